@@ -23,6 +23,39 @@ namespace {
 
 constexpr const char* kTraceFile = "FGButton";
 
+// The rows of a picture being composed that reach the surface (bottom-up,
+// half-open runs), when the surface samples only some: the big layers (the
+// fill and the images) are drawn only there. Every layer works row by row,
+// so the rows drawn come out as they would with all rows drawn; the others
+// keep what the buffers held (the compositor's reused buffers are always
+// initialised) and are never put onto the surface. Keyed by the picture's
+// colour buffer, so that a picture composed meanwhile does not take them.
+struct PictureRows {
+    const unsigned char* colour = nullptr;
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+};
+PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
+
+const PictureRows* RowsOf(const unsigned char* colour)
+{
+    return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
+}
+
+// The compositor's buffers, kept from one picture to the next of the same
+// size (drawing holds the render mutex). A picture composed while they are
+// in use gets buffers of its own; very large ones are not kept.
+struct ScratchPicture {
+    FGButtonParts::Picture picture;
+    bool inUse = false;
+};
+constexpr std::int64_t kScratchMaxPixels = std::int64_t{2048} * 2048;
+
+ScratchPicture& Scratch()
+{
+    static ScratchPicture scratch;
+    return scratch;
+}
+
 // One tile of a border piece as TileBorder places it.
 struct BorderTile {
     std::int32_t piece, left, top, right, bottom, x, y;
@@ -305,7 +338,9 @@ struct Tintmask {
 
 HRESULT CFGButton::DrawButton(std::int32_t showInfo)
 {
-    const CFGRect kept(left, top, right, bottom);
+    // The kit and the compositor's kept buffers are shared by every drawing.
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    const CFGRect keptRect(left, top, right, bottom);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
@@ -321,11 +356,78 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     kit.GetClip(&minX, &maxX, &minY, &maxY);
     const CFGRect clip(minX, minY, maxX, maxY);
     CFGRect part;
-    Picture picture;
+    Picture own;
+    ScratchPicture& scratch = Scratch();
     const bool visible = width * height > 0 && minX <= maxX && minY <= maxY && part.Intersect(view, clip);
-    if (visible && picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0)) {
+    CFGButtonState* state = visible ? GetCurrentState() : nullptr;
+    std::vector<std::int32_t> order;
+    if (state != nullptr && (FAILED(ParseDrawOrderText(state->DrawOrder(), &order)) || order.empty()))
+        order = {1, 2, 3, 4, 5};
+    // A picture whose first layer is the fill needs no clearing: the fill
+    // writes every byte of it.
+    const bool fillFirst = state != nullptr && order.front() == 1;
+    const bool kept = visible && !scratch.inUse && width * height <= kScratchMaxPixels
+        && scratch.picture.width == width && scratch.picture.height == height;
+    bool ready = false;
+    Picture* pictureBuffers = &own;
+    if (kept) {
+        pictureBuffers = &scratch.picture;
+        ready = true;
+    } else if (visible && !scratch.inUse && width * height <= kScratchMaxPixels) {
+        pictureBuffers = &scratch.picture;
+        ready = scratch.picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0);
+    } else if (visible) {
+        ready = own.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0);
+    }
+    PictureRows rows;
+    PictureRows* const outerRows = g_pictureRows;
+    if (ready) {
+        const bool useScratch = pictureBuffers == &scratch.picture;
+        if (useScratch)
+            scratch.inUse = true;
+        // Picture row r lands on surface row view.bottom - r.
+        const CFGSurface* target = kit.GetSurface(kit.CurrentSurface());
+        if (target != nullptr && useScratch) {
+            rows.colour = pictureBuffers->colour;
+            for (std::int32_t r = 0; r < pictureBuffers->height;) {
+                const auto sampled = [&](std::int32_t row) {
+                    const std::int64_t y = static_cast<std::int64_t>(view.bottom) - row;
+                    return y >= INT32_MIN && target->IsRowSampled(static_cast<std::int32_t>(y));
+                };
+                if (!sampled(r)) {
+                    ++r;
+                    continue;
+                }
+                const std::int32_t from = r;
+                while (r < pictureBuffers->height && sampled(r))
+                    ++r;
+                rows.runs.emplace_back(from, r);
+            }
+            if (rows.runs.size() == 1 && rows.runs.front() == std::make_pair(0, pictureBuffers->height))
+                rows.runs.clear();  // every row
+            if (!rows.runs.empty())
+                g_pictureRows = &rows;
+        }
+        // Reused buffers are cleared where the fill will not write.
+        if (kept && !fillFirst) {
+            const std::size_t w = static_cast<std::size_t>(pictureBuffers->width);
+            const auto clear = [&](std::int32_t from, std::int32_t to) {
+                std::memset(pictureBuffers->colour + 3 * w * static_cast<std::size_t>(from), 0,
+                            3 * w * static_cast<std::size_t>(to - from));
+                std::memset(pictureBuffers->alpha + w * static_cast<std::size_t>(from), 0,
+                            w * static_cast<std::size_t>(to - from));
+            };
+            if (g_pictureRows == &rows) {
+                for (const auto& run : rows.runs)
+                    clear(run.first, run.second);
+            } else {
+                clear(0, pictureBuffers->height);
+            }
+        }
+    }
+    Picture& picture = *pictureBuffers;
+    if (ready) {
         const FGSize size{picture.width, picture.height};
-        CFGButtonState* state = GetCurrentState();
         if (state != nullptr) {
             Tintmask tint;
             if (m_type != TypeTextInput && m_type != TypeVirtualPC && m_type != TypeAnnotation
@@ -375,9 +477,6 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 }
             }
 
-            std::vector<std::int32_t> order;
-            if (FAILED(ParseDrawOrderText(state->DrawOrder(), &order)) || order.empty())
-                order = {1, 2, 3, 4, 5};
             const std::int32_t blend = order.front() != 1 ? 1 : 0;
             for (const std::int32_t layer : order) {
                 switch (layer) {
@@ -434,10 +533,13 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         }
         DrawSelection();
     }
-    left = kept.left;
-    top = kept.top;
-    right = kept.right;
-    bottom = kept.bottom;
+    g_pictureRows = outerRows;
+    if (pictureBuffers == &scratch.picture)
+        scratch.inUse = false;
+    left = keptRect.left;
+    top = keptRect.top;
+    right = keptRect.right;
+    bottom = keptRect.bottom;
     return S_OK;
 }
 
@@ -455,26 +557,45 @@ void CFGButton::DrawFill(CFGButtonState* state, unsigned char* colour, unsigned 
     const std::int32_t rgb = static_cast<std::int32_t>(fill & 0x00FFFFFFu);
     const std::int32_t a = static_cast<std::int32_t>(fill >> 24);
 
-    // A plain solid fill that replaces the picture is written in place.
+    // A plain solid fill that replaces the picture is written in place (in
+    // the rows that reach the surface).
     if (!blend && state->FillType() == 0 && !bars && tint == nullptr) {
         const unsigned char px[3] = {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
                                      static_cast<unsigned char>((rgb >> 16) & 0xFF)};
-        if (px[0] == px[1] && px[1] == px[2]) {
-            std::memset(colour, px[0], pixels * 3);
-        } else {
-            for (std::size_t i = 0; i < static_cast<std::size_t>(size.width); ++i)
-                std::memcpy(colour + 3 * i, px, 3);
-            const std::size_t row = static_cast<std::size_t>(size.width) * 3;
-            for (std::int32_t y = 1; y < size.height; ++y)
-                std::memcpy(colour + row * static_cast<std::size_t>(y), colour, row);
+        const std::size_t w = static_cast<std::size_t>(size.width);
+        std::vector<unsigned char> pattern;
+        if (px[0] != px[1] || px[1] != px[2]) {
+            pattern.resize(3 * w);
+            CFGSurfaceKit::FillPixelTriples(pattern.data(), w, px[0], px[1], px[2]);
         }
-        std::memset(alpha, a, pixels);
+        const auto fillRows = [&](std::int32_t from, std::int32_t to) {
+            const std::size_t first = static_cast<std::size_t>(from), count = static_cast<std::size_t>(to - from);
+            if (pattern.empty()) {
+                std::memset(colour + 3 * w * first, px[0], 3 * w * count);
+            } else {
+                for (std::size_t y = first; y < first + count; ++y)
+                    std::memcpy(colour + 3 * w * y, pattern.data(), 3 * w);
+            }
+            std::memset(alpha + w * first, a, w * count);
+        };
+        if (const PictureRows* rows = RowsOf(colour)) {
+            for (const auto& run : rows->runs)
+                fillRows(run.first, run.second);
+        } else {
+            fillRows(0, size.height);
+        }
         return;
     }
 
     Picture fillPicture;
-    if (!fillPicture.Allocate(size.width, size.height, rgb, a))
+    if (!fillPicture.Allocate(size.width, size.height, rgb, a)) {
+        // The picture stays clear, as a picture without a fill starts.
+        if (!blend) {
+            std::memset(colour, 0, pixels * 3);
+            std::memset(alpha, 0, pixels);
+        }
         return;
+    }
     // A popup page hosting an application window is filled plainly.
     if (state->FillType() != 0 && !GetAppWindowInfo(nullptr, nullptr, nullptr))
         DrawGradient(state, size, fillPicture.colour, fillPicture.alpha);
@@ -580,6 +701,18 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         // Positions far outside the picture draw nothing (and stay in range).
         if (x <= -w || x >= W || fromBottom <= -h || fromBottom >= H)
             continue;
+        if (const PictureRows* rows = RowsOf(colour)) {
+            // Only the picture rows that reach the surface: source rows
+            // [r0 - fromBottom, r1 - fromBottom) onto rows [r0, r1).
+            for (const auto& run : rows->runs) {
+                if (run.second <= fromBottom || run.first >= fromBottom + h)
+                    continue;
+                BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0,
+                               static_cast<int>(run.first - fromBottom), w, static_cast<int>(run.second - fromBottom),
+                               static_cast<int>(x), run.first, 1);
+            }
+            continue;
+        }
         BlendImage(c, a, w, h, colour, alpha, size.width, size.height, static_cast<int>(x),
                    static_cast<int>(fromBottom), 1);
     }
