@@ -74,37 +74,37 @@ struct BorderRun {
 
 std::vector<BorderRun> BorderRuns(const FGButtonParts::BorderPieces& pieces, std::int32_t W, std::int32_t H)
 {
-    std::vector<BorderTile> tiles;
+    std::vector<BorderRun> runs;
+    runs.reserve(16);
+    const auto whole = [&](const BorderTile& tile) {
+        const auto& piece = pieces[static_cast<std::size_t>(tile.piece)];
+        return tile.left == 0 && tile.top == 0 && tile.right == piece.width && tile.bottom == piece.height;
+    };
     FGButtonParts::TileBorder(pieces, W, H,
                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                                  std::int32_t x, std::int32_t y) { tiles.push_back({i, l, t, r, b, x, y}); });
-    std::vector<BorderRun> runs;
-    for (const BorderTile& tile : tiles) {
-        const auto& piece = pieces[static_cast<std::size_t>(tile.piece)];
-        const bool whole = tile.left == 0 && tile.top == 0 && tile.right == piece.width && tile.bottom == piece.height;
-        if (whole && !runs.empty()) {
-            BorderRun& last = runs.back();
-            const BorderTile& first = last.tile;
-            const bool lastWhole = first.left == 0 && first.top == 0 && first.right == piece.width
-                && first.bottom == piece.height;
-            if (first.piece == tile.piece && lastWhole) {
-                const std::int64_t nextAcross = static_cast<std::int64_t>(first.x) + std::int64_t{last.count} * piece.width;
-                const std::int64_t nextDown = static_cast<std::int64_t>(first.y) - piece.height;
-                if ((last.count == 1 || last.across) && tile.y == first.y && tile.x == nextAcross) {
-                    last.across = true;
-                    ++last.count;
-                    continue;
-                }
-                if ((last.count == 1 || !last.across) && tile.x == first.x && tile.y == nextDown) {
-                    last.across = false;
-                    last.tile.y = tile.y;
-                    ++last.count;
-                    continue;
-                }
-            }
-        }
-        runs.push_back({tile, 1, false});
-    }
+                                  std::int32_t x, std::int32_t y) {
+                                  const BorderTile tile{i, l, t, r, b, x, y};
+                                  if (!runs.empty() && runs.back().tile.piece == i && whole(tile)
+                                      && whole(runs.back().tile)) {
+                                      BorderRun& last = runs.back();
+                                      const auto& piece = pieces[static_cast<std::size_t>(i)];
+                                      const std::int64_t nextAcross =
+                                          static_cast<std::int64_t>(last.tile.x) + std::int64_t{last.count} * piece.width;
+                                      const std::int64_t nextDown = static_cast<std::int64_t>(last.tile.y) - piece.height;
+                                      if ((last.count == 1 || last.across) && y == last.tile.y && x == nextAcross) {
+                                          last.across = true;
+                                          ++last.count;
+                                          return;
+                                      }
+                                      if ((last.count == 1 || !last.across) && x == last.tile.x && y == nextDown) {
+                                          last.across = false;
+                                          last.tile.y = y;
+                                          ++last.count;
+                                          return;
+                                      }
+                                  }
+                                  runs.push_back({tile, 1, false});
+                              });
     return runs;
 }
 
@@ -728,6 +728,15 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
+    // A piece whose mask cuts nothing is left out.
+    for (auto& piece : pieces) {
+        if (piece.buffer == nullptr)
+            continue;
+        const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
+            * static_cast<std::size_t>(std::max(piece.height, 0));
+        if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
+            piece.buffer = nullptr;
+    }
     for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
         const BorderTile& t = run.tile;
         const auto& p = pieces[static_cast<std::size_t>(t.piece)];
