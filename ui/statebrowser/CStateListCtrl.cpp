@@ -29,7 +29,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -67,6 +67,53 @@ QRect FittedTarget(QSize box, double offsetX, double offsetY)
     const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
     return QRect(left, top, box.width() - 2 * left, box.height() - 2 * top);
 }
+
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define RVL_STATE_FILTER_WIDE 1
+// The vector form of the filter below for processors with 256-bit integer
+// vectors: two target pixels at once, one in each 128-bit half, with the
+// same operations. 'starts' holds each pixel's first byte in the rows,
+// 'weights' eight 16-bit weights per pixel.
+__attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                      const std::uint32_t* starts, const std::int16_t* weights,
+                                                      int pairs, std::uint32_t keepY, std::uint32_t takeY,
+                                                      std::uint8_t* to)
+{
+    const __m256i ky = _mm256_set1_epi16(static_cast<std::int16_t>(keepY));
+    const __m256i ty = _mm256_set1_epi16(static_cast<std::int16_t>(takeY));
+    const __m256i lowByte = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
+    for (int p = 0; p < pairs; ++p, to += 6) {
+        const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
+        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
+        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(u8), ky),
+                                           _mm256_mullo_epi16(_mm256_cvtepu8_epi16(l8), ty));
+        const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16 * p));
+        const __m256i high = _mm256_mullo_epi16(_mm256_srli_epi16(v, 8), wv);
+        const __m256i low = _mm256_mullo_epi16(_mm256_and_si256(v, lowByte), wv);
+        const __m256i h = _mm256_add_epi16(high, _mm256_srli_si256(high, 6));
+        const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
+        const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
+        const __m256i packed = _mm256_packus_epi16(r, r);
+        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+        const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        to[0] = static_cast<std::uint8_t>(a >> 16);
+        to[1] = static_cast<std::uint8_t>(a >> 8);
+        to[2] = static_cast<std::uint8_t>(a);
+        to[3] = static_cast<std::uint8_t>(b >> 16);
+        to[4] = static_cast<std::uint8_t>(b >> 8);
+        to[5] = static_cast<std::uint8_t>(b);
+    }
+}
+
+bool WideFilterAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 // Copies the w x h pixels at the surface's origin (blue, green, red) into
 // the target rectangle of an RGB picture: row by row when the sizes agree,
@@ -109,20 +156,30 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         }
     };
 #if defined(__SSE2__)
-    // Vector form, one target pixel at a time, when its two columns are
-    // neighbours and eight bytes from the first lie inside the row: the
-    // eight bytes of each row widened to 16 bits (first pixel in lanes 0..2,
-    // second in 3..5), mixed down (each lane at most 255 x 256), then across
-    // with the high and low bytes of each lane apart, so that every product
-    // stays within 16 bits: with H and L the two halves' sums,
-    // (256 H + L + 32768) >> 16 is (H + (L >> 8) + 128) >> 8.
+    // Vector form, when a target pixel's two columns are neighbours and
+    // eight bytes from the first lie inside the row (all but the last one or
+    // two columns): the eight bytes of each row widened to 16 bits (first
+    // pixel in lanes 0..2, second in 3..5), mixed down (each lane at most
+    // 255 x 256), then across with the high and low bytes of each lane apart,
+    // so that every product stays within 16 bits: with H and L the two
+    // halves' sums, (256 H + L + 32768) >> 16 is (H + (L >> 8) + 128) >> 8.
     std::vector<std::array<std::int16_t, 8>> weights(static_cast<std::size_t>(dw));
+    std::vector<std::uint32_t> starts(static_cast<std::size_t>(dw));
+    int vectorColumns = 0;
     for (int x = 0; x < dw; ++x) {
-        const auto keep = static_cast<std::int16_t>(256 - columns[static_cast<std::size_t>(x)].weight);
-        const auto take = static_cast<std::int16_t>(columns[static_cast<std::size_t>(x)].weight);
+        const Tap& column = columns[static_cast<std::size_t>(x)];
+        const auto keep = static_cast<std::int16_t>(256 - column.weight);
+        const auto take = static_cast<std::int16_t>(column.weight);
         weights[static_cast<std::size_t>(x)] = {keep, keep, keep, take, take, take, 0, 0};
+        starts[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(column.first) * 3;
+        if (vectorColumns == x && column.second == column.first + 1
+            && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
+            vectorColumns = x + 1;
     }
     const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+#ifdef RVL_STATE_FILTER_WIDE
+    const bool wide = WideFilterAvailable() && CFGSurfaceKit::WideVectorsEnabled();
+#endif
 #endif
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
@@ -131,16 +188,20 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
         const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
+        int x = 0;
 #if defined(__SSE2__)
+#ifdef RVL_STATE_FILTER_WIDE
+        if (wide) {
+            const int pairs = vectorColumns / 2;
+            FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
+            x = 2 * pairs;
+            to += 6 * pairs;
+        }
+#endif
         const __m128i ky = _mm_set1_epi16(static_cast<std::int16_t>(keepY));
         const __m128i ty = _mm_set1_epi16(static_cast<std::int16_t>(takeY));
-        for (int x = 0; x < dw; ++x, to += 3) {
-            const Tap& column = columns[static_cast<std::size_t>(x)];
-            const std::size_t at = static_cast<std::size_t>(column.first) * 3;
-            if (column.second != column.first + 1 || at + 8 > static_cast<std::size_t>(w) * 3) {
-                mixOne(upper, lower, column, keepY, takeY, to);
-                continue;
-            }
+        for (; x < vectorColumns; ++x, to += 3) {
+            const std::size_t at = starts[static_cast<std::size_t>(x)];
             const __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + at)), zero);
             const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + at)), zero);
             const __m128i v = _mm_add_epi16(_mm_mullo_epi16(u, ky), _mm_mullo_epi16(l, ty));
@@ -155,9 +216,8 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
             to[1] = static_cast<std::uint8_t>(bgr >> 8);
             to[2] = static_cast<std::uint8_t>(bgr);
         }
-#else
-        for (int x = 0; x < dw; ++x, to += 3) mixOne(upper, lower, columns[static_cast<std::size_t>(x)], keepY, takeY, to);
 #endif
+        for (; x < dw; ++x, to += 3) mixOne(upper, lower, columns[static_cast<std::size_t>(x)], keepY, takeY, to);
     }
 }
 
