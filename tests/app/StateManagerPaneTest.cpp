@@ -17,6 +17,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/navigator/ThumbListTypes.h"
 #include "ui/statebrowser/CStateAddInsertDialog.h"
@@ -1144,8 +1145,11 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
         }
         return out;
     };
+    // Both the baseline and the wide vector forms.
+    for (const bool wide : {true, false})
     for (const QSize box : {QSize(100, 75), QSize(97, 80), QSize(150, 100), QSize(61, 45), QSize(199, 149)}) {
-        SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height());
+        SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height() << (wide ? " wide" : " baseline"));
+        CFGSurfaceKit::UseWideVectors(wide);
         // The fitted rectangle: the ratios in whole hundredths decide which
         // side leaves a margin.
         const double ratio = static_cast<double>(kW) / kH;
@@ -1175,6 +1179,7 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
             }
         EXPECT_EQ(wrong, 0);
     }
+    CFGSurfaceKit::UseWideVectors(true);
 }
 
 }  // namespace
