@@ -543,8 +543,17 @@ __attribute__((target("avx2"))) void BlendRowIntoDestinationWide(unsigned char* 
         if (alphas == 0)
             continue;  // all transparent: nothing changes
         if (alphas == ~std::uint64_t{0}) {
-            std::memcpy(d + 3 * i, s + 3 * i, 24);
-            std::memset(da + i, 255, 8);
+            // The whole run of opaque source pixels replaces the destination at once.
+            std::size_t end = i + 8;
+            for (; end + 8 <= count; end += 8) {
+                std::uint64_t next;
+                std::memcpy(&next, sa + end, sizeof next);
+                if (next != ~std::uint64_t{0})
+                    break;
+            }
+            std::memcpy(d + 3 * i, s + 3 * i, 3 * (end - i));
+            std::memset(da + i, 255, end - i);
+            i = end - 8;  // the loop's own 8 follow
             continue;
         }
         if (i + 16 <= count) {

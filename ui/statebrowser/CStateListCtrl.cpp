@@ -61,6 +61,47 @@ std::vector<Tap> Taps(int targetSize, std::int32_t sourceSize)
     return out;
 }
 
+// What the filter needs for one pair of sizes: the taps of every target
+// column and row, and for the vector forms each column's eight 16-bit
+// weights, its first byte in a row and how many leading columns they serve.
+// Kept per thread for the last pair of sizes, as every state of a list has
+// the same.
+struct FilterPlan {
+    int targetWidth = -1, targetHeight = -1;
+    std::int32_t sourceWidth = -1, sourceHeight = -1;
+    std::vector<Tap> columns, rows;
+    std::vector<std::array<std::int16_t, 8>> weights;
+    std::vector<std::uint32_t> starts;
+    int vectorColumns = 0;
+};
+
+const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
+{
+    thread_local FilterPlan plan;
+    if (plan.targetWidth == dw && plan.targetHeight == dh && plan.sourceWidth == w && plan.sourceHeight == h)
+        return plan;
+    plan.targetWidth = dw;
+    plan.targetHeight = dh;
+    plan.sourceWidth = w;
+    plan.sourceHeight = h;
+    plan.columns = Taps(dw, w);
+    plan.rows = Taps(dh, h);
+    plan.weights.assign(static_cast<std::size_t>(dw), {});
+    plan.starts.assign(static_cast<std::size_t>(dw), 0);
+    plan.vectorColumns = 0;
+    for (int x = 0; x < dw; ++x) {
+        const Tap& column = plan.columns[static_cast<std::size_t>(x)];
+        const auto keep = static_cast<std::int16_t>(256 - column.weight);
+        const auto take = static_cast<std::int16_t>(column.weight);
+        plan.weights[static_cast<std::size_t>(x)] = {keep, keep, keep, take, take, take, 0, 0};
+        plan.starts[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(column.first) * 3;
+        if (plan.vectorColumns == x && column.second == column.first + 1
+            && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
+            plan.vectorColumns = x + 1;
+    }
+    return plan;
+}
+
 // The picture rectangle a button scaled to fit is filtered into.
 QRect FittedTarget(QSize box, double offsetX, double offsetY)
 {
@@ -135,7 +176,9 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         }
         return;
     }
-    const std::vector<Tap> columns = Taps(dw, w), rows = Taps(dh, h);
+    const FilterPlan& plan = PlanFor(dw, dh, w, h);
+    const std::vector<Tap>& columns = plan.columns;
+    const std::vector<Tap>& rows = plan.rows;
     // Each target channel is (upper x (256 - row weight) + lower x row weight
     // + 32768) >> 16, where upper and lower mix the two columns of one
     // surface row across: a x (256 - column weight) + b x column weight.
@@ -163,19 +206,9 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
     // 255 x 256), then across with the high and low bytes of each lane apart,
     // so that every product stays within 16 bits: with H and L the two
     // halves' sums, (256 H + L + 32768) >> 16 is (H + (L >> 8) + 128) >> 8.
-    std::vector<std::array<std::int16_t, 8>> weights(static_cast<std::size_t>(dw));
-    std::vector<std::uint32_t> starts(static_cast<std::size_t>(dw));
-    int vectorColumns = 0;
-    for (int x = 0; x < dw; ++x) {
-        const Tap& column = columns[static_cast<std::size_t>(x)];
-        const auto keep = static_cast<std::int16_t>(256 - column.weight);
-        const auto take = static_cast<std::int16_t>(column.weight);
-        weights[static_cast<std::size_t>(x)] = {keep, keep, keep, take, take, take, 0, 0};
-        starts[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(column.first) * 3;
-        if (vectorColumns == x && column.second == column.first + 1
-            && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
-            vectorColumns = x + 1;
-    }
+    const std::vector<std::array<std::int16_t, 8>>& weights = plan.weights;
+    const std::vector<std::uint32_t>& starts = plan.starts;
+    const int vectorColumns = plan.vectorColumns;
     const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
 #ifdef RVL_STATE_FILTER_WIDE
     const bool wide = WideFilterAvailable() && CFGSurfaceKit::WideVectorsEnabled();
@@ -229,7 +262,7 @@ std::vector<bool> SampledRows(std::int32_t w, std::int32_t h, QSize box, double 
     const QRect target = FittedTarget(box, offsetX, offsetY).intersected(QRect(QPoint(0, 0), box));
     if (target.isEmpty() || w <= 0 || h <= 0) return {};
     if (target.width() == w && target.height() == h) return {};  // copied 1:1: every row
-    for (const Tap& row : Taps(target.height(), h)) {
+    for (const Tap& row : PlanFor(target.width(), target.height(), w, h).rows) {
         rows[static_cast<std::size_t>(row.first)] = true;
         rows[static_cast<std::size_t>(row.second)] = true;
     }
