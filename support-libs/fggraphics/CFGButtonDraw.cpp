@@ -41,6 +41,67 @@ const PictureRows* RowsOf(const unsigned char* colour)
     return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
 }
 
+// A plain solid fill that is the picture's first layer waits until the next
+// layer: when that is an opaque image covering the whole picture, every
+// byte the fill would write is overwritten by the image, and the fill is
+// left out. Keyed by the picture's colour buffer like the rows.
+struct DeferredFill {
+    unsigned char* colour = nullptr;
+    unsigned char* alpha = nullptr;
+    FGSize size{};
+    bool pending = false;
+    unsigned char blue = 0, green = 0, red = 0, opacity = 0;
+};
+DeferredFill* g_deferredFill = nullptr;  // guarded by the render mutex
+
+DeferredFill* DeferredFillOf(const unsigned char* colour)
+{
+    return g_deferredFill != nullptr && g_deferredFill->colour == colour ? g_deferredFill : nullptr;
+}
+
+// Writes a solid colour and alpha into a picture (in the rows that reach
+// the surface).
+void WriteSolidFill(unsigned char* colour, unsigned char* alpha, FGSize size, const unsigned char px[3],
+                    unsigned char a)
+{
+    const std::size_t w = static_cast<std::size_t>(size.width);
+    std::vector<unsigned char> pattern;
+    if (px[0] != px[1] || px[1] != px[2]) {
+        pattern.resize(3 * w);
+        CFGSurfaceKit::FillPixelTriples(pattern.data(), w, px[0], px[1], px[2]);
+    }
+    const auto fillRows = [&](std::int32_t from, std::int32_t to) {
+        const std::size_t first = static_cast<std::size_t>(from), count = static_cast<std::size_t>(to - from);
+        if (pattern.empty()) {
+            std::memset(colour + 3 * w * first, px[0], 3 * w * count);
+        } else {
+            for (std::size_t y = first; y < first + count; ++y)
+                std::memcpy(colour + 3 * w * y, pattern.data(), 3 * w);
+        }
+        std::memset(alpha + w * first, a, w * count);
+    };
+    if (const PictureRows* rows = RowsOf(colour)) {
+        for (const auto& run : rows->runs)
+            fillRows(run.first, run.second);
+    } else {
+        fillRows(0, size.height);
+    }
+}
+
+// Writes a waiting fill, unless 'covered' (the layer that follows replaces
+// every pixel of the picture).
+void SettleFill(const unsigned char* colour, bool covered)
+{
+    DeferredFill* fill = DeferredFillOf(colour);
+    if (fill == nullptr || !fill->pending)
+        return;
+    fill->pending = false;
+    if (!covered) {
+        const unsigned char px[3] = {fill->blue, fill->green, fill->red};
+        WriteSolidFill(fill->colour, fill->alpha, fill->size, px, fill->opacity);
+    }
+}
+
 // The compositor's buffers, kept from one picture to the next of the same
 // size (drawing holds the render mutex). A picture composed while they are
 // in use gets buffers of its own; very large ones are not kept.
@@ -381,6 +442,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     }
     PictureRows rows;
     PictureRows* const outerRows = g_pictureRows;
+    DeferredFill deferred;
+    DeferredFill* const outerFill = g_deferredFill;
     if (ready) {
         const bool useScratch = pictureBuffers == &scratch.picture;
         if (useScratch)
@@ -426,6 +489,10 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         }
     }
     Picture& picture = *pictureBuffers;
+    if (ready) {
+        deferred.colour = picture.colour;
+        g_deferredFill = &deferred;
+    }
     if (ready) {
         const FGSize size{picture.width, picture.height};
         if (state != nullptr) {
@@ -479,6 +546,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
 
             const std::int32_t blend = order.front() != 1 ? 1 : 0;
             for (const std::int32_t layer : order) {
+                if (layer != 2)
+                    SettleFill(picture.colour, false);
                 switch (layer) {
                 case 1:
                     DrawFill(state, picture.colour, picture.alpha, size, tint.inUse ? tint.colour : nullptr,
@@ -500,6 +569,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                     break;
                 }
             }
+            SettleFill(picture.colour, false);
             if (tint.inUse && tint.alpha != nullptr)
                 ScaleAlphaByChannel(tint.alpha, tint.width, tint.height, 3, picture.alpha, size.width, size.height,
                                     tint.x, tint.y);
@@ -534,6 +604,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         DrawSelection();
     }
     g_pictureRows = outerRows;
+    g_deferredFill = outerFill;
     if (pictureBuffers == &scratch.picture)
         scratch.inUse = false;
     left = keptRect.left;
@@ -558,32 +629,21 @@ void CFGButton::DrawFill(CFGButtonState* state, unsigned char* colour, unsigned 
     const std::int32_t a = static_cast<std::int32_t>(fill >> 24);
 
     // A plain solid fill that replaces the picture is written in place (in
-    // the rows that reach the surface).
+    // the rows that reach the surface), or waits for the next layer.
     if (!blend && state->FillType() == 0 && !bars && tint == nullptr) {
         const unsigned char px[3] = {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
                                      static_cast<unsigned char>((rgb >> 16) & 0xFF)};
-        const std::size_t w = static_cast<std::size_t>(size.width);
-        std::vector<unsigned char> pattern;
-        if (px[0] != px[1] || px[1] != px[2]) {
-            pattern.resize(3 * w);
-            CFGSurfaceKit::FillPixelTriples(pattern.data(), w, px[0], px[1], px[2]);
+        if (DeferredFill* fill = DeferredFillOf(colour)) {
+            fill->alpha = alpha;
+            fill->size = size;
+            fill->blue = px[0];
+            fill->green = px[1];
+            fill->red = px[2];
+            fill->opacity = static_cast<unsigned char>(a);
+            fill->pending = true;
+            return;
         }
-        const auto fillRows = [&](std::int32_t from, std::int32_t to) {
-            const std::size_t first = static_cast<std::size_t>(from), count = static_cast<std::size_t>(to - from);
-            if (pattern.empty()) {
-                std::memset(colour + 3 * w * first, px[0], 3 * w * count);
-            } else {
-                for (std::size_t y = first; y < first + count; ++y)
-                    std::memcpy(colour + 3 * w * y, pattern.data(), 3 * w);
-            }
-            std::memset(alpha + w * first, a, w * count);
-        };
-        if (const PictureRows* rows = RowsOf(colour)) {
-            for (const auto& run : rows->runs)
-                fillRows(run.first, run.second);
-        } else {
-            fillRows(0, size.height);
-        }
+        WriteSolidFill(colour, alpha, size, px, static_cast<unsigned char>(a));
         return;
     }
 
@@ -701,6 +761,9 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         // Positions far outside the picture draw nothing (and stay in range).
         if (x <= -w || x >= W || fromBottom <= -h || fromBottom >= H)
             continue;
+        // The first image drawn settles a waiting fill: an opaque one over
+        // the whole picture replaces all of it.
+        SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
         if (const PictureRows* rows = RowsOf(colour)) {
             // Only the picture rows that reach the surface: source rows
             // [r0 - fromBottom, r1 - fromBottom) onto rows [r0, r1).
