@@ -29,6 +29,7 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -181,6 +182,22 @@ bool Prepare()
     return true;
 }
 
+// A checksum over every picture's pixels (FNV-1a), printed so that runs of
+// different builds can show that they draw the same thumbnails.
+std::uint64_t PictureChecksum()
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (auto& list : g_lists)
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            const QImage picture = list->StateThumbnail(i)->Picture();
+            for (int y = 0; y < picture.height(); ++y) {
+                const uchar* row = picture.constScanLine(y);
+                for (qsizetype x = 0; x < picture.bytesPerLine(); ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+            }
+        }
+    return hash;
+}
+
 // The pictures rendered after one state's fill changes, in the pane.
 int RendersAfterOneFillChange()
 {
@@ -236,6 +253,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the states could not be made\n");
         return 1;
     }
+    std::printf("checksum of the %d pictures: %016llx\n", kButtons * kStates,
+                static_cast<unsigned long long>(PictureChecksum()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 

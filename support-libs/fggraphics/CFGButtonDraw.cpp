@@ -17,10 +17,211 @@
 #include <cstring>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr const char* kTraceFile = "FGButton";
+
+// The rows of a picture being composed that reach the surface (bottom-up,
+// half-open runs), when the surface samples only some: the big layers (the
+// fill and the images) are drawn only there. Every layer works row by row,
+// so the rows drawn come out as they would with all rows drawn; the others
+// keep what the buffers held (the compositor's reused buffers are always
+// initialised) and are never put onto the surface. Keyed by the picture's
+// colour buffer, so that a picture composed meanwhile does not take them.
+struct PictureRows {
+    const unsigned char* colour = nullptr;
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+};
+PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
+
+const PictureRows* RowsOf(const unsigned char* colour)
+{
+    return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
+}
+
+// A plain solid fill that is the picture's first layer waits until the next
+// layer: when that is an opaque image covering the whole picture, every
+// byte the fill would write is overwritten by the image, and the fill is
+// left out. Keyed by the picture's colour buffer like the rows.
+struct DeferredFill {
+    unsigned char* colour = nullptr;
+    unsigned char* alpha = nullptr;
+    FGSize size{};
+    bool pending = false;
+    unsigned char blue = 0, green = 0, red = 0, opacity = 0;
+};
+DeferredFill* g_deferredFill = nullptr;  // guarded by the render mutex
+
+DeferredFill* DeferredFillOf(const unsigned char* colour)
+{
+    return g_deferredFill != nullptr && g_deferredFill->colour == colour ? g_deferredFill : nullptr;
+}
+
+// Writes a solid colour and alpha into a picture (in the rows that reach
+// the surface).
+void WriteSolidFill(unsigned char* colour, unsigned char* alpha, FGSize size, const unsigned char px[3],
+                    unsigned char a)
+{
+    const std::size_t w = static_cast<std::size_t>(size.width);
+    std::vector<unsigned char> pattern;
+    if (px[0] != px[1] || px[1] != px[2]) {
+        pattern.resize(3 * w);
+        CFGSurfaceKit::FillPixelTriples(pattern.data(), w, px[0], px[1], px[2]);
+    }
+    const auto fillRows = [&](std::int32_t from, std::int32_t to) {
+        const std::size_t first = static_cast<std::size_t>(from), count = static_cast<std::size_t>(to - from);
+        if (pattern.empty()) {
+            std::memset(colour + 3 * w * first, px[0], 3 * w * count);
+        } else {
+            for (std::size_t y = first; y < first + count; ++y)
+                std::memcpy(colour + 3 * w * y, pattern.data(), 3 * w);
+        }
+        std::memset(alpha + w * first, a, w * count);
+    };
+    if (const PictureRows* rows = RowsOf(colour)) {
+        for (const auto& run : rows->runs)
+            fillRows(run.first, run.second);
+    } else {
+        fillRows(0, size.height);
+    }
+}
+
+// Writes a waiting fill, unless 'covered' (the layer that follows replaces
+// every pixel of the picture).
+void SettleFill(const unsigned char* colour, bool covered)
+{
+    DeferredFill* fill = DeferredFillOf(colour);
+    if (fill == nullptr || !fill->pending)
+        return;
+    fill->pending = false;
+    if (!covered) {
+        const unsigned char px[3] = {fill->blue, fill->green, fill->red};
+        WriteSolidFill(fill->colour, fill->alpha, fill->size, px, fill->opacity);
+    }
+}
+
+// The compositor's buffers, kept from one picture to the next of the same
+// size (drawing holds the render mutex). A picture composed while they are
+// in use gets buffers of its own; very large ones are not kept.
+struct ScratchPicture {
+    FGButtonParts::Picture picture;
+    bool inUse = false;
+};
+constexpr std::int64_t kScratchMaxPixels = std::int64_t{2048} * 2048;
+
+ScratchPicture& Scratch()
+{
+    static ScratchPicture scratch;
+    return scratch;
+}
+
+// One tile of a border piece as TileBorder places it.
+struct BorderTile {
+    std::int32_t piece, left, top, right, bottom, x, y;
+};
+
+// The tiles of a border around a W x H picture, with the whole tiles that
+// follow one another along an edge joined into one: a strip of 'count'
+// copies of the piece side by side (across) or one above the other.
+// Drawing a strip is drawing its tiles, as the tiles never overlap; it saves
+// a call per tile row.
+struct BorderRun {
+    BorderTile tile;  // the first tile across, the lowest one down
+    std::int32_t count = 1;
+    bool across = false;
+};
+
+std::vector<BorderRun> BorderRuns(const FGButtonParts::BorderPieces& pieces, std::int32_t W, std::int32_t H)
+{
+    std::vector<BorderRun> runs;
+    runs.reserve(16);
+    const auto whole = [&](const BorderTile& tile) {
+        const auto& piece = pieces[static_cast<std::size_t>(tile.piece)];
+        return tile.left == 0 && tile.top == 0 && tile.right == piece.width && tile.bottom == piece.height;
+    };
+    FGButtonParts::TileBorder(pieces, W, H,
+                              [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
+                                  std::int32_t x, std::int32_t y) {
+                                  const BorderTile tile{i, l, t, r, b, x, y};
+                                  if (!runs.empty() && runs.back().tile.piece == i && whole(tile)
+                                      && whole(runs.back().tile)) {
+                                      BorderRun& last = runs.back();
+                                      const auto& piece = pieces[static_cast<std::size_t>(i)];
+                                      const std::int64_t nextAcross =
+                                          static_cast<std::int64_t>(last.tile.x) + std::int64_t{last.count} * piece.width;
+                                      const std::int64_t nextDown = static_cast<std::int64_t>(last.tile.y) - piece.height;
+                                      if ((last.count == 1 || last.across) && y == last.tile.y && x == nextAcross) {
+                                          last.across = true;
+                                          ++last.count;
+                                          return;
+                                      }
+                                      if ((last.count == 1 || !last.across) && x == last.tile.x && y == nextDown) {
+                                          last.across = false;
+                                          last.tile.y = y;
+                                          ++last.count;
+                                          return;
+                                      }
+                                  }
+                                  runs.push_back({tile, 1, false});
+                              });
+    return runs;
+}
+
+// 'count' copies of a bottom-up buffer of w x h pixels of 'bytes' bytes each,
+// side by side or one above the other (identical pieces, so their order
+// does not matter). Null when there is no buffer or no memory.
+std::vector<unsigned char> RepeatPiece(const unsigned char* buffer, std::int32_t w, std::int32_t h, std::size_t bytes,
+                                       std::int32_t count, bool across)
+{
+    std::vector<unsigned char> out;
+    if (buffer == nullptr)
+        return out;
+    const std::size_t row = static_cast<std::size_t>(w) * bytes;
+    out.resize(row * static_cast<std::size_t>(h) * static_cast<std::size_t>(count));
+    unsigned char* to = out.data();
+    if (across) {
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t k = 0; k < count; ++k, to += row)
+                std::memcpy(to, buffer + row * static_cast<std::size_t>(y), row);
+    } else {
+        for (std::int32_t k = 0; k < count; ++k, to += row * static_cast<std::size_t>(h))
+            std::memcpy(to, buffer, row * static_cast<std::size_t>(h));
+    }
+    return out;
+}
+
+// The same for a 1-bit mask whose rows start on whole bytes.
+std::vector<unsigned char> RepeatMask(const unsigned char* mask, std::int32_t w, std::int32_t h, std::int32_t count,
+                                      bool across)
+{
+    const std::size_t rowBytes = (static_cast<std::size_t>(w) + 7) / 8;
+    if (!across)
+        return RepeatPiece(mask, static_cast<std::int32_t>(rowBytes), h, 1, count, false);
+    std::vector<unsigned char> out;
+    if (mask == nullptr)
+        return out;
+    const std::size_t width = static_cast<std::size_t>(w) * static_cast<std::size_t>(count);
+    const std::size_t outRow = (width + 7) / 8;
+    out.assign(outRow * static_cast<std::size_t>(h), 0);
+    for (std::int32_t y = 0; y < h; ++y) {
+        const unsigned char* from = mask + rowBytes * static_cast<std::size_t>(y);
+        unsigned char* to = out.data() + outRow * static_cast<std::size_t>(y);
+        if (w % 8 == 0) {
+            // Whole bytes: the row's bytes repeated.
+            for (std::int32_t k = 0; k < count; ++k)
+                std::memcpy(to + rowBytes * static_cast<std::size_t>(k), from, rowBytes);
+            continue;
+        }
+        for (std::size_t bit = 0; bit < width; ++bit) {
+            const std::size_t source = bit % static_cast<std::size_t>(w);
+            if (from[source >> 3] & (0x80 >> (source & 7)))
+                to[bit >> 3] = static_cast<unsigned char>(to[bit >> 3] | (0x80 >> (bit & 7)));
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -198,7 +399,9 @@ struct Tintmask {
 
 HRESULT CFGButton::DrawButton(std::int32_t showInfo)
 {
-    const CFGRect kept(left, top, right, bottom);
+    // The kit and the compositor's kept buffers are shared by every drawing.
+    std::lock_guard<std::recursive_mutex> lock(CFGSurfaceKit::RenderMutex());
+    const CFGRect keptRect(left, top, right, bottom);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
@@ -214,11 +417,84 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     kit.GetClip(&minX, &maxX, &minY, &maxY);
     const CFGRect clip(minX, minY, maxX, maxY);
     CFGRect part;
-    Picture picture;
+    Picture own;
+    ScratchPicture& scratch = Scratch();
     const bool visible = width * height > 0 && minX <= maxX && minY <= maxY && part.Intersect(view, clip);
-    if (visible && picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0)) {
+    CFGButtonState* state = visible ? GetCurrentState() : nullptr;
+    std::vector<std::int32_t> order;
+    if (state != nullptr && (FAILED(ParseDrawOrderText(state->DrawOrder(), &order)) || order.empty()))
+        order = {1, 2, 3, 4, 5};
+    // A picture whose first layer is the fill needs no clearing: the fill
+    // writes every byte of it.
+    const bool fillFirst = state != nullptr && order.front() == 1;
+    const bool kept = visible && !scratch.inUse && width * height <= kScratchMaxPixels
+        && scratch.picture.width == width && scratch.picture.height == height;
+    bool ready = false;
+    Picture* pictureBuffers = &own;
+    if (kept) {
+        pictureBuffers = &scratch.picture;
+        ready = true;
+    } else if (visible && !scratch.inUse && width * height <= kScratchMaxPixels) {
+        pictureBuffers = &scratch.picture;
+        ready = scratch.picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0);
+    } else if (visible) {
+        ready = own.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0);
+    }
+    PictureRows rows;
+    PictureRows* const outerRows = g_pictureRows;
+    DeferredFill deferred;
+    DeferredFill* const outerFill = g_deferredFill;
+    if (ready) {
+        const bool useScratch = pictureBuffers == &scratch.picture;
+        if (useScratch)
+            scratch.inUse = true;
+        // Picture row r lands on surface row view.bottom - r.
+        const CFGSurface* target = kit.GetSurface(kit.CurrentSurface());
+        if (target != nullptr && useScratch) {
+            rows.colour = pictureBuffers->colour;
+            for (std::int32_t r = 0; r < pictureBuffers->height;) {
+                const auto sampled = [&](std::int32_t row) {
+                    const std::int64_t y = static_cast<std::int64_t>(view.bottom) - row;
+                    return y >= INT32_MIN && target->IsRowSampled(static_cast<std::int32_t>(y));
+                };
+                if (!sampled(r)) {
+                    ++r;
+                    continue;
+                }
+                const std::int32_t from = r;
+                while (r < pictureBuffers->height && sampled(r))
+                    ++r;
+                rows.runs.emplace_back(from, r);
+            }
+            if (rows.runs.size() == 1 && rows.runs.front() == std::make_pair(0, pictureBuffers->height))
+                rows.runs.clear();  // every row
+            if (!rows.runs.empty())
+                g_pictureRows = &rows;
+        }
+        // Reused buffers are cleared where the fill will not write.
+        if (kept && !fillFirst) {
+            const std::size_t w = static_cast<std::size_t>(pictureBuffers->width);
+            const auto clear = [&](std::int32_t from, std::int32_t to) {
+                std::memset(pictureBuffers->colour + 3 * w * static_cast<std::size_t>(from), 0,
+                            3 * w * static_cast<std::size_t>(to - from));
+                std::memset(pictureBuffers->alpha + w * static_cast<std::size_t>(from), 0,
+                            w * static_cast<std::size_t>(to - from));
+            };
+            if (g_pictureRows == &rows) {
+                for (const auto& run : rows.runs)
+                    clear(run.first, run.second);
+            } else {
+                clear(0, pictureBuffers->height);
+            }
+        }
+    }
+    Picture& picture = *pictureBuffers;
+    if (ready) {
+        deferred.colour = picture.colour;
+        g_deferredFill = &deferred;
+    }
+    if (ready) {
         const FGSize size{picture.width, picture.height};
-        CFGButtonState* state = GetCurrentState();
         if (state != nullptr) {
             Tintmask tint;
             if (m_type != TypeTextInput && m_type != TypeVirtualPC && m_type != TypeAnnotation
@@ -268,11 +544,10 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 }
             }
 
-            std::vector<std::int32_t> order;
-            if (FAILED(ParseDrawOrderText(state->DrawOrder(), &order)) || order.empty())
-                order = {1, 2, 3, 4, 5};
             const std::int32_t blend = order.front() != 1 ? 1 : 0;
             for (const std::int32_t layer : order) {
+                if (layer != 2)
+                    SettleFill(picture.colour, false);
                 switch (layer) {
                 case 1:
                     DrawFill(state, picture.colour, picture.alpha, size, tint.inUse ? tint.colour : nullptr,
@@ -294,6 +569,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                     break;
                 }
             }
+            SettleFill(picture.colour, false);
             if (tint.inUse && tint.alpha != nullptr)
                 ScaleAlphaByChannel(tint.alpha, tint.width, tint.height, 3, picture.alpha, size.width, size.height,
                                     tint.x, tint.y);
@@ -327,10 +603,14 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         }
         DrawSelection();
     }
-    left = kept.left;
-    top = kept.top;
-    right = kept.right;
-    bottom = kept.bottom;
+    g_pictureRows = outerRows;
+    g_deferredFill = outerFill;
+    if (pictureBuffers == &scratch.picture)
+        scratch.inUse = false;
+    left = keptRect.left;
+    top = keptRect.top;
+    right = keptRect.right;
+    bottom = keptRect.bottom;
     return S_OK;
 }
 
@@ -348,26 +628,34 @@ void CFGButton::DrawFill(CFGButtonState* state, unsigned char* colour, unsigned 
     const std::int32_t rgb = static_cast<std::int32_t>(fill & 0x00FFFFFFu);
     const std::int32_t a = static_cast<std::int32_t>(fill >> 24);
 
-    // A plain solid fill that replaces the picture is written in place.
+    // A plain solid fill that replaces the picture is written in place (in
+    // the rows that reach the surface), or waits for the next layer.
     if (!blend && state->FillType() == 0 && !bars && tint == nullptr) {
         const unsigned char px[3] = {static_cast<unsigned char>(rgb & 0xFF), static_cast<unsigned char>((rgb >> 8) & 0xFF),
                                      static_cast<unsigned char>((rgb >> 16) & 0xFF)};
-        if (px[0] == px[1] && px[1] == px[2]) {
-            std::memset(colour, px[0], pixels * 3);
-        } else {
-            for (std::size_t i = 0; i < static_cast<std::size_t>(size.width); ++i)
-                std::memcpy(colour + 3 * i, px, 3);
-            const std::size_t row = static_cast<std::size_t>(size.width) * 3;
-            for (std::int32_t y = 1; y < size.height; ++y)
-                std::memcpy(colour + row * static_cast<std::size_t>(y), colour, row);
+        if (DeferredFill* fill = DeferredFillOf(colour)) {
+            fill->alpha = alpha;
+            fill->size = size;
+            fill->blue = px[0];
+            fill->green = px[1];
+            fill->red = px[2];
+            fill->opacity = static_cast<unsigned char>(a);
+            fill->pending = true;
+            return;
         }
-        std::memset(alpha, a, pixels);
+        WriteSolidFill(colour, alpha, size, px, static_cast<unsigned char>(a));
         return;
     }
 
     Picture fillPicture;
-    if (!fillPicture.Allocate(size.width, size.height, rgb, a))
+    if (!fillPicture.Allocate(size.width, size.height, rgb, a)) {
+        // The picture stays clear, as a picture without a fill starts.
+        if (!blend) {
+            std::memset(colour, 0, pixels * 3);
+            std::memset(alpha, 0, pixels);
+        }
         return;
+    }
     // A popup page hosting an application window is filled plainly.
     if (state->FillType() != 0 && !GetAppWindowInfo(nullptr, nullptr, nullptr))
         DrawGradient(state, size, fillPicture.colour, fillPicture.alpha);
@@ -473,6 +761,21 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         // Positions far outside the picture draw nothing (and stay in range).
         if (x <= -w || x >= W || fromBottom <= -h || fromBottom >= H)
             continue;
+        // The first image drawn settles a waiting fill: an opaque one over
+        // the whole picture replaces all of it.
+        SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
+        if (const PictureRows* rows = RowsOf(colour)) {
+            // Only the picture rows that reach the surface: source rows
+            // [r0 - fromBottom, r1 - fromBottom) onto rows [r0, r1).
+            for (const auto& run : rows->runs) {
+                if (run.second <= fromBottom || run.first >= fromBottom + h)
+                    continue;
+                BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0,
+                               static_cast<int>(run.first - fromBottom), w, static_cast<int>(run.second - fromBottom),
+                               static_cast<int>(x), run.first, 1);
+            }
+            continue;
+        }
         BlendImage(c, a, w, h, colour, alpha, size.width, size.height, static_cast<int>(x),
                    static_cast<int>(fromBottom), 1);
     }
@@ -488,13 +791,29 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    FGButtonParts::TileBorder(pieces, size.width, size.height,
-                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                                   std::int32_t x, std::int32_t y) {
-                                   const auto& p = pieces[static_cast<std::size_t>(i)];
-                                   CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, l,
-                                                    t, r, b, x, y);
-                               });
+    // A piece whose mask cuts nothing is left out.
+    for (auto& piece : pieces) {
+        if (piece.buffer == nullptr)
+            continue;
+        const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
+            * static_cast<std::size_t>(std::max(piece.height, 0));
+        if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
+            piece.buffer = nullptr;
+    }
+    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+        const BorderTile& t = run.tile;
+        const auto& p = pieces[static_cast<std::size_t>(t.piece)];
+        if (run.count == 1) {
+            CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, t.top, t.right,
+                             t.bottom, t.x, t.y);
+            continue;
+        }
+        const std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
+        const std::int32_t w = run.across ? p.width * run.count : p.width;
+        const std::int32_t h = run.across ? p.height : p.height * run.count;
+        if (!strip.empty())
+            CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, 0, w, h, t.x, t.y);
+    }
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -512,14 +831,36 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
-    FGButtonParts::TileBorder(pieces, size.width, size.height,
-                               [&](std::int32_t i, std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b,
-                                   std::int32_t x, std::int32_t y) {
-                                   const auto k = static_cast<std::size_t>(i);
-                                   TintBlendImageRect(pieces[k].buffer, transparency[k].buffer, masks[k].buffer,
-                                                      pieces[k].width, pieces[k].height, colour, alpha, size.width,
-                                                      size.height, l, t, r, b, tint, x, y);
-                               });
+    // Each piece is tinted once, however many tiles of it the edges take.
+    std::array<Picture, CBorderDef::PieceCount> tinted;
+    std::array<bool, CBorderDef::PieceCount> tintTried{};
+    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+        const BorderTile& t = run.tile;
+        const auto k = static_cast<std::size_t>(t.piece);
+        unsigned char* source = pieces[k].buffer;
+        if (masks[k].buffer != nullptr) {
+            if (!tintTried[k]) {
+                tintTried[k] = true;
+                TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width, pieces[k].height, tint,
+                          &tinted[k].colour);
+            }
+            source = tinted[k].colour;
+            if (source == nullptr)
+                continue;
+        }
+        const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
+        if (run.count == 1) {
+            BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
+                           t.top, t.right, t.bottom, t.x, t.y, 1);
+            continue;
+        }
+        std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
+        std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+        const std::int32_t w = run.across ? pw * run.count : pw;
+        const std::int32_t h = run.across ? ph : ph * run.count;
+        BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
+                       size.width, size.height, 0, 0, w, h, t.x, t.y, 1);
+    }
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)

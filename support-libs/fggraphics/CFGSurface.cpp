@@ -22,6 +22,7 @@ HRESULT CFGSurface::Create(std::int32_t width, std::int32_t height)
     m_clipMaxX = width - 1;
     m_clipMinY = 0;
     m_clipMaxY = height - 1;
+    m_sampledRows.clear();
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CFGSurface {
@@ -54,6 +55,17 @@ public:
         return x >= m_clipMinX && x <= m_clipMaxX && y >= m_clipMinY && y <= m_clipMaxY;
     }
 
+    // The rows a reader of the surface will look at, when it reads only
+    // some (a filter that scales the surface down samples a few rows): the
+    // kit's picture copies leave the other rows as they were. Empty (the
+    // default, and after a new Create) means every row.
+    void SetSampledRows(std::vector<bool> rows) { m_sampledRows = std::move(rows); }
+    bool IsRowSampled(std::int32_t y) const noexcept
+    {
+        return m_sampledRows.empty() || (y >= 0 && static_cast<std::size_t>(y) < m_sampledRows.size()
+                                         && m_sampledRows[static_cast<std::size_t>(y)]);
+    }
+
 private:
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
@@ -63,4 +75,5 @@ private:
     std::int32_t m_clipMinY = 0;
     std::int32_t m_clipMaxY = -1;
     std::vector<std::uint8_t> m_pixels;
+    std::vector<bool> m_sampledRows;
 };

@@ -97,15 +97,72 @@ bool WideVectorsAvailable() noexcept
 
 std::atomic<bool> g_wideVectorsEnabled{true};
 
-void MixPixels(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* weight, std::size_t pixels) noexcept
+void MixPixelRun(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* weight, std::size_t pixels,
+                 bool wide) noexcept
 {
 #ifdef RVL_HAVE_WIDE_MIX
-    if (WideVectorsAvailable() && g_wideVectorsEnabled.load(std::memory_order_relaxed)) {
+    if (wide) {
         MixPixelsWide(dst, top, weight, pixels);
         return;
     }
+#else
+    (void)wide;
 #endif
     MixPixelsBaseline(dst, top, weight, pixels);
+}
+
+// Length of the run of bytes equal to 'value' at the start of p (at most n),
+// eight bytes at a time.
+inline std::size_t RunOf(const std::uint8_t* p, std::size_t n, std::uint8_t value) noexcept
+{
+    const std::uint64_t all = value * 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p + i, sizeof v);
+        if (v != all)
+            break;
+    }
+    while (i < n && p[i] == value)
+        ++i;
+    return i;
+}
+
+// A weight of 255 gives the top pixel and one of 0 keeps the bottom one
+// (MixChannel is exact at both ends), so runs of either are copied or
+// skipped and only the pixels between are mixed.
+void MixPixels(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* weight, std::size_t pixels) noexcept
+{
+#ifdef RVL_HAVE_WIDE_MIX
+    const bool wide = WideVectorsAvailable() && g_wideVectorsEnabled.load(std::memory_order_relaxed);
+#else
+    const bool wide = false;
+#endif
+    // Runs shorter than this are mixed with their neighbours.
+    constexpr std::size_t kShortestRun = 16;
+    std::size_t i = 0, mixFrom = 0;
+    const auto flush = [&](std::size_t end) {
+        if (end > mixFrom)
+            MixPixelRun(dst + 3 * mixFrom, top + 3 * mixFrom, weight + mixFrom, end - mixFrom, wide);
+    };
+    while (i < pixels) {
+        const std::uint8_t w = weight[i];
+        if (w != 0 && w != 255) {
+            ++i;
+            continue;
+        }
+        const std::size_t run = RunOf(weight + i, pixels - i, w);
+        if (run < kShortestRun && i + run < pixels) {
+            i += run;
+            continue;
+        }
+        flush(i);
+        if (w == 255)
+            std::memcpy(dst + 3 * i, top + 3 * i, 3 * run);
+        i += run;
+        mixFrom = i;
+    }
+    flush(pixels);
 }
 
 // Writes 'pixels' copies of a blue, green, red triple with stores only (a
@@ -340,7 +397,7 @@ void CFGSurfaceKit::DisplayImageAlpha(const std::uint8_t* pixels, const std::uin
         const std::int64_t y = static_cast<std::int64_t>(m_y) - r;
         if (y < surface->ClipMinY())
             break;
-        if (y > surface->ClipMaxY())
+        if (y > surface->ClipMaxY() || !surface->IsRowSampled(static_cast<std::int32_t>(y)))
             continue;
         const std::size_t first = static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
             + static_cast<std::size_t>(firstX - m_x);
@@ -414,6 +471,13 @@ HRESULT CFGSurfaceKit::ResamplePlane(const std::uint8_t* source, std::int32_t so
         return E_INVALIDARG;
     return CImageResampler::ResamplePlane(source, sourceWidth, sourceHeight, static_cast<std::size_t>(sourceWidth),
                                           destination, width, height, static_cast<std::size_t>(width));
+}
+
+void CFGSurfaceKit::FillPixelTriples(std::uint8_t* out, std::size_t pixels, std::uint8_t blue, std::uint8_t green,
+                                     std::uint8_t red) noexcept
+{
+    if (out != nullptr)
+        FillPixels(out, pixels, blue, green, red);
 }
 
 bool CFGSurfaceKit::UseWideVectors(bool enable) noexcept

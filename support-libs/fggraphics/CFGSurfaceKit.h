@@ -90,7 +90,7 @@ public:
     // Puts a picture with its lower-left corner at the graphics position.
     // With an alpha plane each channel becomes (S × a + D × (255 − a)) / 255,
     // rounded to the nearest integer: 255 puts the picture's pixel, 0 keeps
-    // the surface.
+    // the surface. Rows the surface does not sample are left as they were.
     void DisplayImage(const std::uint8_t* pixels, std::int32_t width, std::int32_t height) noexcept;
     void DisplayImageAlpha(const std::uint8_t* pixels, const std::uint8_t* alpha, std::int32_t width,
                            std::int32_t height) noexcept;
@@ -114,6 +114,10 @@ public:
     // integer. Both buffers hold 3 bytes per pixel, the mask 1.
     static void MixThroughMask(std::uint8_t* colour, const std::uint8_t* image, const std::uint8_t* mask,
                                std::size_t pixelCount) noexcept;
+
+    // Writes 'pixels' copies of the blue, green, red triple from 'out' on.
+    static void FillPixelTriples(std::uint8_t* out, std::size_t pixels, std::uint8_t blue, std::uint8_t green,
+                                 std::uint8_t red) noexcept;
 
     // The alpha loops have a baseline form and one for processors with
     // 256-bit integer vectors, taken when the processor has them (the

@@ -223,21 +223,20 @@ HRESULT AllocImageBuffer(unsigned char** buffer, int width, int height, int bits
         TraceOutOfMemory(__LINE__);
         return E_FAIL;
     }
-    std::memset(block, 0, static_cast<std::size_t>(bytes));
-    if (fill != -1) {
-        const unsigned char b0 = static_cast<unsigned char>(fill & 0xFF);
-        const unsigned char b1 = static_cast<unsigned char>((fill >> 8) & 0xFF);
-        const unsigned char b2 = static_cast<unsigned char>((fill >> 16) & 0xFF);
-        const unsigned char b3 = static_cast<unsigned char>((static_cast<unsigned int>(fill) >> 24) & 0xFF);
-        const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        if (bitsPerPixel == 8) {
-            std::memset(block, b0, static_cast<std::size_t>(bytes));
-        } else if (bitsPerPixel == 24) {
-            for (std::size_t i = 0; i < pixels; ++i) {
-                block[3 * i] = b0;
-                block[3 * i + 1] = b1;
-                block[3 * i + 2] = b2;
-            }
+    const unsigned char b0 = static_cast<unsigned char>(fill & 0xFF);
+    const unsigned char b1 = static_cast<unsigned char>((fill >> 8) & 0xFF);
+    const unsigned char b2 = static_cast<unsigned char>((fill >> 16) & 0xFF);
+    const unsigned char b3 = static_cast<unsigned char>((static_cast<unsigned int>(fill) >> 24) & 0xFF);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    // Each byte is written once: cleared, or filled with the colour (one
+    // memset where every byte of it is the same).
+    if (fill == -1 || bitsPerPixel == 1 || bitsPerPixel == 16) {
+        std::memset(block, 0, static_cast<std::size_t>(bytes));
+    } else if (bitsPerPixel == 8 || (b0 == b1 && b1 == b2 && (bitsPerPixel == 24 || b2 == b3))) {
+        std::memset(block, b0, static_cast<std::size_t>(bytes));
+    } else {
+        if (bitsPerPixel == 24) {
+            CFGSurfaceKit::FillPixelTriples(block, pixels, b0, b1, b2);
         } else if (bitsPerPixel == 32) {
             for (std::size_t i = 0; i < pixels; ++i) {
                 block[4 * i] = b0;
@@ -544,8 +543,17 @@ __attribute__((target("avx2"))) void BlendRowIntoDestinationWide(unsigned char* 
         if (alphas == 0)
             continue;  // all transparent: nothing changes
         if (alphas == ~std::uint64_t{0}) {
-            std::memcpy(d + 3 * i, s + 3 * i, 24);
-            std::memset(da + i, 255, 8);
+            // The whole run of opaque source pixels replaces the destination at once.
+            std::size_t end = i + 8;
+            for (; end + 8 <= count; end += 8) {
+                std::uint64_t next;
+                std::memcpy(&next, sa + end, sizeof next);
+                if (next != ~std::uint64_t{0})
+                    break;
+            }
+            std::memcpy(d + 3 * i, s + 3 * i, 3 * (end - i));
+            std::memset(da + i, 255, end - i);
+            i = end - 8;  // the loop's own 8 follow
             continue;
         }
         if (i + 16 <= count) {
@@ -749,6 +757,22 @@ void TintBlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, con
                        destHeight, 0, 0, width, height, tintColour, x, y);
 }
 
+HRESULT TintPiece(const unsigned char* sourceColour, const unsigned char* tintMask, int width, int height,
+                  unsigned int tintColour, unsigned char** out)
+{
+    if (sourceColour == nullptr || tintMask == nullptr || out == nullptr)
+        return E_INVALIDARG;
+    // The tint comes as 0x00BBGGRR; the fill takes 0x00RRGGBB so that the
+    // buffer holds blue, green, red.
+    const int fill = static_cast<int>(((tintColour & 0xFF) << 16) | (tintColour & 0xFF00) | ((tintColour >> 16) & 0xFF));
+    const HRESULT hr = AllocImageBuffer(out, width, height, 24, fill);
+    if (FAILED(hr))
+        return hr;
+    CFGSurfaceKit::MixThroughMask(*out, sourceColour, tintMask,
+                                  static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    return S_OK;
+}
+
 void TintBlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,
                         int sourceWidth, int sourceHeight, unsigned char* destColour, unsigned char* destAlpha,
                         int destWidth, int destHeight, int left, int top, int right, int bottom,
@@ -761,14 +785,9 @@ void TintBlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha,
                        destHeight, left, top, right, bottom, x, y, 1);
         return;
     }
-    // The tint comes as 0x00BBGGRR; the fill takes 0x00RRGGBB so that the
-    // buffer holds blue, green, red.
-    const int fill = static_cast<int>(((tintColour & 0xFF) << 16) | (tintColour & 0xFF00) | ((tintColour >> 16) & 0xFF));
     unsigned char* mixed = nullptr;
-    if (FAILED(AllocImageBuffer(&mixed, sourceWidth, sourceHeight, 24, fill)))
+    if (FAILED(TintPiece(sourceColour, tintMask, sourceWidth, sourceHeight, tintColour, &mixed)))
         return;
-    CFGSurfaceKit::MixThroughMask(mixed, sourceColour, tintMask,
-                                  static_cast<std::size_t>(sourceWidth) * static_cast<std::size_t>(sourceHeight));
     BlendImageRect(mixed, sourceAlpha, sourceWidth, sourceHeight, destColour, destAlpha, destWidth, destHeight,
                    left, top, right, bottom, x, y, 1);
     FreeImageBuffer(&mixed);
@@ -791,10 +810,22 @@ void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, 
     const std::int64_t rowBytes = (static_cast<std::int64_t>(maskWidth) + 7) / 8;
     for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
         const unsigned char* row = mask + (Y - p.dy) * rowBytes;
-        for (std::int64_t X = p.x0; X < p.x1; ++X) {
+        unsigned char* out = dest + Index(0, Y, destWidth);
+        for (std::int64_t X = p.x0; X < p.x1;) {
             const std::int64_t bit = X - p.dx;
+            // Whole mask bytes at once: none set leaves eight pixels, all set clears them.
+            if ((bit & 7) == 0 && X + 8 <= p.x1) {
+                const unsigned char bits = row[bit >> 3];
+                if (bits == 0 || bits == 0xFF) {
+                    if (bits != 0)
+                        std::memset(out + X, 0, 8);
+                    X += 8;
+                    continue;
+                }
+            }
             if (row[bit >> 3] & (0x80 >> (bit & 7)))
-                dest[Index(X, Y, destWidth)] = 0;
+                out[X] = 0;
+            ++X;
         }
     }
 }

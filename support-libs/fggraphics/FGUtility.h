@@ -74,6 +74,10 @@ void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, 
 void TintBlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,
                     int width, int height, unsigned char* destColour, unsigned char* destAlpha, int destWidth,
                     int destHeight, unsigned int tintColour, int x, int y);
+// The source of such a tinted blend on its own: a new buffer (*out, null on
+// entry) of the picture mixed with the tint colour through the mask.
+HRESULT TintPiece(const unsigned char* sourceColour, const unsigned char* tintMask, int width, int height,
+                  unsigned int tintColour, unsigned char** out);
 void TintBlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,
                         int sourceWidth, int sourceHeight, unsigned char* destColour, unsigned char* destAlpha,
                         int destWidth, int destHeight, int left, int top, int right, int bottom,

@@ -17,6 +17,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/navigator/ThumbListTypes.h"
 #include "ui/statebrowser/CStateAddInsertDialog.h"
@@ -1089,6 +1090,96 @@ TEST_F(StateCommandsTest, AReplacedImageRendersOnlyTheStatesThatShowIt)
     list->ResetRenderCounts();
     replaced("other.png");
     EXPECT_EQ(list->RenderCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A thumbnail smaller than its button is the button's full-size picture
+// filtered: centred in the box by the fitting rule, each thumbnail pixel
+// mixes the four picture pixels around the point its centre maps to (pixel
+// centres onto pixel centres), with weights in 256ths, rounded once.
+TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
+{
+    constexpr int kW = 200, kH = 150;
+    MakeButton(2);
+    // An opaque picture of varied colours over the whole button, without a
+    // border, so that the checkerboard never shows.
+    QImage noise(kW, kH, QImage::Format_RGB32);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * x + y) & 255, (y * 5) ^ x));
+    const std::string file = folder.File("noise.png");
+    ASSERT_TRUE(noise.save(QString::fromStdString(file)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    const auto setButton = [&](std::int32_t property, std::int16_t value) {
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(value), panelId, pageId, button, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0));
+    };
+    setButton(kPropButtonWidth, kW);
+    setButton(kPropButtonHeight, kH);
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr(""), panelId, pageId, button,
+                   1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    // The list loads the button as it now stands.
+    Select({});
+    Select({button});
+    ASSERT_TRUE(RenderUntilIdle());
+
+    const QImage full = list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(full.size(), QSize(kW, kH));
+    EXPECT_EQ(full.pixel(10, 20), noise.pixel(10, 20));
+    struct Tap {
+        int first, second, weight;
+    };
+    const auto taps = [](int target, int source) {
+        std::vector<Tap> out;
+        for (int i = 0; i < target; ++i) {
+            double at = (i + 0.5) * source / target - 0.5;
+            at = std::min(std::max(at, 0.0), source - 1.0);
+            const int first = static_cast<int>(at);
+            out.push_back({first, std::min(first + 1, source - 1), static_cast<int>((at - first) * 256 + 0.5)});
+        }
+        return out;
+    };
+    // Both the baseline and the wide vector forms.
+    for (const bool wide : {true, false})
+    for (const QSize box : {QSize(100, 75), QSize(97, 80), QSize(150, 100), QSize(61, 45), QSize(199, 149)}) {
+        SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height() << (wide ? " wide" : " baseline"));
+        CFGSurfaceKit::UseWideVectors(wide);
+        // The fitted rectangle: the ratios in whole hundredths decide which
+        // side leaves a margin.
+        const double ratio = static_cast<double>(kW) / kH;
+        const auto hundredths = [](double r) { return static_cast<long>((r + 0.005) * 100); };
+        const long boxR = hundredths(static_cast<double>(box.width()) / box.height()), btnR = hundredths(ratio);
+        double offsetX = 0, offsetY = 0;
+        if (boxR < btnR) offsetY = (box.height() - box.width() / ratio) / 2;
+        if (boxR > btnR) offsetX = (box.width() - box.height() * ratio) / 2;
+        const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
+        const QRect target(left, top, box.width() - 2 * left, box.height() - 2 * top);
+
+        const QImage scaled = list->RenderState(1, box).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(scaled.size(), box);
+        const std::vector<Tap> columns = taps(target.width(), kW), rows = taps(target.height(), kH);
+        int wrong = 0;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const Tap c = columns[static_cast<std::size_t>(x)], r = rows[static_cast<std::size_t>(y)];
+                const auto channel = [&](int (*part)(QRgb)) {
+                    const auto across = [&](int row) {
+                        return part(full.pixel(c.first, row)) * (256 - c.weight) + part(full.pixel(c.second, row)) * c.weight;
+                    };
+                    return (across(r.first) * (256 - r.weight) + across(r.second) * r.weight + 32768) >> 16;
+                };
+                const QRgb expected = qRgb(channel(qRed), channel(qGreen), channel(qBlue));
+                if (scaled.pixel(target.left() + x, target.top() + y) != expected) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+    CFGSurfaceKit::UseWideVectors(true);
 }
 
 }  // namespace

@@ -23,9 +23,14 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -35,6 +40,121 @@ constexpr std::int32_t kMinThumbnailSide = 40;
 constexpr std::int32_t kCheckerSquare = 8;
 constexpr std::uint32_t kCheckerFirst = 0xFFFFFF;
 constexpr std::uint32_t kCheckerSecond = 0xC0C0C0;
+
+// Source position and weight (0..256 towards the next pixel) of each
+// target column or row of a filtered copy, pixel centres mapped onto pixel
+// centres.
+struct Tap {
+    std::int32_t first, second, weight;
+};
+
+std::vector<Tap> Taps(int targetSize, std::int32_t sourceSize)
+{
+    std::vector<Tap> out(static_cast<std::size_t>(std::max(targetSize, 0)));
+    const double step = static_cast<double>(sourceSize) / targetSize;
+    for (int i = 0; i < targetSize; ++i) {
+        const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(sourceSize - 1));
+        const auto first = static_cast<std::int32_t>(at);
+        out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceSize - 1),
+                                            static_cast<std::int32_t>((at - first) * 256 + 0.5)};
+    }
+    return out;
+}
+
+// What the filter needs for one pair of sizes: the taps of every target
+// column and row, and for the vector forms each column's eight 16-bit
+// weights, its first byte in a row and how many leading columns they serve.
+// Kept per thread for the last pair of sizes, as every state of a list has
+// the same.
+struct FilterPlan {
+    int targetWidth = -1, targetHeight = -1;
+    std::int32_t sourceWidth = -1, sourceHeight = -1;
+    std::vector<Tap> columns, rows;
+    std::vector<std::array<std::int16_t, 8>> weights;
+    std::vector<std::uint32_t> starts;
+    int vectorColumns = 0;
+};
+
+const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
+{
+    thread_local FilterPlan plan;
+    if (plan.targetWidth == dw && plan.targetHeight == dh && plan.sourceWidth == w && plan.sourceHeight == h)
+        return plan;
+    plan.targetWidth = dw;
+    plan.targetHeight = dh;
+    plan.sourceWidth = w;
+    plan.sourceHeight = h;
+    plan.columns = Taps(dw, w);
+    plan.rows = Taps(dh, h);
+    plan.weights.assign(static_cast<std::size_t>(dw), {});
+    plan.starts.assign(static_cast<std::size_t>(dw), 0);
+    plan.vectorColumns = 0;
+    for (int x = 0; x < dw; ++x) {
+        const Tap& column = plan.columns[static_cast<std::size_t>(x)];
+        const auto keep = static_cast<std::int16_t>(256 - column.weight);
+        const auto take = static_cast<std::int16_t>(column.weight);
+        plan.weights[static_cast<std::size_t>(x)] = {keep, keep, keep, take, take, take, 0, 0};
+        plan.starts[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(column.first) * 3;
+        if (plan.vectorColumns == x && column.second == column.first + 1
+            && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
+            plan.vectorColumns = x + 1;
+    }
+    return plan;
+}
+
+// The picture rectangle a button scaled to fit is filtered into.
+QRect FittedTarget(QSize box, double offsetX, double offsetY)
+{
+    const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
+    return QRect(left, top, box.width() - 2 * left, box.height() - 2 * top);
+}
+
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define RVL_STATE_FILTER_WIDE 1
+// The vector form of the filter below for processors with 256-bit integer
+// vectors: two target pixels at once, one in each 128-bit half, with the
+// same operations. 'starts' holds each pixel's first byte in the rows,
+// 'weights' eight 16-bit weights per pixel.
+__attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                      const std::uint32_t* starts, const std::int16_t* weights,
+                                                      int pairs, std::uint32_t keepY, std::uint32_t takeY,
+                                                      std::uint8_t* to)
+{
+    const __m256i ky = _mm256_set1_epi16(static_cast<std::int16_t>(keepY));
+    const __m256i ty = _mm256_set1_epi16(static_cast<std::int16_t>(takeY));
+    const __m256i lowByte = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
+    for (int p = 0; p < pairs; ++p, to += 6) {
+        const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
+        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
+        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(u8), ky),
+                                           _mm256_mullo_epi16(_mm256_cvtepu8_epi16(l8), ty));
+        const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16 * p));
+        const __m256i high = _mm256_mullo_epi16(_mm256_srli_epi16(v, 8), wv);
+        const __m256i low = _mm256_mullo_epi16(_mm256_and_si256(v, lowByte), wv);
+        const __m256i h = _mm256_add_epi16(high, _mm256_srli_si256(high, 6));
+        const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
+        const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
+        const __m256i packed = _mm256_packus_epi16(r, r);
+        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
+        const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        to[0] = static_cast<std::uint8_t>(a >> 16);
+        to[1] = static_cast<std::uint8_t>(a >> 8);
+        to[2] = static_cast<std::uint8_t>(a);
+        to[3] = static_cast<std::uint8_t>(b >> 16);
+        to[4] = static_cast<std::uint8_t>(b >> 8);
+        to[5] = static_cast<std::uint8_t>(b);
+    }
+}
+
+bool WideFilterAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx2");
+    return available;
+}
+#endif
 
 // Copies the w x h pixels at the surface's origin (blue, green, red) into
 // the target rectangle of an RGB picture: row by row when the sizes agree,
@@ -56,49 +176,97 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         }
         return;
     }
-    // Source position and weight (0..256 towards the next pixel) of each
-    // target column and row, pixel centres mapped onto pixel centres.
-    struct Tap {
-        std::int32_t first, second, weight;
-    };
-    const auto taps = [](int targetSize, std::int32_t sourceSize) {
-        std::vector<Tap> out(static_cast<std::size_t>(targetSize));
-        const double step = static_cast<double>(sourceSize) / targetSize;
-        for (int i = 0; i < targetSize; ++i) {
-            const double at = std::clamp((i + 0.5) * step - 0.5, 0.0, static_cast<double>(sourceSize - 1));
-            const auto first = static_cast<std::int32_t>(at);
-            out[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceSize - 1),
-                                                static_cast<std::int32_t>((at - first) * 256 + 0.5)};
-        }
-        return out;
-    };
-    const std::vector<Tap> columns = taps(dw, w), rows = taps(dh, h);
-    // Each target row: the two surface rows filtered across (red, green,
-    // blue order, 16 bits of fraction), then mixed down.
-    const std::size_t values = static_cast<std::size_t>(dw) * 3;
-    std::vector<std::uint32_t> upper(values), lower(values);
-    const auto across = [&](const std::uint8_t* from, std::uint32_t* to) {
-        for (const Tap& column : columns) {
-            const std::uint8_t* a = from + static_cast<std::size_t>(column.first) * 3;
-            const std::uint8_t* b = from + static_cast<std::size_t>(column.second) * 3;
-            const auto keep = static_cast<std::uint32_t>(256 - column.weight);
-            const auto take = static_cast<std::uint32_t>(column.weight);
-            to[0] = a[2] * keep + b[2] * take;
-            to[1] = a[1] * keep + b[1] * take;
-            to[2] = a[0] * keep + b[0] * take;
-            to += 3;
+    const FilterPlan& plan = PlanFor(dw, dh, w, h);
+    const std::vector<Tap>& columns = plan.columns;
+    const std::vector<Tap>& rows = plan.rows;
+    // Each target channel is (upper x (256 - row weight) + lower x row weight
+    // + 32768) >> 16, where upper and lower mix the two columns of one
+    // surface row across: a x (256 - column weight) + b x column weight.
+    // The same sum is had mixing down first: each of the four products of a
+    // pixel with its two weights is added once, before the one rounding.
+    const auto mixOne = [](const std::uint8_t* upper, const std::uint8_t* lower, const Tap& column,
+                           std::uint32_t keepY, std::uint32_t takeY, std::uint8_t* to) {
+        const auto keepX = static_cast<std::uint32_t>(256 - column.weight);
+        const auto takeX = static_cast<std::uint32_t>(column.weight);
+        const std::uint8_t* a = upper + static_cast<std::size_t>(column.first) * 3;
+        const std::uint8_t* b = upper + static_cast<std::size_t>(column.second) * 3;
+        const std::uint8_t* c = lower + static_cast<std::size_t>(column.first) * 3;
+        const std::uint8_t* d = lower + static_cast<std::size_t>(column.second) * 3;
+        // Blue, green, red in the surface; red, green, blue in the picture.
+        for (int k = 0; k < 3; ++k) {
+            const std::uint32_t up = a[k] * keepX + b[k] * takeX, down = c[k] * keepX + d[k] * takeX;
+            to[2 - k] = static_cast<std::uint8_t>((up * keepY + down * takeY + 32768) >> 16);
         }
     };
+#if defined(__SSE2__)
+    // Vector form, when a target pixel's two columns are neighbours and
+    // eight bytes from the first lie inside the row (all but the last one or
+    // two columns): the eight bytes of each row widened to 16 bits (first
+    // pixel in lanes 0..2, second in 3..5), mixed down (each lane at most
+    // 255 x 256), then across with the high and low bytes of each lane apart,
+    // so that every product stays within 16 bits: with H and L the two
+    // halves' sums, (256 H + L + 32768) >> 16 is (H + (L >> 8) + 128) >> 8.
+    const std::vector<std::array<std::int16_t, 8>>& weights = plan.weights;
+    const std::vector<std::uint32_t>& starts = plan.starts;
+    const int vectorColumns = plan.vectorColumns;
+    const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
+#ifdef RVL_STATE_FILTER_WIDE
+    const bool wide = WideFilterAvailable() && CFGSurfaceKit::WideVectorsEnabled();
+#endif
+#endif
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
-        across(surface.PixelAt(0, row.first), upper.data());
-        across(surface.PixelAt(0, row.second), lower.data());
-        const auto keep = static_cast<std::uint32_t>(256 - row.weight);
-        const auto take = static_cast<std::uint32_t>(row.weight);
+        const std::uint8_t* upper = surface.PixelAt(0, row.first);
+        const std::uint8_t* lower = surface.PixelAt(0, row.second);
+        const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
+        const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
-        for (std::size_t i = 0; i < values; ++i)
-            to[i] = static_cast<std::uint8_t>((upper[i] * keep + lower[i] * take + 32768) >> 16);
+        int x = 0;
+#if defined(__SSE2__)
+#ifdef RVL_STATE_FILTER_WIDE
+        if (wide) {
+            const int pairs = vectorColumns / 2;
+            FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
+            x = 2 * pairs;
+            to += 6 * pairs;
+        }
+#endif
+        const __m128i ky = _mm_set1_epi16(static_cast<std::int16_t>(keepY));
+        const __m128i ty = _mm_set1_epi16(static_cast<std::int16_t>(takeY));
+        for (; x < vectorColumns; ++x, to += 3) {
+            const std::size_t at = starts[static_cast<std::size_t>(x)];
+            const __m128i u = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + at)), zero);
+            const __m128i l = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + at)), zero);
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(u, ky), _mm_mullo_epi16(l, ty));
+            const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights[static_cast<std::size_t>(x)].data()));
+            const __m128i high = _mm_mullo_epi16(_mm_srli_epi16(v, 8), wv);
+            const __m128i low = _mm_mullo_epi16(_mm_and_si128(v, lowByte), wv);
+            const __m128i h = _mm_add_epi16(high, _mm_srli_si128(high, 6));
+            const __m128i lo = _mm_add_epi16(low, _mm_srli_si128(low, 6));
+            const __m128i r = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(h, _mm_srli_epi16(lo, 8)), half), 8);
+            const auto bgr = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+            to[0] = static_cast<std::uint8_t>(bgr >> 16);
+            to[1] = static_cast<std::uint8_t>(bgr >> 8);
+            to[2] = static_cast<std::uint8_t>(bgr);
+        }
+#endif
+        for (; x < dw; ++x, to += 3) mixOne(upper, lower, columns[static_cast<std::size_t>(x)], keepY, takeY, to);
     }
+}
+
+// The surface rows the filtered copy of a w x h surface into the fitted
+// target of the box reads.
+std::vector<bool> SampledRows(std::int32_t w, std::int32_t h, QSize box, double offsetX, double offsetY)
+{
+    std::vector<bool> rows(static_cast<std::size_t>(std::max(h, 0)), false);
+    const QRect target = FittedTarget(box, offsetX, offsetY).intersected(QRect(QPoint(0, 0), box));
+    if (target.isEmpty() || w <= 0 || h <= 0) return {};
+    if (target.width() == w && target.height() == h) return {};  // copied 1:1: every row
+    for (const Tap& row : PlanFor(target.width(), target.height(), w, h).rows) {
+        rows[static_cast<std::size_t>(row.first)] = true;
+        rows[static_cast<std::size_t>(row.second)] = true;
+    }
+    return rows;
 }
 
 bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
@@ -404,17 +572,19 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
             }
             return row;
         };
+        // Scaled down, the picture's filter reads only some rows of the
+        // surface: only those are drawn.
+        surface->SetSampledRows(fits ? std::vector<bool>() : SampledRows(w, h, box, offsetX, offsetY));
         const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
         for (std::int32_t y = 0; y < h; ++y)
-            std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+            if (surface->IsRowSampled(y))
+                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
         m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
-        if (fits) {
+        if (fits)
             CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
-        } else {
-            const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
-            CopySurfaceInto(*surface, w, h, picture,
-                            QRect(left, top, box.width() - 2 * left, box.height() - 2 * top));
-        }
+        else
+            CopySurfaceInto(*surface, w, h, picture, FittedTarget(box, offsetX, offsetY));
+        surface->SetSampledRows({});
     } else {
         surface = nullptr;
     }
