@@ -65,8 +65,8 @@ QMenu* CQ8ColorMenuButton::ColorMenu()
 
 void CQ8ColorMenuButton::BuildMenu()
 {
-    if (m_menuBuilt) return;
-    m_menuBuilt = true;
+    // Only this fills the menu, which starts out empty.
+    if (!m_menu->isEmpty()) return;
     auto* grid = new QWidget(m_menu);
     auto* layout = new QGridLayout(grid);
     layout->setSpacing(1);

@@ -55,7 +55,6 @@ private:
     std::function<std::int32_t()> m_panelOf;
     CQ7DocManager* m_documents = nullptr;
     QMenu* m_menu = nullptr;
-    bool m_menuBuilt = false;
     std::string m_colorText;
     std::uint32_t m_color = 0xFF000000;
     bool m_opacity = false;

@@ -14,8 +14,7 @@
 // takes part, and the open checks the page members on a few threads).
 // "--profile=open" or "--profile=save" runs only that side of the 500-page
 // project, for a profiler, with its processor time; "--keep=PATH" then keeps
-// the saved project to compare the bytes of two builds; "--profile=sax"
-// times libxml2's own parsers over the members.
+// the saved project to compare the bytes of two builds.
 #include "BenchRounds.h"
 
 #include "model/button/CQ7Button.h"
@@ -38,10 +37,8 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/parserInternals.h>
 
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -520,26 +517,6 @@ bool RunProfile(int argc, char** argv)
     {
         BenchEnvironment environment;
         ProjectBench large(environment, 500);
-        if (side == "sax") {
-            const std::vector<std::string> texts = large.MemberTexts();
-            for (int mode = 0; mode < 6; ++mode) {
-                xmlSAXHandler h;
-                std::memset(&h, 0, sizeof h);
-                if (mode % 3 == 1) { h.initialized = 1; h.startElement = [](void*, const xmlChar*, const xmlChar**) {}; }
-                if (mode % 3 == 2) { h.initialized = XML_SAX2_MAGIC; h.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {}; }
-                const auto start = Clock::now();
-                for (const std::string& t : texts) {
-                    if (mode % 3 == 0) { xmlDocPtr d = xmlReadMemory(t.data(), (int)t.size(), "m", nullptr, 0); xmlFreeDoc(d); continue; }
-                    xmlParserCtxtPtr c = xmlCreateMemoryParserCtxt(t.data(), (int)t.size());
-                    std::memcpy(c->sax, &h, sizeof h);
-                    xmlCtxtUseOptions(c, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOENT);
-                    xmlParseDocument(c);
-                    xmlFreeParserCtxt(c);
-                }
-                std::printf("mode %d: %.1f ms\n", mode % 3, Seconds(start) * 1000);
-            }
-            return true;
-        }
         double total = 0.0;
         const auto cpuStart = CBenchProcessClock::now();
         for (int i = 0; i < 20; ++i) total += side == "save" ? large.ModelSave() : large.ModelOpen();

@@ -28,9 +28,9 @@ void CUffToIrlConverter::StartCodeSet()
     // The set's blocks take about twice the file's bytes (times decompressed,
     // pattern and function records): one first block of that size mostly
     // holds them all.
-    const std::size_t bytes = std::max<std::size_t>(4096, 2 * static_cast<std::size_t>(m_reader.GetSize()));
+    const std::size_t bytes = std::max<std::size_t>(kMinArenaBytes, 2 * static_cast<std::size_t>(m_reader.GetSize()));
     m_added = nullptr;
-    m_build.reset();
+    // The old set goes before its arena, then the new arena is made.
     m_build.emplace(std::min<std::size_t>(bytes, std::size_t{1} << 26));
 }
 

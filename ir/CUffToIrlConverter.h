@@ -116,7 +116,9 @@ private:
     bool TakeText(std::uint16_t id, std::string_view text);
 
     UFFTools::CUffReader m_reader;
-    std::optional<SBuild> m_build{std::in_place, 4096};
+    // The smallest first block of an arena.
+    static constexpr std::size_t kMinArenaBytes = 4096;
+    std::optional<SBuild> m_build{std::in_place, kMinArenaBytes};
     CIRFunction* m_added = nullptr;  // the function last added, which its patterns follow
     // The unique-time table in machine order: the first 16 entries (all an
     // index can name) and how many the file gave.

@@ -269,30 +269,41 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags
 // ---------------------------------------------------------------------------
 // SAFEARRAY
 
+namespace {
+
+std::size_t ElementCountOf(const std::vector<SAFEARRAYBOUND>& bounds)
+{
+    std::size_t count = bounds.empty() ? 0 : 1;
+    for (const auto& b : bounds) count *= b.cElements;
+    return count;
+}
+
+// The value an element of the type starts as: the type's zero, or empty
+// for variants and types without one.
+VARIANT StartValueOf(VARTYPE vt)
+{
+    VARIANT typed;
+    if (vt != VT_VARIANT && vt != VT_EMPTY) {
+        VARIANT zero;
+        if (VariantChangeType(&typed, &zero, 0, vt) == S_OK) return typed;
+    }
+    return VARIANT();
+}
+
+}  // namespace
+
 SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds, std::vector<VARIANT> elements)
     : m_vt(elementType), m_bounds(std::move(bounds)), m_elements(std::move(elements))
 {
-    std::size_t count = m_bounds.empty() ? 0 : 1;
-    for (const auto& b : m_bounds) count *= b.cElements;
-    m_elements.resize(count);
+    const std::size_t count = ElementCountOf(m_bounds);
+    if (m_elements.size() > count) m_elements.resize(count);
+    else if (m_elements.size() < count) m_elements.resize(count, StartValueOf(m_vt));
 }
 
 SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds)
     : m_vt(elementType), m_bounds(std::move(bounds))
 {
-    std::size_t count = m_bounds.empty() ? 0 : 1;
-    for (const auto& b : m_bounds) count *= b.cElements;
-    if (m_vt != VT_VARIANT && m_vt != VT_EMPTY) {
-        // Every element starts as the zero value of the element type, made
-        // as a copy of it in place.
-        VARIANT zero;
-        VARIANT typed;
-        if (VariantChangeType(&typed, &zero, 0, m_vt) == S_OK) {
-            m_elements.assign(count, typed);
-            return;
-        }
-    }
-    m_elements.resize(count);
+    m_elements.assign(ElementCountOf(m_bounds), StartValueOf(m_vt));
 }
 
 HRESULT SAFEARRAY::GetLBound(std::uint32_t dim, std::int32_t* out) const

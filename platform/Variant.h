@@ -147,7 +147,7 @@ public:
     SAFEARRAY() = default;
     SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds);
     // With its elements in storage order, each a value of the element type
-    // (cut or padded with empty values to the bounds' count).
+    // (cut to the bounds' count, or padded with values as the other constructor starts them).
     SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds, std::vector<VARIANT> elements);
 
     VARTYPE ElementType() const noexcept { return m_vt; }

@@ -177,10 +177,20 @@ std::vector<std::string> CPageMemberStore::CheckMembers(CQ7Panel* panel,
         at.push_back(i);
     }
     std::vector<CTransportController::COutline> outlines;
-    m_controller.OpenAndOutlineAll(panel->ArchiveHandle(), names, 2, &HoldsPage, &outlines);
+    bool outlined = true;
+    try {
+        m_controller.OpenAndOutlineAll(panel->ArchiveHandle(), names, 2, &HoldsPage, &outlines);
+    } catch (const std::exception&) {
+        // Out of memory while setting up: the members are checked one by one.
+        outlined = false;
+    }
     for (std::size_t k = 0; k < at.size(); ++k) {
-        const CTransportController::COutline& outline = outlines[k];
         const auto& [memberFile, popup] = members[at[k]];
+        if (!outlined || k >= outlines.size()) {
+            reasons[at[k]] = CheckMember(panel, memberFile, popup);
+            continue;
+        }
+        const CTransportController::COutline& outline = outlines[k];
         if (!outline.failed && outline.result == S_OK && outline.hasTree)
             reasons[at[k]] = outline.passes ? std::string() : "it holds another kind of document, not a page";
         else

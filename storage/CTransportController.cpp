@@ -49,9 +49,10 @@ void SideBySide(std::size_t count, unsigned threads, Work&& work)
     };
     std::vector<std::thread> running;
     try {
+        running.reserve(threads - 1);
         for (unsigned t = 1; t < threads; ++t) running.emplace_back(run, t);
-    } catch (const std::system_error&) {
-        // No thread to be had: this one does the rest.
+    } catch (const std::exception&) {
+        // No thread (or no room for one) to be had: this one does the rest.
     }
     run(0);
     for (std::thread& thread : running) thread.join();

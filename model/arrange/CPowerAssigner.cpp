@@ -315,11 +315,17 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (rowsGiven) givenRows = *ArrangeLists::Second(*command);
     command->SetValueList(VARIANT());
     command->SetSecondValueList(VARIANT());
-    const auto copy = [&](const std::vector<std::int32_t>& ports, const std::vector<std::int32_t>& codes) {
+    const auto clone = [&] {
         auto c = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
+        if (c) {
+            *c = *command;
+            c->ClearObjectPointers();
+        }
+        return c;
+    };
+    const auto copy = [&](const std::vector<std::int32_t>& ports, const std::vector<std::int32_t>& codes) {
+        auto c = clone();
         if (!c) return c;
-        *c = *command;
-        c->ClearObjectPointers();
         c->SetValueList(ArrangeLists::Make(VT_I4, applied));
         c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, ports, codes));
         return c;
@@ -330,11 +336,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (rowsGiven) {
         command->SetSecondValueList(std::move(givenRows));
         // The redo repeats the command as given.
-        redo = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
-        if (redo) {
-            *redo = *command;
-            redo->ClearObjectPointers();
-        }
+        redo = clone();
     } else {
         command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
     }

@@ -499,7 +499,8 @@ ReaderLibraryHold::ReaderLibraryHold()
     try {
         XMLPlatformUtils::Initialize();
         m_holds = true;
-    } catch (const XMLException&) {
+    } catch (...) {
+        // Without a hold every read initialises the library itself.
         m_holds = false;
     }
 }

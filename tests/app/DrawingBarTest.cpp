@@ -179,10 +179,6 @@ TEST_F(DrawingBarTest, PaletteColoursStoreOpaqueTextsAndTransparentStoresAlphaZe
     EXPECT_EQ(fill.bstrVal(), "#000000FF");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(DrawingBarTest, AColourButtonsDropDownShowsThePaletteWhenOpened)
 {
     // The drop-down as the button opens it, not through the test accessor.

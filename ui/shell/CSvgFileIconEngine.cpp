@@ -27,15 +27,16 @@ QSvgRenderer& CSvgFileIconEngine::Renderer()
     return *m_drawn->renderer;
 }
 
-QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)
+QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
 {
-    const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode), static_cast<int>(state));
+    // One file draws both states alike: the pictures are kept by size and mode.
+    const auto key = std::make_tuple(size.width(), size.height(), static_cast<int>(mode));
     if (const auto found = m_drawn->pixmaps.find(key); found != m_drawn->pixmaps.end()) return found->second;
     QPixmap drawn;
     if (mode != QIcon::Normal) {
         // The style makes the other modes' pictures of the normal one, which
         // is drawn once for them all.
-        drawn = pixmap(size, QIcon::Normal, state);
+        drawn = pixmap(size, QIcon::Normal, QIcon::Off);
         if (!drawn.isNull() && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
             QStyleOption option(0);
             option.palette = QGuiApplication::palette();
@@ -58,9 +59,10 @@ QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::S
     return drawn;
 }
 
-QSize CSvgFileIconEngine::actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state)
+QSize CSvgFileIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State state)
 {
-    const QPixmap drawn = pixmap(size, mode, state);
+    // The other modes' pictures keep the normal one's size.
+    const QPixmap drawn = pixmap(size, QIcon::Normal, state);
     return drawn.isNull() ? QSize() : drawn.size();
 }
 

@@ -37,7 +37,7 @@ private:
     struct Drawn {
         QString fileName;
         std::unique_ptr<QSvgRenderer> renderer;
-        std::map<std::tuple<int, int, int, int>, QPixmap> pixmaps;
+        std::map<std::tuple<int, int, int>, QPixmap> pixmaps;
         ~Drawn();
     };
     QSvgRenderer& Renderer();
