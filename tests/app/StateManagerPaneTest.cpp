@@ -1122,12 +1122,14 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
     setButton(kPropButtonHeight, kH);
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr(""), panelId, pageId, button,
                    1, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    // The new bitmap entry shows in its state's thumbnail at once, and only
+    // that state is drawn again.
+    list->ResetRenderCounts();
     Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
                    pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
-    // The list loads the button as it now stands.
-    Select({});
-    Select({button});
     ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{1, 1}}));
 
     const QImage full = list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(full.size(), QSize(kW, kH));
@@ -1180,6 +1182,14 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
         EXPECT_EQ(wrong, 0);
     }
     CFGSurfaceKit::UseWideVectors(true);
+
+    // Undo takes the entry out of the thumbnail again.
+    list->ResetRenderCounts();
+    ASSERT_TRUE(frame->RunCommand(57643));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{1, 1}}));
+    EXPECT_NE(list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32).pixel(10, 20),
+              noise.pixel(10, 20));
 }
 
 }  // namespace

@@ -861,6 +861,14 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
         return Follow::Reload;
     // The button itself went: loading again leaves the list empty.
     if (command.Type() == CT_Button && (action == CA_Destroy || action == CA_Cut)) return Follow::Reload;
+    // The renderer keeps the bitmap entries each state had when it was
+    // read: the changed state is read again before it is drawn.
+    if (command.Type() == CT_BitmapEntry && command.StateID() > 0) {
+        if (!ReloadStateData(command.StateID())) return Follow::Reload;
+        if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
+        states->push_back(command.StateID());
+        return Follow::RenderState;
+    }
     if (action != CA_SetValue) return Follow::RenderAll;
     const CQ7DataModelItem* item = command.DataItem();
     if (item == nullptr) return Follow::RenderAll;
@@ -880,6 +888,24 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
     std::int32_t redraw = 0;
     m_renderer->SetProperty(property, &item->Value(), &redraw);
     return Follow::RenderAll;
+}
+
+bool CStateListCtrl::ReloadStateData(std::int32_t state)
+{
+    CQ7DocManager* dm = m_services.docManager;
+    CFGButtonState* loaded = nullptr;
+    if (dm == nullptr || m_renderer == nullptr || m_renderer->GetState(state, &loaded) != S_OK) return false;
+    HRESULT hr = S_OK;
+    const auto item = CPageViewLoader::WriteState(*dm, m_panelId, m_pageId, m_buttonId, state, &hr);
+    if (!item) return false;
+    auto fresh = std::make_unique<CFGButtonState>(m_panelId);
+    // As the renderer files the states it loads itself.
+    if (m_renderer->Type() == CFGButton::TypeVirtualPC || m_renderer->Type() == CFGButton::TypeVideo)
+        fresh->SetTranslucentFill(0);
+    if (FAILED(fresh->LoadFromDataModel(item.get()))) return false;
+    m_renderer->AddState(std::move(fresh), state);
+    m_renderer->SetDirty(1);
+    return true;
 }
 
 std::vector<std::int32_t> CStateListCtrl::StatesUsingImage(const std::string& name) const

@@ -264,6 +264,9 @@ private:
     CTargID StateTarget(std::int32_t state) const;
     enum class Follow { None, Reload, RenderState, RenderAll };
     Follow Examine(const CQ8Command& command, std::vector<std::int32_t>* states);
+    // Reads the loaded state again from the model into the renderer; false
+    // when it is not loaded or cannot be read.
+    bool ReloadStateData(std::int32_t state);
     // The states one of whose bitmap entries or whose tint mask names the
     // image (a dynamic image by its mark and name).
     std::vector<std::int32_t> StatesUsingImage(const std::string& name) const;
