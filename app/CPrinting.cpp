@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -249,9 +250,11 @@ void CPrinting::PaintSheet(QPainter& painter, const Sheet& sheet, QSize size)
 
 void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size) { PaintSheet(painter, PrepareSheet(sheet), size); }
 
-// Runs the painting of one sheet at a time on a thread of its own. A painter
-// on a printer or PDF writer may be used by any one thread at a time: here
-// each job has it alone, from its hand-over to its end.
+// Runs the painting of the sheets, one after another in the order handed
+// over, on a thread of its own. A painter on a printer or PDF writer may be
+// used by any one thread at a time: here each job has it alone, from its
+// start to its end. One job waits while another runs, so that a page that
+// renders fast may make up for one that renders slowly.
 class CPrinting::SheetPainter {
 public:
     SheetPainter() : m_thread([this] { Run(); }) {}
@@ -267,19 +270,25 @@ public:
     SheetPainter(const SheetPainter&) = delete;
     SheetPainter& operator=(const SheetPainter&) = delete;
 
-    // Waits until the job before has finished: false when a job failed.
+    // False once a job has failed.
+    bool Ok()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ok;
+    }
+    // Waits until every job handed over has finished: false when one failed.
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_job; });
+        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_running; });
         return m_ok;
     }
-    // Hands the job over once the one before has finished.
+    // Hands the job over once no other is waiting for its turn.
     void Post(std::function<bool()> job)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_job; });
-        m_job = std::move(job);
+        m_changed.wait(lock, [this] { return m_jobs.empty(); });
+        m_jobs.push_back(std::move(job));
         m_changed.notify_all();
     }
 
@@ -288,9 +297,12 @@ private:
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_stop || m_job; });
-            if (!m_job) return;
-            std::function<bool()> job = m_job;
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty()) return;
+            std::function<bool()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_running = true;
+            m_changed.notify_all();
             lock.unlock();
             bool ok = false;
             try {
@@ -301,14 +313,15 @@ private:
             job = nullptr;  // the sheet's picture goes here, not under the lock
             lock.lock();
             m_ok = m_ok && ok;
-            m_job = nullptr;
+            m_running = false;
             m_changed.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::function<bool()> m_job;
+    std::deque<std::function<bool()>> m_jobs;
+    bool m_running = false;
     bool m_ok = true;
     bool m_stop = false;
     std::thread m_thread;  // last: started once the rest is set up
@@ -329,9 +342,10 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     const QSize size(device.width(), device.height());
     for (int n = from; n <= to; ++n) {
         Sheet sheet = PrepareSheet(n);
-        if (!painting.Wait()) break;
+        if (!painting.Ok()) break;
         painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
-            if (newPage && !device.newPage()) return paged = false;
+            // A job handed over before the page was refused paints nothing.
+            if (!paged || (newPage && !device.newPage())) return paged = false;
             PaintSheet(painter, sheet, size);
             return true;
         });
