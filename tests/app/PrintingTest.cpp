@@ -180,10 +180,12 @@ TEST_F(PrintingTest, ASheetRenderedOnceIsDrawnAgainWithoutRenderingAndThePreview
         previewFlag = printing->IsPreviewActive();
         if (preview != nullptr) preview->reject();
     });
+    const int beforePreview = printing->RenderCount();
     ASSERT_TRUE(frame->RunCommand(kPrintPreview));
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(previewFlag);
     EXPECT_FALSE(printing->IsPreviewActive());
+    EXPECT_GE(printing->RenderCount(), beforePreview + 5) << "the preview painted every sheet";
 }
 
 // pdfimages -list: one row per picture drawn, its object number in the sixth column.
