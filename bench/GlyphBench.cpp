@@ -3,7 +3,8 @@
 // The same 10,000 glyphs (the first characters of three DejaVu faces) are
 // rendered at 16 px and 48 px, without and with a text effect:
 //   - "engine cold": a fresh engine per iteration, every glyph a miss
-//     (load, render, copy into a glyph record, build the effect mask);
+//     (load, render, file the bitmap in a glyph record, build the effect
+//     mask);
 //   - "freetype direct": FT_Load_Glyph and FT_Render_Glyph on the same
 //     glyphs of the same faces at the same size, nothing kept;
 //   - "engine warm": the same requests once every glyph is held.
@@ -283,7 +284,7 @@ int main(int argc, char** argv)
         warmSides.push_back(
             rounds.AddSide(std::string("engine warm ") + c.name, [engine] { return engine->Milliseconds(); }));
     }
-    rounds.Run(7);
+    rounds.Run(15);
     std::printf("\n%zu glyphs per pass (size in px / with effect), median ms of %zu interleaved rounds:\n",
                 Requests().size(), rounds.Rounds());
     rounds.PrintSide(directSide16, "ms");

@@ -485,12 +485,23 @@ int main(int argc, char** argv)
     std::printf("\nreceive, 1,000 files (10 MB) into a project file:\n");
     CBenchRounds receive;
     const std::size_t client = receive.AddSide("transfer client", [&] { return bench.Receive(archive); });
+    std::vector<double> bareParts, archiveParts;
     const std::size_t peer = receive.AddSide("bare copy + CFSFTransport", [&] {
-        return BareReceive(bench.device + "/ORVPanel", copies) + ArchiveAdd(copies, peerArchive);
+        const double bare = BareReceive(bench.device + "/ORVPanel", copies);
+        const double archive = ArchiveAdd(copies, peerArchive);
+        bareParts.push_back(bare);
+        archiveParts.push_back(archive);
+        return bare + archive;
     });
-    receive.Run(3);
+    receive.Run(7);
     receive.PrintSide(client, "s");
     receive.PrintSide(peer, "s");
+    // The peer's two parts, each its median over the rounds.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    std::printf("    of which the bare copy %.3f s, CFSFTransport %.3f s\n", median(bareParts), median(archiveParts));
     receive.PrintRatioAtMost(client, peer, 1.3);
     return 0;
 }

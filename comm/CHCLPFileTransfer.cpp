@@ -81,12 +81,12 @@ int CHCLPFileTransfer::SendLocalFile(const std::string& localPath, const std::st
 
 int CHCLPFileTransfer::ReceiveRemoteFile(const std::string& remoteName, const std::string& localPath,
                                          std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
-                                         std::int32_t fileType)
+                                         std::int32_t fileType, bool hold)
 {
     if (!ValidateSourcePath(remoteName)) return 0;
     m_busy = true;
     const int started = ReceiveFile(m_connection, remoteName, localPath, destDevice, destPort, destSystem,
-                                    m_ownDevice, 0, m_ownSystem, fileType);
+                                    m_ownDevice, 0, m_ownSystem, fileType, hold);
     if (!started) m_busy = false;
     return started;
 }
@@ -123,7 +123,7 @@ void CHCLPFileTransfer::OnTransferCompleted()
         next->send ? SendLocalFile(next->localPath, next->remoteName, next->destDevice, next->destPort,
                                    next->destSystem, next->fileType)
                    : ReceiveRemoteFile(next->remoteName, next->localPath, next->destDevice, next->destPort,
-                                       next->destSystem, next->fileType);
+                                       next->destSystem, next->fileType, next->hold);
     if (started) m_queuedStarted = next->localPath;
 }
 

@@ -72,8 +72,10 @@ public:
     // 1 started, 0 not.
     int SendLocalFile(const std::string& localPath, const std::string& remoteName, std::uint16_t destDevice,
                       std::uint16_t destPort, std::uint16_t destSystem, std::int32_t fileType);
+    // hold: the received bytes are kept for TakeHeldFile.
     int ReceiveRemoteFile(const std::string& remoteName, const std::string& localPath, std::uint16_t destDevice,
-                          std::uint16_t destPort, std::uint16_t destSystem, std::int32_t fileType);
+                          std::uint16_t destPort, std::uint16_t destSystem, std::int32_t fileType,
+                          bool hold = false);
 
     // The file to send or receive after the present one. It starts on the
     // reader thread as soon as the present file completes, its first message
@@ -88,6 +90,7 @@ public:
         std::uint16_t destPort = 0;
         std::uint16_t destSystem = 0;
         std::int32_t fileType = 0;
+        bool hold = false;  // a receive held for TakeHeldFile
     };
     void QueueTransfer(SQueuedTransfer next);
     // Forgets a waiting file that has not been started.

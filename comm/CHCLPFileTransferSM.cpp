@@ -111,6 +111,8 @@ void CHCLPFileTransferSM::Reset()
     m_active = false;
     m_completionPending = false;
     m_errorText.clear();
+    m_hold = false;
+    m_held.clear();
 }
 
 void CHCLPFileTransferSM::StoreConnection(CFileTransferLink* connection, std::uint16_t destDevice,
@@ -172,12 +174,13 @@ int CHCLPFileTransferSM::SendFile(CFileTransferLink* connection, const std::stri
 int CHCLPFileTransferSM::ReceiveFile(CFileTransferLink* connection, const std::string& remoteName,
                                      const std::string& localPath, std::uint16_t destDevice, std::uint16_t destPort,
                                      std::uint16_t destSystem, std::uint16_t sourceDevice, std::uint16_t sourcePort,
-                                     std::uint16_t sourceSystem, std::int32_t fileType)
+                                     std::uint16_t sourceSystem, std::int32_t fileType, bool hold)
 {
     std::lock_guard guard(m_lock);
     Reset();
     m_active = true;
     m_sending = false;
+    m_hold = hold && fileType != 1;
     StoreConnection(connection, destDevice, destPort, destSystem, sourceDevice, sourcePort, sourceSystem, fileType);
     m_firstPath = remoteName;
     m_secondPath = localPath;
@@ -541,7 +544,8 @@ void CHCLPFileTransferSM::OnTransferAcceptedState()
 
 void CHCLPFileTransferSM::OnDataState()
 {
-    if (m_fd < 0 && !OpenStream()) {
+    // A held receive opens its file only when it grows too large to hold.
+    if (m_fd < 0 && !(m_hold && !m_sending) && !OpenStream()) {
         Fail("Failed to open file for transfer.");
         return;
     }
@@ -612,7 +616,7 @@ void CHCLPFileTransferSM::DataStateReceive()
     }
     if (m_haveWritten && m_blockSequenceId == m_lastWrittenSequenceId) {
         // The block repeats the one written last: write it over its first copy.
-        ::lseek(m_fd, static_cast<off_t>(m_lastWritePosition), SEEK_SET);
+        if (m_fd >= 0) ::lseek(m_fd, static_cast<off_t>(m_lastWritePosition), SEEK_SET);
         m_writePosition = m_lastWritePosition;
     } else {
         m_bytesDone += static_cast<std::uint32_t>(m_block.size());
@@ -622,11 +626,48 @@ void CHCLPFileTransferSM::DataStateReceive()
     m_haveWritten = true;
     // Where the block goes, kept here rather than asked of the file each time.
     m_lastWritePosition = m_writePosition;
-    if (m_streamGood) m_streamGood = WriteAll(m_fd, m_block.data(), m_block.size());
+    if (m_streamGood) m_streamGood = StoreBlock();
     if (m_streamGood) m_writePosition += static_cast<std::uint32_t>(m_block.size());
     std::uint8_t fixed[CHCLPFileTransferMsg::kMaxFixedSize] = {};
     const int sent = SendFileTransferMsg(m_streamGood ? 2 : 1, fixed, nullptr, 0);
     if (!sent) Fail("Failed to transmit msg.\n");
+}
+
+bool CHCLPFileTransferSM::StoreBlock()
+{
+    if (m_fd < 0 && m_hold) {
+        if (m_writePosition + m_block.size() <= kHeldLimit) {
+            try {
+                m_held.resize(m_writePosition);
+                m_held.insert(m_held.end(), m_block.begin(), m_block.end());
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+            return true;
+        }
+        // Too large to hold: what is held goes to the file, the rest follows.
+        if (!OpenStream() || !WriteAll(m_fd, m_held.data(), m_writePosition)) return false;
+        std::vector<std::uint8_t>().swap(m_held);
+    }
+    return WriteAll(m_fd, m_block.data(), m_block.size());
+}
+
+bool CHCLPFileTransferSM::TakeHeldFile(const std::string& localPath, SHeldFile& out)
+{
+    std::lock_guard guard(m_heldLock);
+    for (auto it = m_heldFiles.begin(); it != m_heldFiles.end(); ++it) {
+        if (it->localPath != localPath) continue;
+        out = std::move(*it);
+        m_heldFiles.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void CHCLPFileTransferSM::DropHeldFiles()
+{
+    std::lock_guard guard(m_heldLock);
+    m_heldFiles.clear();
 }
 
 void CHCLPFileTransferSM::OnFinishState()
@@ -650,8 +691,9 @@ void CHCLPFileTransferSM::OnFinishState()
         }
         return;
     }
-    // A file without blocks is made empty.
-    if (m_fd < 0 && !OpenStream()) {
+    // A file without blocks is made empty (a held one by its taker).
+    const bool held = m_hold && m_fd < 0;
+    if (m_fd < 0 && !held && !OpenStream()) {
         Fail("Failed to open file for transfer.");
         return;
     }
@@ -675,6 +717,16 @@ void CHCLPFileTransferSM::OnFinishState()
         }
     }
     m_finished = true;
+    if (m_hold) {
+        // Kept before the count moves: a caller that sees the file counted finds it.
+        SHeldFile file;
+        file.localPath = m_secondPath;
+        file.written = !held;
+        if (held) file.bytes = std::move(m_held);
+        m_held.clear();
+        std::lock_guard heldGuard(m_heldLock);
+        m_heldFiles.push_back(std::move(file));
+    }
     ++m_receivesCompleted;
     m_completionPending = true;
     OnFileTransferProgress("File transfer complete.", m_bytesDone, m_fileSize);

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,7 +70,23 @@ public:
     int ReceiveFile(CFileTransferLink* connection, const std::string& remoteName, const std::string& localPath,
                     std::uint16_t destDevice, std::uint16_t destPort, std::uint16_t destSystem,
                     std::uint16_t sourceDevice, std::uint16_t sourcePort, std::uint16_t sourceSystem,
-                    std::int32_t fileType);
+                    std::int32_t fileType, bool hold = false);
+    // A held receive keeps the file's bytes for the caller instead of
+    // writing them to its local path block by block, so that the reader
+    // thread, which answers every block, does no file work: the caller
+    // writes the file (TakeHeldFile) while the next file moves. A file
+    // larger than kHeldLimit goes to its local path all the same. IR files
+    // are never held (they are converted as they complete).
+    static constexpr std::size_t kHeldLimit = 1u << 20;
+    struct SHeldFile {
+        std::string localPath;
+        std::vector<std::uint8_t> bytes;
+        bool written = false;  // too large to hold: at its local path already
+    };
+    // The completed held file for the local path; false: none.
+    bool TakeHeldFile(const std::string& localPath, SHeldFile& out);
+    // Forgets every completed held file not taken.
+    void DropHeldFiles();
     // Ends whatever runs and returns every field to its idle value.
     void Reset();
     // Sends the cached message again, unchanged (same sequence id); the
@@ -142,6 +159,8 @@ private:
     void Fail(const std::string& text);
     void CloseStream();
     bool OpenStream();
+    // Writes the received block at the write position (held or to the file).
+    bool StoreBlock();
     // The block size of the transfer-accepted reply.
     std::uint16_t AcceptedBlockSize() const;
     std::uint32_t FreeMemory() const;
@@ -188,6 +207,11 @@ private:
     bool m_active = false;
     bool m_completionPending = false;
     std::atomic<std::uint32_t> m_receivesCompleted{0};
+    // A held receive's bytes so far, and the completed held files.
+    bool m_hold = false;
+    std::vector<std::uint8_t> m_held;
+    std::mutex m_heldLock;
+    std::deque<SHeldFile> m_heldFiles;
 };
 
 }  // namespace CommLink

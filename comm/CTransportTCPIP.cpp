@@ -183,6 +183,18 @@ void CTransportTCPIP::OnReceive(int)
         clTrace("RcvMutex Lock TimeOut! Possible Deadlock!\n");
         return;
     }
+    // Mostly what is pending fits the buffer as it is: one read takes it,
+    // without asking how much there is first. A read that fills the buffer
+    // may have left more: the count is asked for then, and the buffer grows.
+    const bool filled = m_buffer && m_capacity > 0;
+    if (filled) {
+        const int got = Receive(m_buffer.get(), static_cast<int>(m_capacity), 0);
+        if (IsOpen() && got > 0) DeliverHolding(m_buffer.get(), static_cast<std::uint32_t>(got));
+        if (got < static_cast<int>(m_capacity)) {
+            m_rcvMutex.Release();
+            return;
+        }
+    }
     unsigned long pending = 0;
     if (!IOCtl(FIONREAD, &pending)) {
         const std::int32_t code =
@@ -204,7 +216,8 @@ void CTransportTCPIP::OnReceive(int)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    if (m_buffer && m_capacity > 0) {
+    // After a full read with nothing left the reader waits again.
+    if (m_buffer && m_capacity > 0 && !(filled && wanted == 0)) {
         const int got = Receive(m_buffer.get(), static_cast<int>(std::min(m_capacity, wanted ? wanted : m_capacity)), 0);
         if (IsOpen() && got > 0) DeliverHolding(m_buffer.get(), static_cast<std::uint32_t>(got));
     }

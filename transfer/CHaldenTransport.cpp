@@ -537,6 +537,9 @@ void CHaldenTransport::OnFunction2()
 
 void CHaldenTransport::OnFunction4()
 {
+    // A panel file is handed over when the front end has completed it
+    // (OnTransferComplete), not at the device's end of file.
+    if (m_state == kStateTransferRemotePanelFiles) return;
     m_window.Post(Answer(kMsgFileReceived));
 }
 
@@ -712,6 +715,7 @@ void CHaldenTransport::LeaveState(bool ok)
         if (m_fileTransfer) {
             m_fileTransfer->DropQueuedTransfer();
             m_fileTransfer->Reset();
+            m_fileTransfer->DropHeldFiles();
         }
         m_listing.Finish();
         if (m_batchOpen) SendBatchEnd();

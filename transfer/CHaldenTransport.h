@@ -198,6 +198,7 @@ public:
     void OnTransferError(const std::string& text) override;
     void OnTransferProgress(const std::string& text, std::uint32_t done, std::uint32_t total) override;
     bool OnQueuedTransferStarting(const std::string& shownName) override;
+    void OnTransferComplete() override;
 
     // --- Data handlers (reader thread) ---
     void OnDeviceInfo(CommLink::CHCLPDeviceInfoResponseMsg* message) override;
@@ -285,6 +286,9 @@ private:
     // for the moment the one in flight completes.
     void QueueNextRemotePanelFile();
     std::string LocalCopyFor(std::size_t position) const;
+    // Writes the front end's held bytes of the present panel file to its
+    // local copy; false: it could not be written.
+    bool WriteHeldCopy();
     void QueueNextLocalPanelFile();
     void OnFileReceived();
     void CloseReceiveArchive(bool keep);

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -191,6 +192,7 @@ void CHaldenTransport::QueueNextRemotePanelFile()
     queued.destDevice = m_target.device;
     queued.destSystem = m_target.system;
     queued.fileType = 4;
+    queued.hold = true;
     ::unlink(queued.localPath.c_str());
     m_fileTransfer->QueueTransfer(std::move(queued));
 }
@@ -219,13 +221,39 @@ void CHaldenTransport::TransferNextRemotePanelFile()
     RestartResponseTimer();
     m_transferMutex.Lock();
     const int started =
-        m_fileTransfer->ReceiveRemoteFile(entry.m_name, m_localCopy, m_target.device, 0, m_target.system, 4);
+        m_fileTransfer->ReceiveRemoteFile(entry.m_name, m_localCopy, m_target.device, 0, m_target.system, 4, true);
     m_transferMutex.UnLock();
     if (!started) {
         FailState("Error initiating file receive");
         return;
     }
     QueueNextRemotePanelFile();
+}
+
+void CHaldenTransport::OnTransferComplete()
+{
+    // Reader thread: a panel file the front end has completed (its bytes
+    // held) goes to the main thread, which writes it while the next moves.
+    if (m_state == kStateTransferRemotePanelFiles) m_window.Post(Answer(kMsgFileReceived));
+}
+
+bool CHaldenTransport::WriteHeldCopy()
+{
+    CommLink::CHCLPFileTransferSM::SHeldFile file;
+    if (!m_fileTransfer || !m_fileTransfer->TakeHeldFile(m_localCopy, file) || file.written) return true;
+    // Made new, never through a link, never over something already there.
+    const int fd = ::open(m_localCopy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < file.bytes.size();) {
+        const ssize_t n = ::write(fd, file.bytes.data() + at, file.bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) at += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) ok = false;
+    if (!ok) ::unlink(m_localCopy.c_str());
+    return ok;
 }
 
 void CHaldenTransport::OnFileReceived()
@@ -235,14 +263,19 @@ void CHaldenTransport::OnFileReceived()
         state != kStateTransferRemotePanelFiles)
         return;
     // The device's end of file can be handled here before the front end has
-    // closed the file (its answer still waits for an acknowledgement). A
-    // panel file the front end has counted as complete is closed, even when
-    // the front end has gone on to the next one.
+    // closed the file (its answer still waits for an acknowledgement); panel
+    // files come here once the front end has completed them. A panel file
+    // the front end has counted as complete is written from its held bytes
+    // and closed, even when the front end has gone on to the next one.
     const bool counted = state == kStateTransferRemotePanelFiles && m_fileTransfer &&
                          m_fileTransfer->ReceivesCompleted() - m_receiveBase > m_position;
     if (!counted && m_fileTransfer && m_fileTransfer->IsActive() && !m_fileTransfer->IsFinished() &&
         m_fileTransfer->HasCachedMsg()) {
         m_window.Post(Answer(kMsgFileReceived));
+        return;
+    }
+    if (counted && !WriteHeldCopy()) {
+        FailState("Error writing " + m_localCopy);
         return;
     }
     struct stat info {};

@@ -34,8 +34,11 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
     return true;
 }
 
-// The bytes read past the last mask pixel by one block of the spread.
+// The pixels of one block of the spread, and the bytes past the last mask
+// pixel it may write (its blocks are whole) and read: the mask buffer has
+// them spare at its end, the padded glyph behind it.
 constexpr std::size_t kBlock = 16;
+constexpr std::size_t kSlack = 2 * kBlock;
 // The largest working copy of a glyph kept from one mask to the next.
 constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
@@ -90,7 +93,7 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
     // The spread writes every pixel, so the buffer is not zeroed first.
     buffer.reset();
     if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
-    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack]);
     if (!buffer) return false;
     byteSize = kRecordBytes + width * rows;
 
@@ -142,16 +145,17 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// One block of kBlock mask pixels from y on, raising the bytes at previous
-// (when Raise) and writing them to target.
+// One block of kBlock mask pixels from y on, raising the mask's bytes there
+// (when Raise). For the weight 255 the product is v - 1 where v > 0.
 template <int Taps, bool Raise, bool Cut>
-inline void PassBlock(const Pass& pass, std::size_t y, const std::uint8_t* previous, std::uint8_t* target,
-                      __m128i factor, const std::uint8_t* cutSource)
+inline void PassBlock(const Pass& pass, std::size_t y, std::uint8_t* mask, __m128i factor,
+                      const std::uint8_t* cutSource)
 {
     __m128i largest = Load(pass.sources[0] + y);
     for (int k = 1; k < Taps; ++k) largest = _mm_max_epu8(largest, Load(pass.sources[k] + y));
-    __m128i result = ScaleBytes(largest, factor, factor);
-    if (Raise) result = _mm_max_epu8(result, Load(previous));
+    __m128i result =
+        pass.weight == 255 ? _mm_subs_epu8(largest, _mm_set1_epi8(1)) : ScaleBytes(largest, factor, factor);
+    if (Raise) result = _mm_max_epu8(result, Load(mask + y));
     if (Cut) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i ink = Load(cutSource + y);
@@ -160,7 +164,7 @@ inline void PassBlock(const Pass& pass, std::size_t y, const std::uint8_t* previ
         const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
         result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), result);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -182,18 +186,19 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// The blocks of 32 pixels of a pass; answers where they end.
+// A pass in blocks of 32 pixels.
 template <int Taps, bool Raise, bool Cut>
-GF_AVX2 std::size_t RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+GF_AVX2 void RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
     const __m256i factor = _mm256_set1_epi16(static_cast<short>(pass.weight));
     const __m256i zero = _mm256_setzero_si256();
     const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
-    std::size_t y = 0;
-    for (; y + 2 * kBlock <= count; y += 2 * kBlock) {
+    const __m256i one = _mm256_set1_epi8(1);
+    const bool full = pass.weight == 255;
+    for (std::size_t y = 0; y < count; y += 2 * kBlock) {
         __m256i largest = LoadWide(pass.sources[0] + y);
         for (int k = 1; k < Taps; ++k) largest = _mm256_max_epu8(largest, LoadWide(pass.sources[k] + y));
-        __m256i result = ScaleBytes(largest, factor, factor);
+        __m256i result = full ? _mm256_subs_epu8(largest, one) : ScaleBytes(largest, factor, factor);
         if (Raise) result = _mm256_max_epu8(result, LoadWide(mask + y));
         if (Cut) {
             const __m256i ink = LoadWide(cutSource + y);
@@ -205,7 +210,6 @@ GF_AVX2 std::size_t RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + y), result);
     }
-    return y;
 }
 
 bool HasAvx2()
@@ -219,21 +223,16 @@ bool HasAvx2()
 template <int Taps, bool Raise, bool Cut>
 void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
-    std::size_t y = 0;
+    // The last block may reach into the buffer's spare end (and the
+    // padded glyph's margin behind it).
 #if defined(GF_EFFECT_MASK_AVX2)
-    if (HasAvx2()) y = RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
-#endif
-    for (; y + kBlock <= count; y += kBlock)
-        PassBlock<Taps, Raise, Cut>(pass, y, mask + y, mask + y, factor, cutSource);
-    if (y < count) {
-        // The last, short block in a copy: the padded glyph may be read
-        // past the mask's end, the mask itself not.
-        alignas(16) std::uint8_t last[kBlock] = {};
-        std::memcpy(last, mask + y, count - y);
-        PassBlock<Taps, Raise, Cut>(pass, y, last, last, factor, cutSource);
-        std::memcpy(mask + y, last, count - y);
+    if (HasAvx2()) {
+        RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
+        return;
     }
+#endif
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
+    for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
 }
 
 #else
@@ -304,7 +303,7 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
 // The glyph is laid out with the mask's pitch, its row r and column c at
 // front + r x pitch + c, with zeros in front of it (front = the largest tap
 // offset, (eh - 1) x pitch + ew - 1), in the ew - 1 columns past its width
-// and behind it (eh - 1 rows and one block). Every tap of mask pixel y then
+// and behind it (eh - 1 rows and kSlack bytes). Every tap of mask pixel y then
 // reads inside the layout, and a glyph pixel outside the glyph (left of it:
 // the zero columns of the row above; right, above or below it: the zero
 // columns and margins) reads as 0. The working copy is all zeros between
@@ -317,7 +316,7 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::size_t glyphWidth = static_cast<std::size_t>(glyph.width);
     const std::size_t front = static_cast<std::size_t>(mapHeight - 1) * rowBytes + static_cast<std::size_t>(mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
-    const std::size_t back = static_cast<std::size_t>(mapHeight - 1) * rowBytes + kBlock;
+    const std::size_t back = static_cast<std::size_t>(mapHeight - 1) * rowBytes + kSlack;
     const std::size_t mapBytes = static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight);
     const bool sameMap = scratch.tapMapWidth == mapWidth && scratch.tapMapHeight == mapHeight &&
                          scratch.tapMap.size() == mapBytes && std::memcmp(scratch.tapMap.data(), pixelMap, mapBytes) == 0;
@@ -345,9 +344,11 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     }
 
     std::uint8_t* const origin = scratch.padded.data() + front;
-    for (int r = 0; r < glyph.rows; ++r)
-        CopyRow(origin + static_cast<std::size_t>(r) * rowBytes,
-                glyph.bitmap.get() + static_cast<std::size_t>(r) * glyph.pitch, glyphWidth);
+    // The glyph read into locals: the copies could alias it otherwise.
+    const std::uint8_t* from = glyph.bitmap.get();
+    const std::size_t fromPitch = static_cast<std::size_t>(glyph.pitch);
+    std::uint8_t* to = origin;
+    for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
 
     std::uint8_t* const mask = buffer.get();
     const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;

@@ -16,46 +16,54 @@ GfFaceRecord::~GfFaceRecord()
 
 namespace {
 
-std::size_t SlotOf(std::uint32_t key, std::size_t mask) noexcept
+std::size_t SlotOf(std::uint32_t group, std::size_t mask) noexcept
 {
-    return static_cast<std::size_t>((key * 0x9E3779B1u) >> 7) & mask;
+    return static_cast<std::size_t>((group * 0x9E3779B1u) >> 7) & mask;
 }
 
 }  // namespace
 
-const GfGlyph* GfFaceGlyphs::find(std::uint32_t key) const noexcept
+GfFaceGlyphs::Page* GfFaceGlyphs::findPage(std::uint32_t group) const noexcept
 {
     if (m_slots.empty()) return nullptr;
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = SlotOf(key, mask);; at = (at + 1) & mask) {
+    for (std::size_t at = SlotOf(group, mask);; at = (at + 1) & mask) {
         const Slot& slot = m_slots[at];
-        if (!slot.glyph) return nullptr;
-        if (slot.key == key) return slot.glyph;
+        if (!slot.page || slot.group == group) return slot.page;
     }
+}
+
+const GfGlyph* GfFaceGlyphs::find(std::uint32_t key) const noexcept
+{
+    const Page* page = findPage(key >> kPageBits);
+    return page ? page->glyphs[key & (kPageKeys - 1)] : nullptr;
 }
 
 GfGlyph* GfFaceGlyphs::add(std::uint32_t key)
 {
-    if (2 * (m_store.size() + 1) > m_slots.size()) grow();
-    GfGlyph* glyph = &m_store.emplace_back();
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t at = SlotOf(key, mask);; at = (at + 1) & mask) {
-        Slot& slot = m_slots[at];
-        if (!slot.glyph) {
-            slot = Slot{key, glyph};
-            return glyph;
-        }
+    const std::uint32_t group = key >> kPageBits;
+    Page* page = findPage(group);
+    if (!page) {
+        if (2 * (m_pages.size() + 1) > m_slots.size()) grow();
+        page = &m_pages.emplace_back();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t at = SlotOf(group, mask);
+        while (m_slots[at].page) at = (at + 1) & mask;
+        m_slots[at] = Slot{group, page};
     }
+    GfGlyph* glyph = &m_store.emplace_back();
+    page->glyphs[key & (kPageKeys - 1)] = glyph;
+    return glyph;
 }
 
 void GfFaceGlyphs::grow()
 {
-    std::vector<Slot> slots(std::max<std::size_t>(64, 2 * m_slots.size()));
+    std::vector<Slot> slots(std::max<std::size_t>(16, 2 * m_slots.size()));
     const std::size_t mask = slots.size() - 1;
     for (const Slot& old : m_slots) {
-        if (!old.glyph) continue;
-        std::size_t at = SlotOf(old.key, mask);
-        while (slots[at].glyph) at = (at + 1) & mask;
+        if (!old.page) continue;
+        std::size_t at = SlotOf(old.group, mask);
+        while (slots[at].page) at = (at + 1) & mask;
         slots[at] = old;
     }
     m_slots = std::move(slots);
@@ -64,5 +72,6 @@ void GfFaceGlyphs::grow()
 void GfFaceGlyphs::clear()
 {
     m_slots.clear();
+    m_pages.clear();
     m_store.clear();
 }

@@ -23,10 +23,13 @@ struct GfSizeMetrics {
     std::int32_t lineHeight = 0;
 };
 
-// The glyphs rendered from one face, by key (effect, size and character):
-// one open-addressing table over a power-of-two number of slots, at most
-// half full, whose slots point into a store that never moves its glyphs.
-// Glyphs leave it only all at once.
+// The glyphs rendered from one face, by key (effect, size and character),
+// in pages of 64 neighbouring keys: a small open-addressing table (at most
+// half full) finds the page of a key's upper bits, the page holds the glyph
+// of each lower value. Neighbouring characters, as a text or a font's own
+// order asks for them, so share a page that stays in the processor's cache.
+// The pages and the glyphs live in stores that never move them. Glyphs
+// leave it only all at once.
 class GfFaceGlyphs {
 public:
     const GfGlyph* find(std::uint32_t key) const noexcept;
@@ -37,12 +40,19 @@ public:
     void clear();
 
 private:
-    struct Slot {
-        std::uint32_t key = 0;
-        GfGlyph* glyph = nullptr;  // none: an empty slot
+    static constexpr unsigned kPageBits = 6;
+    static constexpr std::uint32_t kPageKeys = 1u << kPageBits;
+    struct Page {
+        GfGlyph* glyphs[kPageKeys] = {};
     };
+    struct Slot {
+        std::uint32_t group = 0;  // the keys' upper bits
+        Page* page = nullptr;     // none: an empty slot
+    };
+    Page* findPage(std::uint32_t group) const noexcept;
     void grow();
     std::deque<GfGlyph> m_store;
+    std::deque<Page> m_pages;
     std::vector<Slot> m_slots;
 };
 

@@ -4,9 +4,11 @@
 #include "support-libs/fggraphics/GfEngineLock.h"
 #include "support-libs/fggraphics/GfEffectDefinition.h"
 
+#include FT_MODULE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
@@ -40,6 +42,30 @@ bool SameMetrics(const FT_Size_Metrics& a, const FT_Size_Metrics& b)
            a.max_advance == b.max_advance;
 }
 
+// The font library's allocation functions: byte arrays from new[], so that
+// a bitmap it renders may be held by a glyph record's bitmap, which frees
+// with delete[].
+void* AllocateBlock(FT_Memory, long size)
+{
+    return size > 0 ? new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)] : nullptr;
+}
+
+void FreeBlock(FT_Memory, void* block)
+{
+    delete[] static_cast<std::uint8_t*>(block);
+}
+
+void* ReallocateBlock(FT_Memory memory, long currentSize, long newSize, void* block)
+{
+    void* grown = AllocateBlock(memory, newSize);
+    if (!grown) return nullptr;  // the old block stays the caller's
+    if (block) {
+        std::memcpy(grown, block, static_cast<std::size_t>(std::max(0L, std::min(currentSize, newSize))));
+        FreeBlock(memory, block);
+    }
+    return grown;
+}
+
 }  // namespace
 
 GfFontEngine* GfFontEngine::getInstance()
@@ -63,7 +89,15 @@ void GfFontEngine::releaseInstance()
 
 GfFontEngine::GfFontEngine()
 {
-    if (FT_Init_FreeType(&m_library) != 0) {
+    m_memory.user = nullptr;
+    m_memory.alloc = AllocateBlock;
+    m_memory.free = FreeBlock;
+    m_memory.realloc = ReallocateBlock;
+    // What FT_Init_FreeType does, over the engine's own memory functions.
+    if (FT_New_Library(&m_memory, &m_library) == 0) {
+        FT_Add_Default_Modules(m_library);
+        FT_Set_Default_Properties(m_library);
+    } else {
         m_library = nullptr;
         TraceMessage("%s(%i) : ", "GfFontEngine", __LINE__);
         TraceMessage("ERROR: the font library could not be initialised\n");
@@ -76,7 +110,7 @@ GfFontEngine::~GfFontEngine()
     m_faceMap.clear();
     m_faceOrder.clear();  // metrics, glyphs, then each face is closed
     m_glyphCache.reset();
-    if (m_library) FT_Done_FreeType(m_library);
+    if (m_library) FT_Done_Library(m_library);
     m_library = nullptr;
     m_idMap.clear();
 }
@@ -211,11 +245,16 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     if (FT_Load_Glyph(face->face, index, FT_LOAD_NO_BITMAP) != 0) return nullptr;
     FT_GlyphSlot slot = face->face->glyph;
 
+    const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
     const bool rendered = OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
     if (!rendered && character != 32) return nullptr;
     GfGlyph* raw = face->glyphs.add(key);
     if (rendered) {
-        raw->copyFromSlot(slot);
+        // A bitmap the library rendered from the outline is its own block
+        // (from the engine's memory functions): the record takes it as it
+        // stands instead of a copy, and the slot lets go of it (the library
+        // frees no null buffer when it renders or loads the next glyph).
+        if (!outline || !raw->takeFromSlot(slot)) raw->copyFromSlot(slot);
         raw->setEffect(effectDefinition, &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);

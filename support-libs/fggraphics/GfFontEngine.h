@@ -76,6 +76,10 @@ public:
 private:
     bool setCharSize(GfFaceRecord* face, std::int32_t size);
 
+    // The font library's memory: every block it allocates is an array of
+    // bytes from new[], so a rendered bitmap can pass to a glyph record as
+    // it stands (see getFaceGlyph). It outlives the library.
+    FT_MemoryRec_ m_memory{};
     FT_Library m_library = nullptr;
     std::unique_ptr<GfCache<GfGlyph>> m_glyphCache;
     std::map<std::string, GfFaceRecord*> m_faceMap;

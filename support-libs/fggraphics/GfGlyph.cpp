@@ -75,6 +75,26 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
     updateSize();
 }
 
+bool GfGlyph::takeFromSlot(FT_GlyphSlot slot)
+{
+    if (!slot || slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
+    FT_Bitmap& source = slot->bitmap;
+    if (source.pixel_mode != FT_PIXEL_MODE_GRAY || !source.buffer || source.rows == 0 || source.width == 0 ||
+        source.pitch < static_cast<int>(source.width))
+        return false;
+    reset();
+    advance = static_cast<std::int32_t>(slot->advance.x >> 6);
+    left = slot->bitmap_left;
+    top = slot->bitmap_top;
+    rows = static_cast<std::int32_t>(source.rows);
+    width = static_cast<std::int32_t>(source.width);
+    pitch = source.pitch;
+    bitmap.reset(source.buffer);
+    source.buffer = nullptr;
+    updateSize();
+    return true;
+}
+
 void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch)
 {
     effectMask.reset();

@@ -2,6 +2,7 @@
 // TCP to a master that passes the file transfer to virtual panels.
 #include "CLoopbackMaster.h"
 #include "TransferFixture.h"
+#include "comm/CHCLPFileTransferSM.h"
 #include "platform/file/FilePaths.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/settings/CSettingsStore.h"
@@ -77,7 +78,10 @@ protected:
 TEST_F(LoopbackTransfer, SendsAProjectAndReceivesItBack)
 {
     ConnectAndList();
-    MakeProject(kProject);
+    // One file too large for the front end to hold moves through its local copy.
+    std::map<std::string, std::string> files = kProject;
+    files["movie.bin"] = Noise(CommLink::CHCLPFileTransferSM::kHeldLimit + 5000, 4);
+    MakeProject(files);
     ASSERT_EQ(Send(), S_OK);
     ASSERT_TRUE(WaitForEnd());
     ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];

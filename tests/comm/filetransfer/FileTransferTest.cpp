@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 #include <condition_variable>
 #include <fstream>
@@ -111,10 +112,10 @@ struct Bench {
         WriteFile(local.File(name), bytes);
         return transfer.SendLocalFile(local.File(name), name, kPanelDevice, 0, kPanelSystem, 4);
     }
-    int Receive(const std::string& name, const std::string& bytes)
+    int Receive(const std::string& name, const std::string& bytes, bool hold = false)
     {
         WriteFile(device.File(name), bytes);
-        return transfer.ReceiveRemoteFile(name, local.File("got-" + name), kPanelDevice, 0, kPanelSystem, 4);
+        return transfer.ReceiveRemoteFile(name, local.File("got-" + name), kPanelDevice, 0, kPanelSystem, 4, hold);
     }
     // The data blocks the program sent.
     int DataBlocksSent() const
@@ -231,6 +232,45 @@ TEST(FileTransfer, ReceivesAFileAndWritesARepeatedBlockOnce)
         EXPECT_EQ(ReadFile(bench.local.File("got-pic.png")), bytes);
         EXPECT_EQ(bench.transfer.GetBytesDone(), 4500u);
         EXPECT_EQ(bench.status.Progress().back(), "File transfer complete. - (4500 of 4500 bytes)");
+    }
+}
+
+TEST(FileTransfer, AHeldReceiveKeepsTheBytesForTheCallerUntilTheyOutgrowTheLimit)
+{
+    struct Row {
+        std::size_t size;
+        bool duplicate;
+        bool onDisk;  // too large to hold
+    };
+    const std::size_t limit = CHCLPFileTransferSM::kHeldLimit;
+    const std::vector<Row> rows = {
+        {4500, false, false}, {4500, true, false}, {0, false, false}, {limit, true, false}, {limit + 1, false, true},
+        {limit + 2999, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.size);
+        Bench bench;
+        SVirtualPanelFaults faults;
+        faults.duplicateFirstBlock = row.duplicate;
+        bench.panel.SetFaults(faults);
+        const std::string bytes = MakeBytes(row.size, 5);
+        const std::string path = bench.local.File("got-pic.png");
+        ASSERT_EQ(bench.Receive("pic.png", bytes, true), 1);
+        ASSERT_TRUE(bench.status.WaitForEnd());
+        ASSERT_TRUE(bench.status.errors.empty()) << bench.status.errors[0];
+        EXPECT_EQ(bench.transfer.ReceivesCompleted(), 1u);
+        CHCLPFileTransferSM::SHeldFile held;
+        EXPECT_FALSE(bench.transfer.TakeHeldFile(bench.local.File("other.png"), held));
+        ASSERT_TRUE(bench.transfer.TakeHeldFile(path, held));
+        EXPECT_EQ(held.written, row.onDisk);
+        if (row.onDisk) {
+            EXPECT_TRUE(held.bytes.empty());
+            EXPECT_EQ(ReadFile(path), bytes);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+            EXPECT_EQ(std::string(held.bytes.begin(), held.bytes.end()), bytes);
+        }
+        // Taken once.
+        EXPECT_FALSE(bench.transfer.TakeHeldFile(path, held));
     }
 }
 
