@@ -266,9 +266,17 @@ BENCHMARK(BM_ArrangeWithUndo)->Unit(benchmark::kMillisecond);
 void BM_PowerAssign(benchmark::State& state)
 {
     Fixture f(static_cast<std::int32_t>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(AssignRound(f));
+    // The assign alone: its undo is not timed.
+    for (auto _ : state) state.SetIterationTime(AssignRound(f) * f.count * 1e-6);
 }
-BENCHMARK(BM_PowerAssign)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PowerAssign)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FreeCodeSearches(benchmark::State& state)
+{
+    Fixture f(500);
+    for (auto _ : state) state.SetIterationTime(FreeCodeRound(f) * f.count * 1e-6);
+}
+BENCHMARK(BM_FreeCodeSearches)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int Run()
 {

@@ -142,13 +142,6 @@ public:
 
     static const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
-private:
-    struct Side {
-        std::string name;
-        std::function<double()> run;
-        std::vector<double> samples;
-    };
-
     static Spread SpreadOf(std::vector<double> values)
     {
         Spread s;
@@ -160,6 +153,13 @@ private:
         s.high = values.back();
         return s;
     }
+
+private:
+    struct Side {
+        std::string name;
+        std::function<double()> run;
+        std::vector<double> samples;
+    };
 
     std::vector<Side> m_sides;
 };

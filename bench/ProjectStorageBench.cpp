@@ -11,7 +11,11 @@
 // reading and dumping the same members, with the archive and XML share
 // beside it (what the model adds is the rest). All sides
 // run in interleaved rounds (BenchRounds.h), on the wall clock (the disk
-// takes part).
+// takes part, and the open checks the page members on a few threads).
+// "--profile=open" or "--profile=save" runs only that side of the 500-page
+// project, for a profiler, with its processor time; "--keep=PATH" then keeps
+// the saved project to compare the bytes of two builds; "--profile=sax"
+// times libxml2's own parsers over the members.
 #include "BenchRounds.h"
 
 #include "model/button/CQ7Button.h"
@@ -34,8 +38,10 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/parserInternals.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -259,6 +265,7 @@ public:
         return Seconds(start);
     }
 
+    const std::string& SaveFile() const { return m_saveFile; }
     std::uint64_t FileSize() const { return std::filesystem::file_size(m_openFile); }
 
     // The text of every XML member the open reads and the save writes.
@@ -501,8 +508,57 @@ BENCHMARK(BM_ProjectOpenAndSave)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
+// For a profiler: "--profile=open" or "--profile=save" runs that side of the
+// 500-page project over and over and prints nothing else.
+bool RunProfile(int argc, char** argv)
+{
+    std::string side;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--profile=", 0) == 0) side = std::string(argv[i]).substr(10);
+    if (side.empty()) return false;
+    InitializePropertyDictionary();
+    {
+        BenchEnvironment environment;
+        ProjectBench large(environment, 500);
+        if (side == "sax") {
+            const std::vector<std::string> texts = large.MemberTexts();
+            for (int mode = 0; mode < 6; ++mode) {
+                xmlSAXHandler h;
+                std::memset(&h, 0, sizeof h);
+                if (mode % 3 == 1) { h.initialized = 1; h.startElement = [](void*, const xmlChar*, const xmlChar**) {}; }
+                if (mode % 3 == 2) { h.initialized = XML_SAX2_MAGIC; h.startElementNs = [](void*, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int, const xmlChar**) {}; }
+                const auto start = Clock::now();
+                for (const std::string& t : texts) {
+                    if (mode % 3 == 0) { xmlDocPtr d = xmlReadMemory(t.data(), (int)t.size(), "m", nullptr, 0); xmlFreeDoc(d); continue; }
+                    xmlParserCtxtPtr c = xmlCreateMemoryParserCtxt(t.data(), (int)t.size());
+                    std::memcpy(c->sax, &h, sizeof h);
+                    xmlCtxtUseOptions(c, XML_PARSE_NONET | XML_PARSE_HUGE | XML_PARSE_NOENT);
+                    xmlParseDocument(c);
+                    xmlFreeParserCtxt(c);
+                }
+                std::printf("mode %d: %.1f ms\n", mode % 3, Seconds(start) * 1000);
+            }
+            return true;
+        }
+        double total = 0.0;
+        const auto cpuStart = CBenchProcessClock::now();
+        for (int i = 0; i < 20; ++i) total += side == "save" ? large.ModelSave() : large.ModelOpen();
+        const double cpu = std::chrono::duration<double>(CBenchProcessClock::now() - cpuStart).count();
+        std::printf("%s: %.1f ms per run, %.1f ms of processor time\n", side.c_str(), total * 1000.0 / 20,
+                    cpu * 1000.0 / 20);
+        // "--keep=PATH": the saved project's bytes, to compare the output of two builds.
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]).rfind("--keep=", 0) == 0)
+                std::filesystem::copy_file(large.SaveFile(), std::string(argv[i]).substr(7),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    TerminatePropertyDictionary();
+    return true;
+}
+
 int main(int argc, char** argv)
 {
+    if (RunProfile(argc, argv)) return 0;
     PrintFigures();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -496,10 +496,10 @@ int main(int argc, char** argv)
     receive.Run(7);
     receive.PrintSide(client, "s");
     receive.PrintSide(peer, "s");
-    // The peer's two parts, each its median over the rounds.
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    // The peer's two parts, each its median over the timed rounds (the first
+    // run is the warm-up the rounds leave out).
+    const auto median = [](const std::vector<double>& v) {
+        return v.size() < 2 ? 0.0 : CBenchRounds::SpreadOf({v.begin() + 1, v.end()}).median;
     };
     std::printf("    of which the bare copy %.3f s, CFSFTransport %.3f s\n", median(bareParts), median(archiveParts));
     receive.PrintRatioAtMost(client, peer, 1.3);

@@ -23,9 +23,16 @@ CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection)
 
 CHCLPFileTransfer::~CHCLPFileTransfer()
 {
-    // No end of a send runs on the watchdog's thread from here on.
-    m_endPending = false;
-    m_endWatchdog.reset();
+    // No end of a send runs on the watchdog's thread from here on: an expiry
+    // that comes now finds nothing pending, and one already finishing the
+    // transfer is waited for while the members it uses are still there.
+    std::unique_ptr<CAnswerWatchdog> endWatchdog;
+    {
+        std::lock_guard guard(m_endLock);
+        m_endPending = false;
+        endWatchdog = std::move(m_endWatchdog);
+    }
+    endWatchdog.reset();
     if (m_connection) {
         m_connection->RemoveDataHandler(static_cast<CHCLPDeviceDataHandler*>(this));
         m_connection->RemoveDataHandler(static_cast<CHCLPConfigDataHandler*>(this));

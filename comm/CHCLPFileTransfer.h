@@ -152,6 +152,13 @@ public:
                            std::uint32_t& bytesRead) override;
     void OnXModemSendBlock(const std::uint8_t* bytes, std::uint32_t length) override;
     void OnXModemEndAcknowledged() override;
+    // The end of a send's wait for the receiver's answer, on the watchdog's
+    // thread with the generation of the arming that expired. An expiry that
+    // an answer or a later arming (an EOT sent again for a NAK) overtook
+    // ends nothing.
+    void OnEndAnswerWaitOver(std::uint64_t generation);
+    // The generation of the end wait's last arming or disarming; 0: never armed.
+    std::uint64_t GetEndWaitGeneration();
 
     // The legacy IR sender's events.
     void OnIRError(const std::string& text) override;
@@ -250,7 +257,11 @@ private:
     {
         return m_loadCommand == kSendCmd || m_loadCommand == kSourceReceiveCmd || m_loadCommand == kFmsReceiveCmd;
     }
-    std::atomic<bool> m_endPending{false};
+    // Guards the end's hand-over: whoever takes m_endPending under it (the
+    // answer or the wait's current expiry) finishes the transfer, and the
+    // watchdog is armed again, created and taken away only under it.
+    std::mutex m_endLock;
+    bool m_endPending = false;
     std::unique_ptr<CAnswerWatchdog> m_endWatchdog;
 };
 

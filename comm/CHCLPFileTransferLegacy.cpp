@@ -268,7 +268,10 @@ int CHCLPFileTransfer::InitVARROTransfer(bool on)
 void CHCLPFileTransfer::OnXModemResponse(std::uint8_t byte)
 {
     // An EOT sent again for a NAK gets its own wait for the answer.
-    if (byte == CXModemStateMachine::kEOT && m_endPending && m_endWatchdog) m_endWatchdog->Arm(kEndAnswerWaitMs);
+    if (byte == CXModemStateMachine::kEOT) {
+        std::lock_guard guard(m_endLock);
+        if (m_endPending && m_endWatchdog) m_endWatchdog->Arm(kEndAnswerWaitMs);
+    }
     try {
         SendToTarget(&byte, 1);
     } catch (const CommLinkException& e) {
@@ -339,19 +342,40 @@ void CHCLPFileTransfer::OnXModemComplete()
     // The receiver may still answer the EOTs (a NAK asks for another): the
     // channel stays open until it has, or stays quiet.
     m_fileReader.Close();
+    std::lock_guard guard(m_endLock);
     if (!m_endWatchdog)
-        m_endWatchdog = std::make_unique<CAnswerWatchdog>([this](std::uint64_t) {
-            // Whoever takes the pending end (this wait or the answer) finishes it.
-            if (m_endPending.exchange(false)) FinishXModem();
-        });
+        m_endWatchdog =
+            std::make_unique<CAnswerWatchdog>([this](std::uint64_t generation) { OnEndAnswerWaitOver(generation); });
     m_endPending = true;
     m_endWatchdog->Arm(kEndAnswerWaitMs);
 }
 
+void CHCLPFileTransfer::OnEndAnswerWaitOver(std::uint64_t generation)
+{
+    {
+        std::lock_guard guard(m_endLock);
+        // Taken already, the watchdog on its way out, or armed again since
+        // this expiry: the receiver still has its time to answer.
+        if (!m_endPending || !m_endWatchdog || generation != m_endWatchdog->Generation()) return;
+        m_endPending = false;
+    }
+    FinishXModem();
+}
+
+std::uint64_t CHCLPFileTransfer::GetEndWaitGeneration()
+{
+    std::lock_guard guard(m_endLock);
+    return m_endWatchdog ? m_endWatchdog->Generation() : 0;
+}
+
 void CHCLPFileTransfer::OnXModemEndAcknowledged()
 {
-    if (!m_endPending.exchange(false)) return;
-    m_endWatchdog->Disarm();
+    {
+        std::lock_guard guard(m_endLock);
+        if (!m_endPending) return;
+        m_endPending = false;
+        if (m_endWatchdog) m_endWatchdog->Disarm();
+    }
     FinishXModem();
 }
 

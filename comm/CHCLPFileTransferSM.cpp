@@ -52,7 +52,11 @@ constexpr const char* kNakTexts[] = {
     "Insufficient power to transfer.",
 };
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
+}  // namespace
+
+CHCLPFileTransferSM::CHCLPFileTransferSM() = default;
+
+bool CHCLPFileTransferSM::WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
 {
     while (count > 0) {
         const ssize_t n = ::write(fd, bytes, count);
@@ -63,10 +67,6 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count)
     }
     return true;
 }
-
-}  // namespace
-
-CHCLPFileTransferSM::CHCLPFileTransferSM() = default;
 
 CHCLPFileTransferSM::~CHCLPFileTransferSM()
 {
@@ -545,7 +545,7 @@ void CHCLPFileTransferSM::OnTransferAcceptedState()
 void CHCLPFileTransferSM::OnDataState()
 {
     // A held receive opens its file only when it grows too large to hold.
-    if (m_fd < 0 && !(m_hold && !m_sending) && !OpenStream()) {
+    if (m_fd < 0 && !m_hold && !OpenStream()) {
         Fail("Failed to open file for transfer.");
         return;
     }
@@ -638,6 +638,7 @@ bool CHCLPFileTransferSM::StoreBlock()
     if (m_fd < 0 && m_hold) {
         if (m_writePosition + m_block.size() <= kHeldLimit) {
             try {
+                if (m_held.capacity() == 0) m_held.reserve(std::min<std::size_t>(m_fileSize, kHeldLimit));
                 m_held.resize(m_writePosition);
                 m_held.insert(m_held.end(), m_block.begin(), m_block.end());
             } catch (const std::bad_alloc&) {

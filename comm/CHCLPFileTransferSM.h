@@ -78,6 +78,9 @@ public:
     // larger than kHeldLimit goes to its local path all the same. IR files
     // are never held (they are converted as they complete).
     static constexpr std::size_t kHeldLimit = 1u << 20;
+    // Writes all of the bytes, again after an interrupted write; false on
+    // any failure or a write that makes no progress.
+    static bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count);
     struct SHeldFile {
         std::string localPath;
         std::vector<std::uint8_t> bytes;

@@ -186,11 +186,11 @@ void CTransportTCPIP::OnReceive(int)
     // Mostly what is pending fits the buffer as it is: one read takes it,
     // without asking how much there is first. A read that fills the buffer
     // may have left more: the count is asked for then, and the buffer grows.
-    const bool filled = m_buffer && m_capacity > 0;
-    if (filled) {
+    const bool readFirst = m_buffer && m_capacity > 0;
+    if (readFirst) {
         const int got = Receive(m_buffer.get(), static_cast<int>(m_capacity), 0);
         if (IsOpen() && got > 0) DeliverHolding(m_buffer.get(), static_cast<std::uint32_t>(got));
-        if (got < static_cast<int>(m_capacity)) {
+        if (got < static_cast<int>(m_capacity) || !IsOpen()) {
             m_rcvMutex.Release();
             return;
         }
@@ -217,7 +217,7 @@ void CTransportTCPIP::OnReceive(int)
         }
     }
     // After a full read with nothing left the reader waits again.
-    if (m_buffer && m_capacity > 0 && !(filled && wanted == 0)) {
+    if (m_buffer && m_capacity > 0 && !(readFirst && wanted == 0)) {
         const int got = Receive(m_buffer.get(), static_cast<int>(std::min(m_capacity, wanted ? wanted : m_capacity)), 0);
         if (IsOpen() && got > 0) DeliverHolding(m_buffer.get(), static_cast<std::uint32_t>(got));
     }

@@ -128,13 +128,19 @@ void LayOut(const std::string& manufacturer, const std::string& name, const std:
         image.Mark("Failed to write description\n");
         image.Append(description.data(), length);
     }
+    // The records go into room made once for all of them; the image ends
+    // before a function without patterns.
     *unwritable = -1;
+    std::size_t at = image.bytes.size();
+    image.bytes.resize(size);
     for (const auto& [channel, function] : functions) {
-        if (!function.AppendRecords(image, channel)) {
+        if (function.GetPatternCount() == 0) {
             *unwritable = channel;
             break;
         }
+        at = function.PutRecords(image, at, channel);
     }
+    image.bytes.resize(at);
 }
 
 }  // namespace
@@ -208,7 +214,7 @@ bool CHandControl::GetIRDataSize(bool compressed, std::uint32_t& size) const
 bool CHandControl::ShiftChannelsUp(std::uint16_t channel, bool allowBeyond255)
 {
     if (m_functions.empty()) return true;
-    FunctionMap shifted;
+    FunctionMap shifted(m_functions.get_allocator());
     for (const auto& [at, function] : m_functions) {
         std::uint32_t target = at;
         if (at >= channel) {
@@ -226,7 +232,7 @@ bool CHandControl::ShiftChannelsUp(std::uint16_t channel, bool allowBeyond255)
 bool CHandControl::ShiftChannelsDown(std::uint16_t channel, bool allowChannel0)
 {
     if (m_functions.empty()) return true;
-    FunctionMap shifted;
+    FunctionMap shifted(m_functions.get_allocator());
     for (const auto& [at, function] : m_functions) {
         std::uint16_t target = at;
         if (at >= channel) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace IR {
 
 class CHandControl {
 public:
-    using FunctionMap = std::map<std::uint16_t, CIRFunction>;
+    using FunctionMap = std::pmr::map<std::uint16_t, CIRFunction>;
 
     // The IRL header's fixed text fields.
     static constexpr std::uint32_t kManufacturerSize = 31;
@@ -29,6 +30,9 @@ public:
     static constexpr std::uint16_t kHighestChannel = 255;
 
     CHandControl() = default;
+    // The function map kept in the memory given (the functions added keep
+    // theirs where they were made); a copy keeps its own on the heap.
+    explicit CHandControl(std::pmr::memory_resource* memory) : m_functions(memory) {}
     CHandControl(const CHandControl&) = default;
     CHandControl& operator=(const CHandControl&) = default;
     virtual ~CHandControl() = default;

@@ -94,6 +94,14 @@ std::uint32_t CIRFunction::GetRecordSize() const
 bool CIRFunction::AppendRecords(SImage& image, int channel) const
 {
     if (m_patterns.empty()) return false;
+    const std::size_t at = image.bytes.size();
+    image.bytes.resize(at + GetRecordSize());
+    PutRecords(image, at, channel);
+    return true;
+}
+
+std::size_t CIRFunction::PutRecords(SImage& image, std::size_t at, int channel) const
+{
     // The name cut to 20 bytes and padded with zero bytes to its field.
     char name[kNameFieldSize] = {};
     std::memcpy(name, m_name.data(), std::min<std::size_t>(m_name.size(), kNameFieldSize - 1));
@@ -101,8 +109,6 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     // Every record straight into room made once. With marks, each field's
     // start is noted so that a short write names its field: the fields of a
     // record lie at fixed offsets from its start.
-    std::size_t at = image.bytes.size();
-    image.bytes.resize(at + GetRecordSize());
     std::uint8_t* out = image.bytes.data();
     static const char* const kFieldFailures[] = {
         "Failed to write function name!\n",   "Failed to write function number!\n",
@@ -142,7 +148,7 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
             for (const std::uint16_t time : pattern.Times()) put(time);
         }
     }
-    return true;
+    return at;
 }
 
 bool CIRFunction::Write(CommLink::CWriter& writer) const

@@ -6,7 +6,9 @@
 #include "ir/CIRPattern.h"
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +27,12 @@ public:
     static constexpr std::uint32_t kNameFieldSize = 21;
     static constexpr std::uint32_t kRecordHeaderSize = 35;
 
+    using PatternList = std::pmr::vector<CIRPattern>;
+
     CIRFunction() = default;
+    // The name and the pattern list kept in the memory given; a copy keeps
+    // its own on the heap.
+    explicit CIRFunction(std::pmr::memory_resource* memory) : m_name(memory), m_patterns(memory) {}
     CIRFunction(const CIRFunction&) = default;
     CIRFunction(CIRFunction&&) noexcept = default;
     // Copies the name and the number; the patterns only when the source has
@@ -35,9 +42,8 @@ public:
 
     std::uint16_t GetNumber() const { return m_number; }
     void SetNumber(std::uint16_t number) { m_number = number; }
-    std::string GetName() const { return m_name; }
-    void SetName(const std::string& name) { m_name = name; }
-    void SetName(std::string&& name) { m_name = std::move(name); }
+    std::string GetName() const { return std::string(m_name); }
+    void SetName(std::string_view name) { m_name.assign(name); }
 
     void AddPattern(const CIRPattern& pattern) { m_patterns.push_back(pattern); }
     void AddPattern(CIRPattern&& pattern)
@@ -47,9 +53,9 @@ public:
     }
     // The bytes its IRL records take.
     std::uint32_t GetRecordSize() const;
-    const std::vector<CIRPattern>& Patterns() const { return m_patterns; }
-    std::vector<CIRPattern>::const_iterator begin() const { return m_patterns.begin(); }
-    std::vector<CIRPattern>::const_iterator end() const { return m_patterns.end(); }
+    const PatternList& Patterns() const { return m_patterns; }
+    PatternList::const_iterator begin() const { return m_patterns.begin(); }
+    PatternList::const_iterator end() const { return m_patterns.end(); }
     std::size_t GetPatternCount() const { return m_patterns.size(); }
 
     // Empty name, number 0, no patterns.
@@ -63,6 +69,9 @@ public:
     // The records appended to an image being laid out, each field marked
     // with the channel given; false (nothing appended) without patterns.
     bool AppendRecords(SImage& image, int channel) const;
+    // The same records written into the image's room from offset `at` on,
+    // which must hold GetRecordSize() bytes; the offset behind them.
+    std::size_t PutRecords(SImage& image, std::size_t at, int channel) const;
 
     // The bytes the function occupies in an IR device, compressed patterns
     // counted as table and index bytes where they compress.
@@ -73,9 +82,9 @@ public:
     std::uint32_t GetSize() const;
 
 private:
-    std::string m_name;
+    std::pmr::string m_name;
     std::uint16_t m_number = 0;
-    std::vector<CIRPattern> m_patterns;
+    PatternList m_patterns;
 };
 
 }  // namespace IR

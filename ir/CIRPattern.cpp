@@ -82,10 +82,10 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
     return true;
 }
 
-bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+bool CIRPattern::Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                             const std::uint8_t* indexBytes, std::size_t count)
 {
-    if (uniqueTimes.empty()) {
+    if (!uniqueTimes || entries == 0) {
         clTrace("No unique times specified. Cannot decompress!\n");
         return false;
     }
@@ -93,20 +93,24 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         clTrace("No compressed bytes specified. Cannot decompress!\n");
         return false;
     }
-    const std::size_t entries = uniqueTimes.size();
     const std::size_t n = count;
     const bool odd = flags == (kCompressedFlag | kOddCountFlag);
     // The table widened to 32 bits, a nibble past its end naming a value no
     // 16-bit time has: one pass both looks the times up and finds such a
-    // nibble, which means a damaged stream. The times are decoded into room
-    // of their own and replace the old ones only when all are there.
+    // nibble, which means a damaged stream.
     constexpr std::uint32_t kNoTime = 0x10000;
     std::uint32_t table[kMaxUniqueTimes];
     const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
-    std::copy_n(uniqueTimes.data(), known, table);
-    std::fill(table + known, table + kMaxUniqueTimes, kNoTime);
-    // Two times per byte; the low nibble of an odd stream's last byte names none.
-    std::vector<std::uint16_t> times(2 * n - (odd ? 1 : 0));
+    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < known ? uniqueTimes[i] : kNoTime;
+    // Two times per byte; the low nibble of an odd stream's last byte names
+    // none. A pattern without times (as every pattern a file is read into
+    // starts) takes them straight into its own room, emptied again on a
+    // failure; one with times keeps them until all the new ones are there.
+    const std::size_t total = 2 * n - (odd ? 1 : 0);
+    const bool inPlace = m_times.empty();
+    TimeList decoded(m_times.get_allocator());
+    TimeList& times = inPlace ? m_times : decoded;
+    times.resize(total);
     std::uint16_t* out = times.data();
     const std::uint8_t* in = indexBytes;
     std::uint32_t seen = 0;
@@ -127,6 +131,7 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         *out = static_cast<std::uint16_t>(low);
     }
     if (seen & kNoTime) {
+        if (inPlace) m_times.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const bool lastOfOdd = odd && i + 1 == n;
             if ((in[i] >> 4) >= entries || (!lastOfOdd && (in[i] & 0x0F) >= entries)) {
@@ -136,7 +141,7 @@ bool CIRPattern::Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::
         }
         return false;
     }
-    m_times = std::move(times);
+    if (!inPlace) m_times = std::move(decoded);
     return true;
 }
 

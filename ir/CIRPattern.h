@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 namespace IR {
@@ -16,11 +17,17 @@ public:
     // The most unique times a compressed stream can index.
     static constexpr std::uint32_t kMaxUniqueTimes = 16;
 
+    using TimeList = std::pmr::vector<std::uint16_t>;
+
     CIRPattern() = default;
+    // The times kept in the memory given (the code set a conversion builds
+    // keeps all of its patterns in one arena). A copy keeps its times on the
+    // heap, whatever the source's memory.
+    explicit CIRPattern(std::pmr::memory_resource* memory) : m_times(memory) {}
     CIRPattern(const CIRPattern&) = default;
     CIRPattern& operator=(const CIRPattern&) = default;
     CIRPattern(CIRPattern&&) noexcept = default;
-    CIRPattern& operator=(CIRPattern&&) noexcept = default;
+    CIRPattern& operator=(CIRPattern&&) = default;
     virtual ~CIRPattern() = default;
 
     std::uint16_t GetRepeatStart() const { return m_repeatStart; }
@@ -34,7 +41,7 @@ public:
 
     // The first of the times as one block, or null when there are none.
     const std::uint16_t* GetTimes() const { return m_times.empty() ? nullptr : m_times.data(); }
-    const std::vector<std::uint16_t>& Times() const { return m_times; }
+    const TimeList& Times() const { return m_times; }
     std::uint32_t GetTimeCount() const { return static_cast<std::uint32_t>(m_times.size()); }
     // 2 bytes per time.
     std::uint32_t GetByteSize() const { return 2u * GetTimeCount(); }
@@ -42,7 +49,7 @@ public:
     // Replaces the times by the little-endian 16-bit values in the buffer:
     // (byteCount mod 65,536) / 2 of them; an odd last byte is ignored.
     void SetTimes(const void* bytes, std::uint32_t byteCount);
-    void SetTimeValues(std::vector<std::uint16_t> times) { m_times = std::move(times); }
+    void SetTimeValues(const std::vector<std::uint16_t>& times) { m_times.assign(times.begin(), times.end()); }
 
     // All four fields 0, no times.
     void Clear()
@@ -69,6 +76,13 @@ public:
     }
     // The same over count index bytes in place.
     bool Decompress(const std::vector<std::uint16_t>& uniqueTimes, std::uint8_t flags,
+                    const std::uint8_t* indexBytes, std::size_t count)
+    {
+        return Decompress(uniqueTimes.data(), uniqueTimes.size(), flags, indexBytes, count);
+    }
+    // The same over a table of `entries` unique times (only the first 16 of
+    // which an index can name).
+    bool Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                     const std::uint8_t* indexBytes, std::size_t count);
 
     // The position of the value among the first n table entries, or 0xFFFF.
@@ -85,7 +99,7 @@ private:
     std::uint16_t m_repeatEnd = 0;
     std::uint16_t m_carrierFrequency = 0;
     std::uint16_t m_repeatCount = 0;
-    std::vector<std::uint16_t> m_times;
+    TimeList m_times;
 };
 
 }  // namespace IR

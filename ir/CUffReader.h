@@ -28,6 +28,9 @@ public:
     bool OpenMemory(const void* buffer, std::uint32_t size);
     void Close();
 
+    // The bytes of the stream opened (0 when none is).
+    std::uint32_t GetSize() const { return m_size; }
+
     // The handler is not owned; without one, sections are read and dropped.
     void SetDataHandler(CUffDataHandler* handler) { m_handler = handler; }
     // 0 takes numbers as stored; 1 and 2 reverse every 16- and 32-bit one.
@@ -44,7 +47,10 @@ public:
     // virtual table: the many small sections of a code set then cost a few
     // instructions each. A handler with an OnByteArrayInPlace (id, bytes,
     // size) gets byte arrays through it, where they stand in the stream's
-    // bytes, instead of as a copy through OnByteArray.
+    // bytes, instead of as a copy through OnByteArray; one with an
+    // OnWideStringInPlace (id, bytes, byte length, reversed) gets 16-bit
+    // strings so, and one with an OnUInt16ArrayInPlace (the same) 16-bit
+    // arrays, each value to be byte-reversed when reversed is true.
     template <typename THandler>
     bool ParseWith(THandler* handler);
 
@@ -82,6 +88,14 @@ private:
     template <typename THandler>
     static constexpr bool kInPlaceBytes =
         requires(THandler* h, const std::uint8_t* bytes) { h->OnByteArrayInPlace(std::uint16_t{}, bytes, 0u); };
+    template <typename THandler>
+    static constexpr bool kInPlaceWords = requires(THandler* h, const std::uint8_t* bytes) {
+        h->OnUInt16ArrayInPlace(std::uint16_t{}, bytes, 0u, false);
+    };
+    template <typename THandler>
+    static constexpr bool kInPlaceWide = requires(THandler* h, const std::uint8_t* bytes) {
+        h->OnWideStringInPlace(std::uint16_t{}, bytes, 0u, false);
+    };
     template <bool Swap>
     static std::uint32_t Load32(const std::uint8_t* at)
     {
@@ -322,18 +336,21 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
             const std::uint32_t size = m_size;
             std::uint32_t position = m_position;
             bool going = true;
-            while (position <= size && size - position >= 5) {
+            // The last position a whole 5-byte section can start at.
+            const std::uint32_t last = size >= 5 ? size - 5 : 0;
+            // Without a handler every section takes the road below.
+            while (h && size >= 5 && position <= last) {
                 const std::uint8_t* at = data + position;
                 const std::uint8_t type = at[0];
                 if (type == UffUInt16) {
                     position += 5;
-                    if (h && !h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) {
+                    if (!h->OnUInt16(Load16<Swap>(at + 1), Load16<Swap>(at + 3))) {
                         going = false;
                         break;
                     }
                 } else if (type == UffByte || type == UffByte2) {
                     position += 4;
-                    if (h && !h->OnByte(Load16<Swap>(at + 1), at[3])) {
+                    if (!h->OnByte(Load16<Swap>(at + 1), at[3])) {
                         going = false;
                         break;
                     }
@@ -341,22 +358,44 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                     const std::uint16_t id = Load16<Swap>(at + 3);
                     m_position = position + 5;
                     if (id != sectionId) return TraceEndMismatch(id);
-                    return h ? h->OnAppSectionEnd(applicationId, sectionId) : true;
+                    return h->OnAppSectionEnd(applicationId, sectionId);
                 } else {
                     if (type == UffUInt16Array && size - position >= 7) {
                         // A whole 16-bit array, as the road below reads it.
                         const std::uint32_t length = Load32<Swap>(at + 3);
                         if (length % 2 == 0 && length <= size - position - 7) {
                             position += 7 + length;
+                            if constexpr (kInPlaceWords<THandler>) {
+                                if (!h->OnUInt16ArrayInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
+                                    going = false;
+                                    break;
+                                }
+                                continue;
+                            }
                             m_wordScratch.resize(length / 2);
                             if (length > 0) std::memcpy(m_wordScratch.data(), at + 7, length);
                             if constexpr (Swap)
                                 for (std::uint16_t& value : m_wordScratch) SwapElement(value);
-                            if (h && !h->OnUInt16Array(Load16<Swap>(at + 1), m_wordScratch)) {
+                            if (!h->OnUInt16Array(Load16<Swap>(at + 1), m_wordScratch)) {
                                 going = false;
                                 break;
                             }
                             continue;
+                        }
+                    }
+                    if constexpr (kInPlaceWide<THandler>) {
+                        // A whole 16-bit string goes to a handler that wants
+                        // wide strings where it stands.
+                        if (type == UffString && size - position >= 7 && h->WantsWideStrings()) {
+                            const std::uint32_t length = Load32<Swap>(at + 3);
+                            if (length % 2 == 0 && length <= size - position - 7) {
+                                position += 7 + length;
+                                if (!h->OnWideStringInPlace(Load16<Swap>(at + 1), at + 7, length, Swap)) {
+                                    going = false;
+                                    break;
+                                }
+                                continue;
+                            }
                         }
                     }
                     if constexpr (kInPlaceBytes<THandler>) {
@@ -367,7 +406,7 @@ bool CUffReader::ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std
                             const std::uint32_t length = Load32<Swap>(at + 3);
                             if (length <= size - position - 7) {
                                 position += 7 + length;
-                                if (h && !h->OnByteArrayInPlace(Load16<Swap>(at + 1), at + 7, length)) {
+                                if (!h->OnByteArrayInPlace(Load16<Swap>(at + 1), at + 7, length)) {
                                     going = false;
                                     break;
                                 }

@@ -269,6 +269,14 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* src, std::uint16_t flags
 // ---------------------------------------------------------------------------
 // SAFEARRAY
 
+SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds, std::vector<VARIANT> elements)
+    : m_vt(elementType), m_bounds(std::move(bounds)), m_elements(std::move(elements))
+{
+    std::size_t count = m_bounds.empty() ? 0 : 1;
+    for (const auto& b : m_bounds) count *= b.cElements;
+    m_elements.resize(count);
+}
+
 SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds)
     : m_vt(elementType), m_bounds(std::move(bounds))
 {

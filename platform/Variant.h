@@ -146,6 +146,9 @@ class SAFEARRAY {
 public:
     SAFEARRAY() = default;
     SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds);
+    // With its elements in storage order, each a value of the element type
+    // (cut or padded with empty values to the bounds' count).
+    SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds, std::vector<VARIANT> elements);
 
     VARTYPE ElementType() const noexcept { return m_vt; }
     std::uint32_t Dims() const noexcept { return static_cast<std::uint32_t>(m_bounds.size()); }

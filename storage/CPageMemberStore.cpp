@@ -159,6 +159,36 @@ std::string CPageMemberStore::CheckMember(CQ7Panel* panel, const std::string& me
     return DescribeFailure(panel, memberFile, popup);
 }
 
+std::vector<std::string> CPageMemberStore::CheckMembers(CQ7Panel* panel,
+                                                        const std::vector<std::pair<std::string, bool>>& members)
+{
+    std::vector<std::string> reasons(members.size());
+    if (!panel) return reasons;
+    // The panel element and the page element under it, as CheckMember
+    // outlines them; the names that are not plain are not looked up.
+    std::vector<std::string> names;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (!IsPlainName(members[i].first)) {
+            reasons[i] = "its name is not a plain file name";
+            continue;
+        }
+        names.push_back(members[i].first);
+        at.push_back(i);
+    }
+    std::vector<CTransportController::COutline> outlines;
+    m_controller.OpenAndOutlineAll(panel->ArchiveHandle(), names, 2, &HoldsPage, &outlines);
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const CTransportController::COutline& outline = outlines[k];
+        const auto& [memberFile, popup] = members[at[k]];
+        if (!outline.failed && outline.result == S_OK && outline.hasTree)
+            reasons[at[k]] = outline.passes ? std::string() : "it holds another kind of document, not a page";
+        else
+            reasons[at[k]] = DescribeFailure(panel, memberFile, popup);
+    }
+    return reasons;
+}
+
 HRESULT CPageMemberStore::ReadPageMember(CQ7Panel* panel, const std::string& pageName,
                                          const std::string& memberFile, std::unique_ptr<CQ7Page>* page)
 {

@@ -10,6 +10,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CQ7DataModelItem;
 class CQ7Panel;
@@ -37,6 +39,10 @@ public:
     // bytes are followed, unpacked and parsed whole, and the document must
     // hold a page. Empty when it can; else why not, as DescribeFailure says.
     std::string CheckMember(CQ7Panel* panel, const std::string& memberFile, bool popup);
+    // Every member of the list checked as CheckMember checks it (each name
+    // with whether it is a popup page's), the texts parsed side by side;
+    // the reasons in the list's order.
+    std::vector<std::string> CheckMembers(CQ7Panel* panel, const std::vector<std::pair<std::string, bool>>& members);
     // Writes the page in mode 2 into the member the target (a BSTR) names;
     // flag set adds the page's external buttons. E_INVALIDARG for another
     // target type or a null panel or page, E_ACCESSDENIED for a name that

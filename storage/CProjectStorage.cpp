@@ -494,6 +494,12 @@ std::string CProjectStorage::CheckPageMember(CQ7Panel* panel, const std::string&
     return m_pageMembers.CheckMember(panel, memberFile, popup);
 }
 
+std::vector<std::string> CProjectStorage::CheckPageMembers(CQ7Panel* panel,
+                                                           const std::vector<std::pair<std::string, bool>>& members)
+{
+    return m_pageMembers.CheckMembers(panel, members);
+}
+
 HRESULT CProjectStorage::WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag)
 {
     return m_pageMembers.WritePageMember(panel, target, page, flag);

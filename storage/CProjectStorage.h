@@ -69,6 +69,8 @@ public:
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
     std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     std::string CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
+    std::vector<std::string> CheckPageMembers(CQ7Panel* panel,
+                                              const std::vector<std::pair<std::string, bool>>& members) override;
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag) override;
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag) override;

@@ -9,15 +9,53 @@
 #include "storage/FileDirHelpers.h"
 #include "storage/xml/CXmlTransport.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// The outlines of OpenAndOutlineAll: texts read per round (their bytes are
+// held until parsed), the threads that parse them, and the fewest texts
+// worth a thread.
+constexpr std::size_t kOutlineTextsPerRound = 64;
+constexpr unsigned kOutlineThreads = 4;
+constexpr std::size_t kOutlineTextsPerThread = 8;
+
+// The threads worth taking for so many texts: none (1) for a few.
+unsigned ThreadsFor(std::size_t texts)
+{
+    const unsigned threads = std::min(kOutlineThreads, std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<unsigned>(std::min<std::size_t>(threads, (texts + kOutlineTextsPerThread - 1) / kOutlineTextsPerThread));
+}
+
+// work(worker, i) for every i below count, on this thread and up to
+// threads - 1 more (worker 0 is this one): each i once, in no set order.
+// work must not throw.
+template <class Work>
+void SideBySide(std::size_t count, unsigned threads, Work&& work)
+{
+    std::atomic<std::size_t> next{0};
+    auto run = [&](unsigned worker) {
+        for (std::size_t i = next++; i < count; i = next++) work(worker, i);
+    };
+    std::vector<std::thread> running;
+    try {
+        for (unsigned t = 1; t < threads; ++t) running.emplace_back(run, t);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one does the rest.
+    }
+    run(0);
+    for (std::thread& thread : running) thread.join();
+}
 
 std::string LastPathComponent(const std::string& path)
 {
@@ -210,6 +248,70 @@ HRESULT CTransportController::OpenAndOutline(std::int32_t key, const std::string
         return xml->ParseOutline(bytes.data(), bytes.size(), keepDepth, tree);
     }
     return format ? format->ParseText(text, tree, nullptr) : E_INVALIDARG;
+}
+
+void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames,
+                                             int keepDepth, const std::function<bool(const CQ7DataModelItem&)>& test,
+                                             std::vector<COutline>* outlines)
+{
+    if (!outlines) return;
+    outlines->clear();
+    outlines->resize(memberNames.size());
+    CTransportDocument* document = FindDocument(key);
+    const bool xml = document && document->HasArchive() &&
+                     dynamic_cast<CXmlTransport*>(GetFormatTransport(document->m_formatKind)) != nullptr;
+    auto judge = [&test](COutline& outline, std::unique_ptr<CQ7DataModelItem>& tree) {
+        outline.hasTree = tree != nullptr;
+        outline.passes = tree && test(*tree);
+        tree.reset();
+    };
+    const unsigned threads = ThreadsFor(memberNames.size());
+    if (!xml || threads < 2) {
+        for (std::size_t i = 0; i < memberNames.size(); ++i) {
+            COutline& outline = (*outlines)[i];
+            try {
+                std::unique_ptr<CQ7DataModelItem> tree;
+                outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &tree);
+                judge(outline, tree);
+            } catch (const std::exception&) {
+                outline.failed = true;
+            }
+        }
+        return;
+    }
+    // One reader per thread, kept over the rounds.
+    std::vector<std::unique_ptr<CXmlTransport>> readers;
+    for (unsigned t = 0; t < threads; ++t) readers.push_back(std::make_unique<CXmlTransport>());
+    std::vector<VARIANT> texts(kOutlineTextsPerRound);
+    std::vector<char> haveText(kOutlineTextsPerRound);
+    for (std::size_t first = 0; first < memberNames.size(); first += kOutlineTextsPerRound) {
+        const std::size_t count = std::min(kOutlineTextsPerRound, memberNames.size() - first);
+        for (std::size_t i = 0; i < count; ++i) {
+            COutline& outline = (*outlines)[first + i];
+            haveText[i] = 0;
+            texts[i] = VARIANT();
+            try {
+                outline.result = ReadMemberText(key, memberNames[first + i], &texts[i]);
+                haveText[i] = outline.result == S_OK;
+            } catch (const std::exception&) {
+                outline.failed = true;
+            }
+        }
+        SideBySide(count, std::min(threads, ThreadsFor(count)), [&](unsigned worker, std::size_t i) {
+            if (!haveText[i]) return;
+            COutline& outline = (*outlines)[first + i];
+            std::unique_ptr<CQ7DataModelItem> tree;
+            try {
+                const std::string& bytes = texts[i].bstrVal();
+                outline.result = readers[worker]->ParseOutline(bytes.data(), bytes.size(), keepDepth, &tree);
+                judge(outline, tree);
+            } catch (...) {
+                outline.failed = true;
+            }
+            tree.reset();
+            texts[i] = VARIANT();
+        });
+    }
 }
 
 HRESULT CTransportController::ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,

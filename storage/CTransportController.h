@@ -17,6 +17,7 @@
 #include "storage/CTransportDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,24 @@ public:
     // with the text checked whole. The result as DoOpenAndParse gives it.
     HRESULT OpenAndOutline(std::int32_t key, const std::string& memberName, int keepDepth,
                            std::unique_ptr<CQ7DataModelItem>* tree);
+    // One member's outline of OpenAndOutlineAll: the result as
+    // OpenAndOutline gives it, whether a tree came with it and what the test
+    // said of that tree; failed set when reading it threw instead.
+    struct COutline {
+        HRESULT result = E_FAIL;
+        bool hasTree = false;
+        bool passes = false;
+        bool failed = false;
+    };
+    // Every member of the list outlined as OpenAndOutline outlines it, each
+    // tree put to the test (which must be safe to call from any thread) and
+    // dropped; the results in the list's order. The bytes are read here in
+    // turn; XML texts are parsed on a few threads of their own, each with a
+    // reader of its own (the texts are independent and parsing is nearly
+    // all of the work), and their trees go on the thread that made them.
+    void OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames, int keepDepth,
+                           const std::function<bool(const CQ7DataModelItem&)>& test,
+                           std::vector<COutline>* outlines);
     // Why the member's bytes in the document's archive cannot be followed;
     // empty when they can or the document has no archive.
     std::string MemberDamage(std::int32_t key, const std::string& memberName);

@@ -244,13 +244,7 @@ bool CHaldenTransport::WriteHeldCopy()
     // Made new, never through a link, never over something already there.
     const int fd = ::open(m_localCopy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    bool ok = true;
-    for (std::size_t at = 0; ok && at < file.bytes.size();) {
-        const ssize_t n = ::write(fd, file.bytes.data() + at, file.bytes.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) at += static_cast<std::size_t>(n);
-    }
+    bool ok = CommLink::CHCLPFileTransferSM::WriteAll(fd, file.bytes.data(), file.bytes.size());
     if (::close(fd) != 0) ok = false;
     if (!ok) ::unlink(m_localCopy.c_str());
     return ok;

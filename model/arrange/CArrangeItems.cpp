@@ -113,22 +113,27 @@ VARIANT Element(VARTYPE elementType, std::int32_t v)
 }
 }  // namespace
 
+// The elements are made in place, each once.
 VARIANT Make(VARTYPE elementType, const std::vector<std::int32_t>& values)
 {
-    SAFEARRAY array(elementType, {SAFEARRAYBOUND{static_cast<std::uint32_t>(values.size()), 0}});
-    for (std::size_t i = 0; i < values.size(); ++i) array.At(i) = Element(elementType, values[i]);
-    return VARIANT::Array(std::move(array));
+    std::vector<VARIANT> elements;
+    elements.reserve(values.size());
+    for (const std::int32_t v : values) elements.push_back(Element(elementType, v));
+    return VARIANT::Array(SAFEARRAY(elementType, {SAFEARRAYBOUND{static_cast<std::uint32_t>(values.size()), 0}},
+                                    std::move(elements)));
 }
 
 VARIANT MakeRows(VARTYPE elementType, const std::vector<std::int32_t>& row0, const std::vector<std::int32_t>& row1)
 {
     const std::size_t n = std::min(row0.size(), row1.size());
-    SAFEARRAY array(elementType, {SAFEARRAYBOUND{2, 0}, SAFEARRAYBOUND{static_cast<std::uint32_t>(n), 0}});
+    std::vector<VARIANT> elements;
+    elements.reserve(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        array.At(2 * i) = Element(elementType, row0[i]);
-        array.At(2 * i + 1) = Element(elementType, row1[i]);
+        elements.push_back(Element(elementType, row0[i]));
+        elements.push_back(Element(elementType, row1[i]));
     }
-    return VARIANT::Array(std::move(array));
+    return VARIANT::Array(SAFEARRAY(
+        elementType, {SAFEARRAYBOUND{2, 0}, SAFEARRAYBOUND{static_cast<std::uint32_t>(n), 0}}, std::move(elements)));
 }
 
 }  // namespace ArrangeLists

@@ -74,10 +74,22 @@ HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Option
         }
     };
     step();
-    if (!options.reuse) {
+    if (!options.reuse && cursor->spanPort > 0 && cursor->port == cursor->spanPort &&
+        cursor->code >= cursor->spanFirst && cursor->code <= cursor->spanLast) {
+        // Within the free codes the last search found: the search would
+        // answer the step's own code.
+        *outPort = cursor->port;
+        *outCode = cursor->code;
+    } else if (!options.reuse) {
         const HRESULT hr = m_panel.FindFreeCode(kind, cursor->port, cursor->code, options.wrap ? -1 : 0,
                                                 options.split ? -1 : 0, outPort, outCode);
         if (hr != S_OK) return hr;
+        // The codes from the one found up to the next one in use are free.
+        const CQ7CodeMapList* map = m_panel.CodeMapList(kind);
+        const std::int32_t used = map ? map->FirstUsedAbove(*outPort, *outCode) : max + 1;
+        cursor->spanPort = *outPort;
+        cursor->spanFirst = *outCode;
+        cursor->spanLast = std::min(max, used - 1);
     } else {
         if (cursor->port == 0) cursor->port = 1;
         VARIANT check;
@@ -292,25 +304,40 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) SetCodes(*copy, kind, port, code);
     }
     if (!command->IsUndoable()) return S_OK;
-    command->SetValueList(ArrangeLists::Make(VT_I4, applied));
-    // The undo copy is taken while a request that allocated holds no rows
-    // yet: it gets the old values instead, and the new rows are not copied
-    // only to be replaced.
-    const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
     (void)command->TakeMemento();
-    const auto copy = [&](const std::vector<std::int32_t>* ports, const std::vector<std::int32_t>* codes) {
+    command->SetNameIfEmpty("Power Assign");
+    // The lists of the command, its undo and its redo are made from the
+    // values, each element once: the copies are taken while the command
+    // holds none (a request that allocated holds no rows yet; given rows
+    // are kept).
+    const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
+    VARIANT givenRows;
+    if (rowsGiven) givenRows = *ArrangeLists::Second(*command);
+    command->SetValueList(VARIANT());
+    command->SetSecondValueList(VARIANT());
+    const auto copy = [&](const std::vector<std::int32_t>& ports, const std::vector<std::int32_t>& codes) {
         auto c = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
         if (!c) return c;
         *c = *command;
-        c->SetNameIfEmpty("Power Assign");
         c->ClearObjectPointers();
-        if (ports) c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, *ports, *codes));
+        c->SetValueList(ArrangeLists::Make(VT_I4, applied));
+        c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, ports, codes));
         return c;
     };
-    command->SetNameIfEmpty("Power Assign");
-    std::unique_ptr<CQ8Command> undo = copy(&oldPorts, &oldCodes);
-    if (!rowsGiven) command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
-    std::unique_ptr<CQ8Command> redo = copy(nullptr, nullptr);
+    std::unique_ptr<CQ8Command> undo = copy(oldPorts, oldCodes);
+    std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : copy(newPorts, newCodes);
+    command->SetValueList(ArrangeLists::Make(VT_I4, applied));
+    if (rowsGiven) {
+        command->SetSecondValueList(std::move(givenRows));
+        // The redo repeats the command as given.
+        redo = std::unique_ptr<CQ8Command>(new (std::nothrow) CQ8Command());
+        if (redo) {
+            *redo = *command;
+            redo->ClearObjectPointers();
+        }
+    } else {
+        command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
+    }
     ArrangeUndo::Record(command, std::move(redo), std::move(undo));
     return S_OK;
 }

@@ -36,6 +36,10 @@ public:
         // The pairs of the two lists in ascending order, for the clash test;
         // a walk hands them out mostly ascending, so each one files at the end.
         std::vector<std::uint64_t> handed;
+        // The codes spanFirst..spanLast of spanPort, free in the code map
+        // when the last search ran (the map does not change during a walk):
+        // a step into them needs no search. spanPort 0: none known.
+        std::int32_t spanPort = 0, spanFirst = 0, spanLast = -1;
         static std::uint64_t Pair(std::int32_t port, std::int32_t code)
         {
             return static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 32 | static_cast<std::uint32_t>(code);

@@ -71,14 +71,16 @@ HRESULT CQ7Button::RegisterCodeMap(std::int32_t kind, VARIANT_BOOL joystick)
     const std::int32_t holderId = HolderID();
     if (holderId > kExternalHolderBase && !TestFlagBit(kOverride)) return S_FALSE;
     const std::string holderName = HolderName();
-    m_panel->RemoveCodeMap(holderId, m_id, kind);
     switch (kind) {
     case kCodeMapAddress:
-        return m_panel->AddAddressCodeMap(m_addressPort, m_address, holderId, m_id, holderName, m_name);
+        return m_panel->RefileCodeMap(kind, m_addressPort, m_address, holderId, m_id, holderName, m_name,
+                                      VARIANT_FALSE);
     case kCodeMapChannel:
-        return m_panel->AddChannelCodeMap(m_channelPort, m_channel, holderId, m_id, holderName, m_name);
+        return m_panel->RefileCodeMap(kind, m_channelPort, m_channel, holderId, m_id, holderName, m_name,
+                                      VARIANT_FALSE);
     default:
-        return m_panel->AddLevelCodeMap(m_levelPort, m_level, holderId, m_id, holderName, m_name, joystick);
+        return m_panel->RefileCodeMap(kCodeMapLevel, m_levelPort, m_level, holderId, m_id, holderName, m_name,
+                                      joystick);
     }
 }
 

@@ -168,6 +168,19 @@ public:
                                     const std::string& buttonName, VARIANT_BOOL joystick) = 0;
     // 0 when entries were removed, else non-zero.
     virtual HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) = 0;
+    // A button's code filed anew: its entries of the kind go, then the code
+    // is filed as the Add methods do (joystick: the level's next-code flag).
+    virtual HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                  std::int32_t buttonId, const std::string& holderName,
+                                  const std::string& buttonName, VARIANT_BOOL joystick)
+    {
+        RemoveCodeMap(holderId, buttonId, kind);
+        switch (kind) {
+        case kCodeMapAddress: return AddAddressCodeMap(port, code, holderId, buttonId, holderName, buttonName);
+        case kCodeMapChannel: return AddChannelCodeMap(port, code, holderId, buttonId, holderName, buttonName);
+        default: return AddLevelCodeMap(port, code, holderId, buttonId, holderName, buttonName, joystick);
+        }
+    }
 
     // ---- Drop maps ----
     virtual HRESULT AddButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId, const std::string& pageName,

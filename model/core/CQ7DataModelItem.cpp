@@ -38,8 +38,9 @@ constexpr bool kKeepBlocks = true;
 // Item-sized blocks: a free list per thread, refilled a slab at a time.
 // Slabs are never handed back, so a block freed on another thread than the
 // one that made it simply joins that thread's list; the list of a thread
-// that ends goes to a shared list the next refill takes first, so threads
-// that come and go do not each keep blocks of their own.
+// that ends goes to a shared list that refills take from first (a slab's
+// worth each), so threads that come and go do not each keep blocks of their
+// own.
 struct FreeBlock {
     FreeBlock* next;
 };
@@ -92,10 +93,16 @@ private:
     static void Refill(FreeList& list)
     {
         {
+            // At most a slab's worth: threads that start side by side each
+            // find blocks there, instead of the first taking them all and
+            // the others making slabs that pile up once they end.
             const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
             if (g_sharedBlocks) {
+                FreeBlock* last = g_sharedBlocks;
+                for (std::size_t n = 1; n < kPerSlab && last->next; ++n) last = last->next;
                 list.head = g_sharedBlocks;
-                g_sharedBlocks = nullptr;
+                g_sharedBlocks = last->next;
+                last->next = nullptr;
                 return;
             }
         }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CQ7DataModelItem;
 class CQ7Panel;
@@ -67,6 +69,17 @@ public:
         (void)memberFile;
         (void)popup;
         return std::string();
+    }
+    // Every member of the list checked as CheckPageMember checks it (each
+    // name with whether it is a popup page's): the reasons in the list's
+    // order. Storages that check one member at a time keep this default.
+    virtual std::vector<std::string> CheckPageMembers(CQ7Panel* panel,
+                                                      const std::vector<std::pair<std::string, bool>>& members)
+    {
+        std::vector<std::string> reasons;
+        reasons.reserve(members.size());
+        for (const auto& [memberFile, popup] : members) reasons.push_back(CheckPageMember(panel, memberFile, popup));
+        return reasons;
     }
     // Writes the page (popup page) into the member of the panel's project or
     // the file that the target (a BSTR) names; 0 or a failure code. Storages

@@ -52,6 +52,40 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     return &Place(m_entries.end(), std::move(node))->second;
 }
 
+CQXCodeMap* CQ7CodeMapList::Refile(CQXCodeMap entry)
+{
+    const std::uint64_t indexKey = IndexKeyOf(entry.PageId(), entry.ButtonId());
+    ButtonEntries* list = FindIndex(indexKey);
+    Entries::node_type node;
+    if (list && !list->placed.empty()) {
+        // All but the button's last entry go; the last one's node is used again.
+        while (list->placed.size() > 1) Erase(list->placed.front());
+        const Entries::iterator it = list->placed.front();
+        if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
+        list->placed.clear();
+        if (m_refiledValid && m_refiled == it) m_refiledValid = false;
+        node = m_entries.extract(it);
+    } else if (!m_spare.empty()) {
+        node = std::move(m_spare.back());
+        m_spare.pop_back();
+    } else {
+        Entries made;
+        node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
+    }
+    node.key() = Key{entry.Port(), entry.Code(), entry.PageId(), entry.ButtonId(), ++m_sequence};
+    node.mapped() = std::move(entry);
+    // Just after the entry filed last, when that is where it belongs (the
+    // map checks the hint and looks the place up otherwise). The last
+    // entry's successor is the end, asked first: the tree would climb from
+    // the rightmost leaf to the root to find it.
+    const Entries::const_iterator hint =
+        m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
+    m_refiledValid = false;
+    m_refiled = Place(hint, std::move(node), list);
+    m_refiledValid = true;
+    return &m_refiled->second;
+}
+
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node,
                                                          ButtonEntries* list)
 {
@@ -189,12 +223,22 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
     // is placed, before anything reads the codes in use.
     RemoveFromIndex(it);
     if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
-    return m_entries.erase(it);
+    if (m_refiledValid && m_refiled == it) m_refiledValid = false;
+    if (m_batching || m_spare.size() >= kSpareKept) return m_entries.erase(it);
+    const auto next = std::next(it);
+    try {
+        m_spare.push_back(m_entries.extract(it));
+    } catch (const std::bad_alloc&) {
+        // The node handle went with the failed push: the entry is deleted.
+    }
+    return next;
 }
 
 std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>& picks)
 {
     Settle();
+    m_refiledValid = false;
+    m_lastRunValid = false;
     std::size_t removed = 0;
     if (m_batching) m_spare.reserve(m_spare.size() + m_entries.size());
     for (auto it = m_entries.begin(); it != m_entries.end();) {
@@ -315,6 +359,18 @@ std::int32_t CQ7CodeMapList::FirstUnusedFrom(std::int32_t port, std::int32_t can
     return run->second == std::numeric_limits<std::int32_t>::max() ? run->second : run->second + 1;
 }
 
+std::int32_t CQ7CodeMapList::FirstUsedAbove(std::int32_t port, std::int32_t code) const
+{
+    Settle();
+    const auto portIt = m_ports.find(port);
+    if (portIt == m_ports.end()) return std::numeric_limits<std::int32_t>::max();
+    const auto& runs = portIt->second.runs;
+    const auto run = runs.upper_bound(code);
+    // Within a run the next code is in use too.
+    if (run != runs.begin() && std::prev(run)->second > code) return code + 1;
+    return run == runs.end() ? std::numeric_limits<std::int32_t>::max() : run->first;
+}
+
 std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const
 {
     Settle();
@@ -349,6 +405,9 @@ void CQ7CodeMapList::Clear()
 {
     m_pending.clear();
     m_runClean = false;
+    m_refiledValid = false;
+    m_lastRunValid = false;
+    m_spare.clear();
     m_entries.clear();
     m_index.clear();
     m_lastIndex = nullptr;
@@ -362,12 +421,25 @@ bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
         const Key& before = std::prev(it)->first;
         if (before.port == key.port && before.code == key.code) return true;
     }
+    // The last entry has none after it (asked first: its successor is found
+    // only by climbing to the root).
+    if (it == std::prev(m_entries.end())) return false;
     const auto after = std::next(it);
-    return after != m_entries.end() && after->first.port == key.port && after->first.code == key.code;
+    return after->first.port == key.port && after->first.code == key.code;
 }
 
 void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
 {
+    if (m_lastRunValid && m_lastPortNumber == port && code > std::numeric_limits<std::int32_t>::min() &&
+        code < std::numeric_limits<std::int32_t>::max() && m_lastRun->second == code - 1) {
+        // Just above the run grown last, and no run starts just above it.
+        const auto next = std::next(m_lastRun);
+        if (next == m_lastPort->runs.end() || next->first != code + 1) {
+            m_lastRun->second = code;
+            return;
+        }
+    }
+    m_lastRunValid = false;
     PortCodes& codes = m_ports[port];
     // A code coming into use joins the runs that end just below it and
     // start just above it.
@@ -386,14 +458,16 @@ void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
         --below;
         if (below->second == code - 1) {
             below->second = last;
+            RememberRun(port, codes, below);
             return;
         }
     }
-    runs[first] = last;
+    RememberRun(port, codes, runs.insert_or_assign(first, last).first);
 }
 
 void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
 {
+    m_lastRunValid = false;
     const auto portIt = m_ports.find(port);
     if (portIt == m_ports.end()) return;
     PortCodes& codes = portIt->second;

@@ -50,6 +50,15 @@ public:
     // once per entry. What every reader sees is the same as without.
     void BeginBatch();
     void EndBatch();
+    // Files the entry as the only one of its holder and button: the same as
+    // deleting every entry of the button and inserting it, but the node of
+    // the button's last entry (or one a deletion left) holds it and the
+    // place after the entry filed so before is tried first, so that codes
+    // given out in ascending order are filed in constant time. Outside a
+    // batch only (CanRefile); std::bad_alloc leaves the button without
+    // entries.
+    bool CanRefile() const { return !m_batching && m_pending.empty(); }
+    CQXCodeMap* Refile(CQXCodeMap entry);
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
@@ -97,6 +106,9 @@ public:
     }
     // The first code from the candidate on that is not in use on the port.
     std::int32_t FirstUnusedFrom(std::int32_t port, std::int32_t candidate) const;
+    // The first code above the given one that is in use on the port; the
+    // highest int when none.
+    std::int32_t FirstUsedAbove(std::int32_t port, std::int32_t code) const;
     // The highest port of an entry below the limit, 0 when none.
     std::int32_t HighestPortBelow(std::int32_t limit) const;
     // The highest code of the entries whose port is below the limit; with
@@ -132,6 +144,13 @@ private:
     // neighbours in map order tell).
     bool CodeSharedWith(Entries::iterator it) const;
     void AddUse(std::int32_t port, std::int32_t code);
+    void RememberRun(std::int32_t port, PortCodes& codes, std::map<std::int32_t, std::int32_t>::iterator run)
+    {
+        m_lastPort = &codes;
+        m_lastPortNumber = port;
+        m_lastRun = run;
+        m_lastRunValid = true;
+    }
     void RemoveUse(std::int32_t port, std::int32_t code);
     // Files the entry in its button's list (looked up when not given).
     void AddToIndex(Entries::iterator it, ButtonEntries* list = nullptr);
@@ -172,6 +191,22 @@ private:
     // Files a made entry: the map, the index, the codes in use.
     Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node, ButtonEntries* list = nullptr);
     void RemoveFromIndex(Entries::iterator it);
+
+    // The entry filed last by Refile (while m_refiledValid): its neighbour
+    // is the first place tried for the next one. Every deletion of it
+    // forgets it.
+    Entries::iterator m_refiled;
+    bool m_refiledValid = false;
+    // The port and run of codes in use that AddUse grew last (while
+    // m_lastRunValid): a code just above it joins it without a look-up.
+    // Every other change of the runs forgets it.
+    PortCodes* m_lastPort = nullptr;
+    std::int32_t m_lastPortNumber = 0;
+    std::map<std::int32_t, std::int32_t>::iterator m_lastRun;
+    bool m_lastRunValid = false;
+    // Outside a batch, up to this many nodes of deleted entries are kept for
+    // the entries filed next (an undone power assign files them again).
+    static constexpr std::size_t kSpareKept = 1024;
 
     Entries m_entries;
     std::unordered_map<std::uint64_t, ButtonEntries> m_index;

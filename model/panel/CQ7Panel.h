@@ -318,6 +318,10 @@ public:
     HRESULT FindFreeCode(std::int32_t kind, std::int32_t port, std::int32_t startCode, std::int16_t wrap,
                          std::int16_t nextPort, std::int32_t* outPort, std::int32_t* outCode) const;
     HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) override;
+    // RemoveCodeMap and then the Add method of the kind, in one step.
+    HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
+                          VARIANT_BOOL joystick) override;
     HRESULT RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
     HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId) override;
     HRESULT RemoveHolderCodeMaps(std::int32_t holderId);

@@ -277,6 +277,14 @@ HRESULT CQ7PanelButtonServices::RemoveCodeMap(std::int32_t holderId, std::int32_
     return m_panel.RemoveCodeMap(holderId, buttonId, kind);
 }
 
+HRESULT CQ7PanelButtonServices::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code,
+                                              std::int32_t holderId, std::int32_t buttonId,
+                                              const std::string& holderName, const std::string& buttonName,
+                                              VARIANT_BOOL joystick)
+{
+    return m_panel.RefileCodeMap(kind, port, code, holderId, buttonId, holderName, buttonName, joystick);
+}
+
 // ---- Drop maps ----
 
 HRESULT CQ7PanelButtonServices::AddButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId,

@@ -74,6 +74,9 @@ public:
                                     std::int32_t buttonId, const std::string& holderName,
                                     const std::string& buttonName, VARIANT_BOOL nextCode) = 0;
     virtual HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) = 0;
+    virtual HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                  std::int32_t buttonId, const std::string& holderName,
+                                  const std::string& buttonName, VARIANT_BOOL joystick) = 0;
     virtual HRESULT GetDropGroupIDByName(const std::string& name, std::int32_t* id) const = 0;
     virtual HRESULT RenameButtonInGroups(const std::string& oldName, const std::string& newName,
                                          std::int32_t pageId, std::int32_t buttonId) = 0;
@@ -181,6 +184,9 @@ public:
                             const std::string& holderName, const std::string& buttonName,
                             VARIANT_BOOL joystick) override;
     HRESULT RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind) override;
+    HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
+                          VARIANT_BOOL joystick) override;
 
     HRESULT AddButtonDropTargetMap(std::int32_t pageId, std::int32_t buttonId, const std::string& pageName,
                                    const std::string& buttonName) override;

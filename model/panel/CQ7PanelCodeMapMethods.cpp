@@ -223,6 +223,14 @@ HRESULT CQ7Panel::RemoveCodeMap(std::int32_t holderId, std::int32_t buttonId, st
     return m_codeMaps.RemoveCodeMap(holderId, buttonId, kind);
 }
 
+HRESULT CQ7Panel::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
+                                VARIANT_BOOL joystick)
+{
+    return m_codeMaps.RefileCodeMap(kind, port, code, holderId, buttonId, holderName, buttonName,
+                                    kind == CodeMapLevel && joystick ? -1 : 0);
+}
+
 HRESULT CQ7Panel::RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
 {
     return m_codeMaps.RemovePanelCodeMap(holderId, buttonId, kind);

@@ -129,6 +129,27 @@ HRESULT CQ7PanelCodeMaps::AddCodeMap(std::int32_t port, std::int32_t code, std::
     return InsertCodeMap(kind, std::move(entry));
 }
 
+HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code,
+                                        std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
+                                        const std::string& buttonName, std::int16_t nextCode)
+{
+    if (!IsCodeKind(kind)) return S_FALSE;
+    CQ7CodeMapList* map = CodeMapOf(kind);
+    // Entries without both names are named by the panel, and a batch holds
+    // back what is filed: those take the usual road.
+    if (code > 0 && map && map->CanRefile() && !holderName.empty() && !buttonName.empty()) {
+        try {
+            map->Refile(CQXCodeMap(port, code, nullptr, holderId, buttonId, holderName, buttonName, nextCode, 0,
+                                   CQXCodeMap::kNoEvent, 0));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+        return S_OK;
+    }
+    RemoveCodeMap(holderId, buttonId, kind);
+    return AddCodeMap(port, code, holderId, buttonId, kind, holderName, buttonName, nextCode, 0);
+}
+
 HRESULT CQ7PanelCodeMaps::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return E_OUTOFMEMORY;

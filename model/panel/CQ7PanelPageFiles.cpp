@@ -91,6 +91,10 @@ void CQ7Panel::CheckPageMembers()
 {
     IProjectStorage* storage = GetProjectStorage();
     if (!storage) return;
+    // The members of the pages not in memory, checked in one call (the
+    // storage may check them side by side).
+    std::vector<std::pair<std::string, bool>> members;
+    std::vector<std::string> entryNames;
     for (const bool popup : {false, true}) {
         for (const CPageFileList& entry : ListedEntries(*this, popup)) {
             if (!entry.Damage().empty()) continue;
@@ -100,10 +104,14 @@ void CQ7Panel::CheckPageMembers()
             if (popup ? FindPopupPageByName(name, &popupPage) == S_OK && popupPage
                       : FindPageByName(name, &page) == S_OK && page)
                 continue;
-            const std::string reason = storage->CheckPageMember(this, entry.MemberToRead(), popup);
-            if (!reason.empty()) NotePageMemberDamage(popup, entry.EntryName(), reason, MakeHResult(0xF0000800u));
+            members.emplace_back(entry.MemberToRead(), popup);
+            entryNames.push_back(entry.EntryName());
         }
     }
+    const std::vector<std::string> reasons = storage->CheckPageMembers(this, members);
+    for (std::size_t i = 0; i < members.size() && i < reasons.size(); ++i)
+        if (!reasons[i].empty())
+            NotePageMemberDamage(members[i].second, entryNames[i], reasons[i], MakeHResult(0xF0000800u));
 }
 
 std::vector<CMemberDamage> CQ7Panel::GetDamagedMembers() const

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -33,7 +34,7 @@ bool IsUnwritableInXml(unsigned char c)
     return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
-bool HasUnwritable(const std::string& text)
+bool HasUnwritable(std::string_view text)
 {
     for (unsigned char c : text) {
         if (IsUnwritableInXml(c)) return true;
@@ -58,7 +59,7 @@ void AppendCodePoint(std::string& out, char32_t cp)
 // Windows-1252 text as escaped UTF-8: element text escapes '&', '<', '>'
 // and the carriage return; attribute values '&', '<', '"', tab, line feed
 // and carriage return.
-void AppendEscaped(std::string& out, const std::string& text, bool attribute)
+void AppendEscaped(std::string& out, std::string_view text, bool attribute)
 {
     std::size_t plain = 0;  // start of the run not yet copied
     const std::size_t n = text.size();
@@ -78,17 +79,17 @@ void AppendEscaped(std::string& out, const std::string& text, bool attribute)
             break;
         }
         if (!escape && c < 0x80) continue;
-        out.append(text, plain, i - plain);
+        out.append(text.data() + plain, i - plain);
         plain = i + 1;
         if (escape) out.append(escape);
         else AppendCodePoint(out, TextCodec::Cp1252ToCodePoint(c));
     }
-    out.append(text, plain, n - plain);
+    out.append(text.data() + plain, n - plain);
 }
 
 // Text as groups of four hexadecimal digits, one UTF-16 code unit each,
 // high byte first: the form of the "unicode" flag.
-void AppendHexGroups(std::string& out, const std::string& text)
+void AppendHexGroups(std::string& out, std::string_view text)
 {
     static const char kHex[] = "0123456789abcdef";
     for (unsigned char c : text) {
@@ -122,30 +123,42 @@ void CarriageReturnsToLineFeeds(std::string& text)
     text.swap(lines);
 }
 
-// The item's value as Windows-1252 text; false when it gives no text.
-bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::string& bytes)
+// The item's value as Windows-1252 text, in the scratch buffer or (a text
+// written as it stands) in the item's own value; false when it gives no
+// text.
+bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::string& scratch, std::string_view& text)
 {
     const VARIANT& value = item->Value();
     if (value.vt() == VT_EMPTY || value.vt() == VT_NULL) return false;
     if (row->valueNames) {
         VARIANT named(value);
         if (XmlEnumValueToName(row, &named) == S_OK && named.vt() == VT_BSTR) {
-            bytes = named.bstrVal();
+            scratch = named.bstrVal();
+            text = scratch;
             return true;
         }
     }
     if (value.vt() == VT_BOOL) {
-        bytes.assign(1, value.boolVal() == VARIANT_TRUE ? '1' : '0');
+        scratch.assign(1, value.boolVal() == VARIANT_TRUE ? '1' : '0');
+        text = scratch;
         return true;
     }
     if (value.vt() == VT_BSTR) {
-        bytes = value.bstrVal();
+        const std::string& own = value.bstrVal();
         const std::int32_t id = item->PropertyId();
-        if (IsDynamicImageProperty(id) && !bytes.empty() && bytes[0] == kDynamicImageMark) {
-            bytes.erase(0, 1);
+        const bool dynamic = IsDynamicImageProperty(id) && !own.empty() && own[0] == kDynamicImageMark;
+        const bool lines = id == kPropStateText && own.find('\r') != std::string::npos;
+        if (!dynamic && !lines) {
+            text = own;
+            return true;
+        }
+        scratch = own;
+        if (dynamic) {
+            scratch.erase(0, 1);
             AppendFlagItem(item, kPropDynamic);
         }
-        if (id == kPropStateText) CarriageReturnsToLineFeeds(bytes);
+        if (lines) CarriageReturnsToLineFeeds(scratch);
+        text = scratch;
         return true;
     }
     if (value.vt() == VT_I4 || value.vt() == VT_I2) {
@@ -153,12 +166,14 @@ bool ValueText(CQ7DataModelItem* item, const XMLDICTIONARYENTRY* row, std::strin
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits,
                                        value.vt() == VT_I4 ? value.lVal() : std::int32_t{value.iVal()});
-        bytes.assign(digits, end.ptr);
+        scratch.assign(digits, end.ptr);
+        text = scratch;
         return true;
     }
     VARIANT converted;
     if (FAILED(VariantChangeType(&converted, &value, 0, VT_BSTR))) return false;
-    bytes = converted.bstrVal();
+    scratch = converted.bstrVal();
+    text = scratch;
     return true;
 }
 
@@ -220,6 +235,7 @@ std::int32_t CXmlItemWriter::AppendElement(std::int32_t parent, const char* name
     const auto index = static_cast<std::int32_t>(m_nodes.size());
     Node node;
     node.name = name;
+    node.nameLength = static_cast<std::uint32_t>(std::strlen(name));
     m_nodes.push_back(node);
     Node& owner = m_nodes[static_cast<std::size_t>(parent)];
     if (owner.lastChild >= 0) m_nodes[static_cast<std::size_t>(owner.lastChild)].next = index;
@@ -313,21 +329,22 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     const auto textBegin = static_cast<std::uint32_t>(m_texts.size());
     // Windows-1252; the buffer is the writer's, used up before the children
     // are written.
-    std::string& bytes = m_value;
-    if (ValueText(item, row, bytes)) {
+    std::string_view bytes;
+    if (ValueText(item, row, m_value, bytes)) {
         hasText = true;
         if (row->isEnciphered) {
             // The cipher runs over the UTF-8 bytes of the text.
-            VARIANT cipher = VARIANT::Bstr(TextCodec::Cp1252ToUtf8(bytes));
+            VARIANT cipher = VARIANT::Bstr(TextCodec::Cp1252ToUtf8(std::string(bytes)));
             EncryptXmlValue(&cipher);
             AppendEscaped(m_texts, cipher.bstrVal(), row->isAttribute != 0);
             AppendFlagItem(item, kPropEncrypted);
         } else if (HasUnwritable(bytes)) {
             if (row->isAttribute) {
-                for (char& c : bytes) {
+                std::string replaced(bytes);
+                for (char& c : replaced) {
                     if (IsUnwritableInXml(static_cast<unsigned char>(c))) c = '?';
                 }
-                AppendEscaped(m_texts, bytes, true);
+                AppendEscaped(m_texts, replaced, true);
             } else {
                 // Characters XML cannot carry travel as hexadecimal code
                 // units, marked by the "unicode" flag.
@@ -366,7 +383,7 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
 {
     const Node& node = m_nodes[static_cast<std::size_t>(index)];
     out.push_back('<');
-    out.append(node.name);
+    out.append(node.name, node.nameLength);
     if (node.firstAttribute >= 0) {
         // Attributes in the order of their names.
         const Attribute* sorted[16];
@@ -400,7 +417,7 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
     if (node.hasText) out.append(m_texts, node.textBegin, node.textLength);
     for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
         Serialize(child, out);
-    out.append("</");
-    out.append(node.name);
+    out.append("</", 2);
+    out.append(node.name, node.nameLength);
     out.push_back('>');
 }

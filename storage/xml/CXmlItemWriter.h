@@ -38,6 +38,7 @@ public:
 private:
     struct Node {
         const char* name = nullptr;
+        std::uint32_t nameLength = 0;
         std::int32_t firstChild = -1;
         std::int32_t lastChild = -1;
         std::int32_t next = -1;

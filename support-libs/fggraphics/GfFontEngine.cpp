@@ -254,7 +254,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         // (from the engine's memory functions): the record takes it as it
         // stands instead of a copy, and the slot lets go of it (the library
         // frees no null buffer when it renders or loads the next glyph).
-        if (!outline || !raw->takeFromSlot(slot)) raw->copyFromSlot(slot);
+        raw->copyFromSlot(slot, outline);
         raw->setEffect(effectDefinition, &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);

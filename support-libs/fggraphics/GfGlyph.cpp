@@ -34,7 +34,7 @@ void GfGlyph::sizeBuffer(std::int64_t bytes)
     }
 }
 
-void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
+void GfGlyph::copyFromSlot(FT_GlyphSlot slot, bool take)
 {
     reset();
     if (!slot || slot->format != FT_GLYPH_FORMAT_BITMAP) return;
@@ -55,6 +55,13 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
     // The record always holds 8-bit coverage rows from the top down; a
     // bottom-up (negative pitch) or one-bit bitmap is turned into that form.
     pitch = gray ? std::abs(sourcePitch) : width;
+    if (take && gray && sourcePitch >= width) {
+        // The library's block is kept as it stands; the slot is left without it.
+        bitmap.reset(source.buffer);
+        slot->bitmap.buffer = nullptr;
+        updateSize();
+        return;
+    }
     sizeBuffer(static_cast<std::int64_t>(pitch) * rows);
     if (bitmap && gray && sourcePitch > 0) {
         // Top-down 8-bit rows of the same pitch: one block.
@@ -73,26 +80,6 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot)
         }
     }
     updateSize();
-}
-
-bool GfGlyph::takeFromSlot(FT_GlyphSlot slot)
-{
-    if (!slot || slot->format != FT_GLYPH_FORMAT_BITMAP) return false;
-    FT_Bitmap& source = slot->bitmap;
-    if (source.pixel_mode != FT_PIXEL_MODE_GRAY || !source.buffer || source.rows == 0 || source.width == 0 ||
-        source.pitch < static_cast<int>(source.width))
-        return false;
-    reset();
-    advance = static_cast<std::int32_t>(slot->advance.x >> 6);
-    left = slot->bitmap_left;
-    top = slot->bitmap_top;
-    rows = static_cast<std::int32_t>(source.rows);
-    width = static_cast<std::int32_t>(source.width);
-    pitch = source.pitch;
-    bitmap.reset(source.buffer);
-    source.buffer = nullptr;
-    updateSize();
-    return true;
 }
 
 void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch)

@@ -26,13 +26,11 @@ public:
     void reset();
     // Fills the record from the font library's glyph slot after a glyph was
     // loaded and rendered; a slot not in the bitmap format leaves it empty.
-    void copyFromSlot(FT_GlyphSlot slot);
-    // The same for a slot whose 8-bit, top-down bitmap the record may take
-    // over as it stands: the slot's buffer must be an array from new[]
-    // (the font engine's memory functions make every block of the library
-    // one). The slot is left without a buffer. False, and the record and
-    // the slot untouched, for any other bitmap.
-    bool takeFromSlot(FT_GlyphSlot slot);
+    // With take, an 8-bit, top-down bitmap is taken over as it stands and the
+    // slot is left without a buffer: the slot's buffer must then be an array
+    // from new[] (the font engine's memory functions make every block of the
+    // library one). Any other bitmap is copied.
+    void copyFromSlot(FT_GlyphSlot slot, bool take = false);
     // Frees the old bitmap and allocates the given number of bytes (none for
     // 0); on failure traces and leaves the record without a bitmap.
     void sizeBuffer(std::int64_t bytes);

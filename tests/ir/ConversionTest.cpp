@@ -166,7 +166,7 @@ TEST(IrlToUff, PatternsOfManyTimesAreWrittenRaw)
     IR::CHandControl back;
     Bytes irl;
     ASSERT_TRUE(ToIrl(uff, irl, &back));
-    EXPECT_EQ(back.FindFunction(3)->Patterns()[0].Times(), times);
+    EXPECT_EQ(IRTest::TimesOf(back.FindFunction(3)->Patterns()[0]), times);
 }
 
 TEST(UffToIrl, Refusals)
@@ -262,8 +262,8 @@ TEST(UffToIrl, TwoFunctionSectionsWithOneNumberMerge)
     const IR::CIRFunction& f = *set.FindFunction(6);
     EXPECT_EQ(f.GetName(), "Second");
     ASSERT_EQ(f.GetPatternCount(), 2u);
-    EXPECT_EQ(f.Patterns()[0].Times(), std::vector<std::uint16_t>{1});
-    EXPECT_EQ(f.Patterns()[1].Times(), std::vector<std::uint16_t>{2});
+    EXPECT_EQ(IRTest::TimesOf(f.Patterns()[0]), std::vector<std::uint16_t>{1});
+    EXPECT_EQ(IRTest::TimesOf(f.Patterns()[1]), std::vector<std::uint16_t>{2});
 }
 
 TEST(UffToIrl, NamesNarrowToTheirEightBitText)

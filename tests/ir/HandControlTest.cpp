@@ -90,7 +90,7 @@ TEST(HandControl, WritesFunctionsInAscendingChannelOrderAndReadsThemBack)
     EXPECT_EQ(Channels(back), (std::vector<std::uint16_t>{2, 30}));
     EXPECT_EQ(back.GetManufacturer(), std::string("ACME") + std::string(27, '\0'));
     EXPECT_EQ(back.GetDescription(), "Living room");
-    EXPECT_EQ(back.FindFunction(30)->Patterns()[0].Times(), (std::vector<std::uint16_t>{7, 8}));
+    EXPECT_EQ(IRTest::TimesOf(back.FindFunction(30)->Patterns()[0]), (std::vector<std::uint16_t>{7, 8}));
     EXPECT_EQ(WriteIrl(back), b);  // IRL -> IRL keeps the bytes
     EXPECT_FALSE(trace.Holds("Did not read any functions"));
 }
@@ -162,7 +162,7 @@ TEST(HandControl, LaterFunctionWithTheSameNumberReplacesTheEarlier)
     ASSERT_EQ(back.Functions().size(), 1u);
     EXPECT_EQ(back.FindFunction(5)->GetName().substr(0, 6), "Second");
     EXPECT_EQ(back.FindFunction(5)->GetPatternCount(), 1u);
-    EXPECT_EQ(back.FindFunction(5)->Patterns()[0].Times(), (std::vector<std::uint16_t>{2, 3}));
+    EXPECT_EQ(IRTest::TimesOf(back.FindFunction(5)->Patterns()[0]), (std::vector<std::uint16_t>{2, 3}));
 }
 
 TEST(HandControl, FunctionWithoutPatternsCannotBeWritten)

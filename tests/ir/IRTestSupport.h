@@ -60,6 +60,9 @@ inline void WriteFile(const std::string& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// A pattern's times as a plain list, to compare with the times expected.
+inline std::vector<std::uint16_t> TimesOf(const IR::CIRPattern& p) { return {p.Times().begin(), p.Times().end()}; }
+
 inline void PutU16(Bytes& b, std::uint16_t v)
 {
     b.push_back(static_cast<std::uint8_t>(v & 0xFF));

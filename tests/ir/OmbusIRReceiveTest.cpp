@@ -162,7 +162,7 @@ TEST(LearnedFunctionParser, BodiesBecomePatternsAndEveryReadStaysInside)
     EXPECT_EQ(p.GetRepeatStart(), 0);
     EXPECT_EQ(p.GetRepeatEnd(), 1);
     EXPECT_EQ(p.GetRepeatCount(), 1);
-    EXPECT_EQ(p.Times(), (std::vector<std::uint16_t>{500, 1000}));
+    EXPECT_EQ(IRTest::TimesOf(p), (std::vector<std::uint16_t>{500, 1000}));
 
     // Compressed: K = 2, two times, index nibbles 0 1 0 (odd count).
     std::vector<std::uint8_t> compressed;
@@ -172,7 +172,7 @@ TEST(LearnedFunctionParser, BodiesBecomePatternsAndEveryReadStaysInside)
     body.insert(body.end(), compressed.begin(), compressed.end());
     IR::CIRFunction packed;
     ASSERT_TRUE(IR::CLearnedFunctionParser::ParseBody(body.data(), static_cast<std::uint32_t>(body.size()), packed));
-    EXPECT_EQ(packed.Patterns()[0].Times(), (std::vector<std::uint16_t>{500, 1000, 500}));
+    EXPECT_EQ(IRTest::TimesOf(packed.Patterns()[0]), (std::vector<std::uint16_t>{500, 1000, 500}));
 
     struct Bad {
         const char* name;
@@ -229,7 +229,7 @@ TEST(OmbusIRLearn, TheReceivedFunctionsAreWrittenAsAnIrlCodeSet)
     const IR::CIRFunction* function = set.FindFunction(12);
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(function->GetName().substr(0, 3), "F12");
-    EXPECT_EQ(function->Patterns()[0].Times(), (std::vector<std::uint16_t>{500, 1000}));
+    EXPECT_EQ(IRTest::TimesOf(function->Patterns()[0]), (std::vector<std::uint16_t>{500, 1000}));
 }
 
 TEST(OmbusIRLearn, ABodyThatCannotBeBuiltWritesNothingButStillCompletes)

@@ -61,7 +61,7 @@ TEST(IRPattern, CompressesToTheTableAndNibbles)
             table.push_back(static_cast<std::uint16_t>(row.stream[1 + 2 * i] << 8 | row.stream[2 + 2 * i]));
         IR::CIRPattern back;
         ASSERT_TRUE(back.Decompress(table, flags, Bytes(out.begin() + 1 + 2 * row.stream[0], out.end())));
-        EXPECT_EQ(back.Times(), row.times);
+        EXPECT_EQ(IRTest::TimesOf(back), row.times);
     }
 }
 
@@ -90,13 +90,13 @@ TEST(IRPattern, DecompressRefusals)
     EXPECT_TRUE(trace.Holds("No compressed bytes specified. Cannot decompress!\n"));
     // An index with no table entry: refused, times kept.
     EXPECT_FALSE(p.Decompress({5, 6}, 0x80, {0x01, 0x12}));
-    EXPECT_EQ(p.Times(), (std::vector<std::uint16_t>{1, 2}));
+    EXPECT_EQ(IRTest::TimesOf(p), (std::vector<std::uint16_t>{1, 2}));
     // The low nibble of an odd last byte is not an index.
     EXPECT_TRUE(p.Decompress({5, 6}, 0x81, {0x01, 0x1F}));
-    EXPECT_EQ(p.Times(), (std::vector<std::uint16_t>{5, 6, 6}));
+    EXPECT_EQ(IRTest::TimesOf(p), (std::vector<std::uint16_t>{5, 6, 6}));
     // Only 0x81 exactly leaves the low nibble out.
     EXPECT_TRUE(p.Decompress({5, 6}, 0x01, {0x10}));
-    EXPECT_EQ(p.Times(), (std::vector<std::uint16_t>{6, 5}));
+    EXPECT_EQ(IRTest::TimesOf(p), (std::vector<std::uint16_t>{6, 5}));
 }
 
 TEST(IRPattern, SetTimesTakesLittleEndianValuesAndDropsAnOddByte)
@@ -104,7 +104,7 @@ TEST(IRPattern, SetTimesTakesLittleEndianValuesAndDropsAnOddByte)
     IR::CIRPattern p;
     const Bytes bytes = {0x34, 0x12, 0xFF, 0x00, 0x77};
     p.SetTimes(bytes.data(), 5);
-    EXPECT_EQ(p.Times(), (std::vector<std::uint16_t>{0x1234, 0x00FF}));
+    EXPECT_EQ(IRTest::TimesOf(p), (std::vector<std::uint16_t>{0x1234, 0x00FF}));
     EXPECT_EQ(p.GetByteSize(), 4u);
     p.SetTimes(bytes.data(), 65536 + 2);  // the count is taken modulo 65,536
     EXPECT_EQ(p.GetTimeCount(), 1u);
@@ -148,7 +148,7 @@ TEST(IRFunction, AssignmentKeepsPatternsWhenTheSourceHasNone)
     full.AddPattern(MakePattern({3}));
     target = full;
     EXPECT_EQ(target.GetPatternCount(), 2u);
-    EXPECT_EQ(target.Patterns()[0].Times(), std::vector<std::uint16_t>{2});
+    EXPECT_EQ(IRTest::TimesOf(target.Patterns()[0]), std::vector<std::uint16_t>{2});
     IR::CIRFunction& self = target;
     target = self;
     EXPECT_EQ(target.GetPatternCount(), 2u);
@@ -186,7 +186,7 @@ TEST(IRFunction, RecordsLayout)
     ASSERT_EQ(back.GetPatternCount(), 2u);
     EXPECT_EQ(back.Patterns()[0].GetRepeatEnd(), 0xFFFF);
     EXPECT_EQ(back.Patterns()[0].GetRepeatCount(), 0x03);  // the low byte only
-    EXPECT_EQ(back.Patterns()[1].Times(), std::vector<std::uint16_t>{0x3333});
+    EXPECT_EQ(IRTest::TimesOf(back.Patterns()[1]), std::vector<std::uint16_t>{0x3333});
 
     IR::CIRFunction none;
     EXPECT_FALSE(none.Write(w));

@@ -290,4 +290,74 @@ TEST_F(ProjectDamageTest, EveryOpenRoadNamesADamagedPageAndItsSaveKeepsIt)
     }
 }
 
+TEST_F(ProjectDamageTest, ManyPagesAreCheckedSideBySideAndSavedAsTheyStood)
+{
+    // Enough pages for the open to check them on several threads: every
+    // damaged member among them is named with its own reason, and a save of
+    // every page in memory writes each member as it stood.
+    CQ7Panel* made = NewProject();
+    for (int i = 1; i <= 40; ++i) AddPage(made, "Page" + std::to_string(i), 2 + i % 5);
+    for (int i = 1; i <= 12; ++i) AddPage(made, "Menu" + std::to_string(i), 2, true);
+    const std::string file = Path("many.ZU5");
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, made->GetPanelID(), file));
+    ASSERT_EQ(S_OK, PanelCommand(CA_Close, made->GetPanelID()));
+    const MemberTexts original = Members(file);
+    const std::string page = original.at("Page5.xml");
+    std::string deep = "<?xml version='1.0' encoding='UTF-8'?>";
+    for (int i = 0; i < 300; ++i) deep += "<a>";
+    for (int i = 0; i < 300; ++i) deep += "</a>";
+    struct Row {
+        std::string member;
+        std::string bytes;
+        std::string reason;  // a part of its reason
+    };
+    const std::vector<Row> rows = {
+        {"Page2.xml", page.substr(0, page.size() / 3), "XML"},
+        {"Page9.xml", "<?xml version='1.0'?><!DOCTYPE p [<!ENTITY e 'x'>]><p>&e;</p>", "XML"},
+        {"Page17.xml", deep, "XML"},
+        {"Page23.xml", original.at("fonts.xma"), "another kind"},
+        {"Page31.xml", std::string("\x1f\x8b\x08\x00", 4) + std::string(60, 'q'), "unpacked"},
+        {"Page40.xml", std::string(1024, '\0'), ""},
+        {"Menu7.xml", page.substr(0, page.size() - 9), "XML"},
+    };
+    for (const Row& row : rows) PutMember(file, row.member, row.bytes);
+    {
+        CFSFile archive;
+        ASSERT_TRUE(archive.Open(file, kEdit));
+        ASSERT_TRUE(archive.Delete("Page12.xml"));
+    }
+    CQ7Panel* panel = Open(file);
+    ASSERT_NE(nullptr, panel);
+    std::map<std::string, std::string> named;
+    for (const CMemberDamage& damage : panel->GetDamagedMembers()) named[damage.member] = damage.reason;
+    EXPECT_EQ(rows.size() + 1, named.size());
+    ASSERT_TRUE(named.count("Page12.xml"));
+    EXPECT_NE(named.at("Page12.xml").find("missing"), std::string::npos) << named.at("Page12.xml");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.member);
+        ASSERT_TRUE(named.count(row.member));
+        EXPECT_NE(named.at(row.member).find(row.reason), std::string::npos) << named.at(row.member);
+    }
+
+    // Every page that can be read in memory, saved unchanged into a file of
+    // its own: every member as the project held it.
+    panel->DemandLoadPages();
+    const std::string saved = Path("many-saved.ZU5");
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), saved));
+    ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+    const std::map<std::string, std::string> before = RawMembers(file);
+    const std::map<std::string, std::string> after = RawMembers(saved);
+    for (const auto& [name, bytes] : before) {
+        if (!named.count(name)) continue;
+        ASSERT_TRUE(after.count(name)) << name;
+        EXPECT_EQ(bytes, after.at(name)) << name;
+    }
+    const MemberTexts texts = Members(saved);
+    for (const auto& [name, text] : original) {
+        if (name == "prj.xma" || named.count(name)) continue;
+        ASSERT_TRUE(texts.count(name)) << name;
+        EXPECT_EQ(text, texts.at(name)) << name;
+    }
+}
+
 }  // namespace

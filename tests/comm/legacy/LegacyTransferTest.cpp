@@ -13,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 using namespace CommLink;
 using CommTest::SSentMsg;
@@ -382,5 +385,127 @@ TEST(LegacyTransfer, TheChannelStaysOpenAfterTheEotsUntilTheReceiverAcknowledges
         EXPECT_EQ(Story(bridge.Sent()).back(), "passthru off");
         EXPECT_FALSE(transfer.IsBusy());
         EXPECT_EQ(status.LastProgress(), "Transfer Complete - 100 of 100 Bytes Transferred");
+    }
+}
+
+namespace {
+
+// A load-file send whose one block the device has taken: the three EOTs are
+// out and the front end waits for the receiver's answer.
+struct SEndingSend {
+    explicit SEndingSend(const std::string& path, CHCLPFileTransferStatus* listener)
+        : bridge(kLegacyDevice, nullptr), transfer(std::make_unique<CHCLPFileTransfer>(&bridge))
+    {
+        transfer->SetPause([](int) {});
+        transfer->SetStatusListener(listener);
+        started = transfer->SendLegacyLoadFile(path, kLegacyDevice, 1, 1, 0, 0);
+        const std::uint8_t ask = 0x43, ack = 0x06;
+        bridge.FromDevice(&ask, 1);
+        bridge.FromDevice(&ack, 1);
+    }
+    void Answer(std::uint8_t byte) { bridge.FromDevice(&byte, 1); }
+    int Eots() const
+    {
+        int count = 0;
+        for (const std::string& line : Story(bridge.Sent())) count += line == "000b:04" ? 1 : 0;
+        return count;
+    }
+    bool ChannelClosed() const { return Story(bridge.Sent()).back() == "passthru off"; }
+
+    CommTest::CPassThruBridge bridge;
+    CommTest::QuickLegacyPauses pauses;
+    std::unique_ptr<CHCLPFileTransfer> transfer;
+    int started = 0;
+};
+
+}  // namespace
+
+TEST(LegacyTransfer, AnEndWaitExpiryOvertakenByAnEotSentAgainForANakEndsNothing)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    CommTest::WriteFileBytes(folder.File("x.bin"), Pattern(100));
+    // After the stale expiry: the receiver acknowledges, or the new wait runs out.
+    for (const bool acknowledged : {true, false}) {
+        SCOPED_TRACE(acknowledged ? "acknowledged" : "quiet");
+        Status status;
+        SEndingSend send(folder.File("x.bin"), &status);
+        ASSERT_EQ(send.started, 1);
+        ASSERT_EQ(send.Eots(), 3);
+        const std::uint64_t first = send.transfer->GetEndWaitGeneration();
+        EXPECT_NE(first, 0u);
+        send.Answer(0x15);  // a NAK: one EOT more, and the wait starts again
+        ASSERT_EQ(send.Eots(), 4);
+        const std::uint64_t second = send.transfer->GetEndWaitGeneration();
+        EXPECT_NE(second, first);
+        // The first wait's expiry, as the watchdog delivers it when it ran out
+        // just as the NAK came: the transfer is still answering.
+        send.transfer->OnEndAnswerWaitOver(first);
+        EXPECT_EQ(status.completed.load(), 0);
+        EXPECT_TRUE(send.transfer->IsBusy());
+        EXPECT_FALSE(send.ChannelClosed());
+        if (acknowledged)
+            send.Answer(0x06);
+        else
+            send.transfer->OnEndAnswerWaitOver(second);
+        EXPECT_EQ(status.completed.load(), 1);
+        EXPECT_TRUE(send.ChannelClosed());
+        EXPECT_FALSE(send.transfer->IsBusy());
+        EXPECT_EQ(status.LastProgress(), "Transfer Complete - 100 of 100 Bytes Transferred");
+        // The end is taken once: a late expiry or answer ends nothing more.
+        send.transfer->OnEndAnswerWaitOver(send.transfer->GetEndWaitGeneration());
+        send.Answer(0x06);
+        EXPECT_EQ(status.completed.load(), 1);
+    }
+}
+
+TEST(LegacyTransfer, DestroyingTheFrontEndDuringTheEndWaitEndsNothingAndWaitsForARunningExpiry)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    CommTest::WriteFileBytes(folder.File("x.bin"), Pattern(100));
+    {
+        // Destroyed while the wait runs: its expiry never comes.
+        Status status;
+        SEndingSend send(folder.File("x.bin"), &status);
+        ASSERT_EQ(send.started, 1);
+        send.transfer.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(status.completed.load(), 0);
+        EXPECT_FALSE(send.ChannelClosed());
+    }
+    {
+        // Destroyed while the quiet receiver's expiry reports the end on the
+        // watchdog's thread: the destruction waits for it to return.
+        struct HeldStatus : Status {
+            void OnTransferComplete() override
+            {
+                entered = true;
+                std::unique_lock guard(holdLock);
+                released.wait(guard, [this] { return release; });
+                Status::OnTransferComplete();
+            }
+            std::atomic<bool> entered{false};
+            std::mutex holdLock;
+            std::condition_variable released;
+            bool release = false;
+        } status;
+        SEndingSend send(folder.File("x.bin"), &status);
+        ASSERT_EQ(send.started, 1);
+        ASSERT_TRUE(RavlinTestSupport::PollUntil([&] { return status.entered.load(); }));
+        std::atomic<bool> destroyed{false};
+        std::thread destroyer([&] {
+            send.transfer.reset();
+            destroyed = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_FALSE(destroyed.load());
+        {
+            std::lock_guard guard(status.holdLock);
+            status.release = true;
+        }
+        status.released.notify_all();
+        destroyer.join();
+        EXPECT_TRUE(destroyed.load());
+        EXPECT_EQ(status.completed.load(), 1);
+        EXPECT_TRUE(send.ChannelClosed());
     }
 }

@@ -104,6 +104,39 @@ TEST_F(PowerAssignTest, BeginAtSkipsUsedCodesAndContiguousRestartsAfterTheGap)
     EXPECT_EQ((std::vector<std::int32_t>{12, 13, 14}), Channels(ids));
 }
 
+TEST_F(PowerAssignTest, EachButtonGetsTheNextCodeNoEntryUsesAcrossRunsAndGaps)
+{
+    // Codes in use on port 1, in runs and alone; port 2 is used at 1.
+    const std::vector<std::int32_t> inUse = {3, 4, 7, 9, 10, 11, 3998, 3999};
+    for (std::int32_t code : inUse) panel->AddChannelCodeMap(1, code, 900, code, "Other", "Button");
+    panel->AddChannelCodeMap(2, 1, 900, 5000, "Other", "Button");
+    struct Row {
+        std::int32_t start, count;
+        bool split;
+        std::vector<std::pair<std::int32_t, std::int32_t>> want;  // port, code
+    };
+    const std::vector<Row> rows = {
+        {1, 8, false, {{1, 1}, {1, 2}, {1, 5}, {1, 6}, {1, 8}, {1, 12}, {1, 13}, {1, 14}}},
+        {9, 2, false, {{1, 12}, {1, 13}}},
+        // Past the top the split goes on at port 2, whose code 1 is used.
+        {3997, 4, true, {{1, 3997}, {1, 4000}, {2, 2}, {2, 3}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.start);
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < row.count; ++i) ids.push_back(Add());
+        Params p;
+        p.code = row.start;
+        p.split = row.split;
+        auto c = Assign(kAssign, 1, ids, p);
+        ASSERT_EQ(S_OK, Run(c.get()));
+        std::vector<std::pair<std::int32_t, std::int32_t>> got;
+        for (std::int32_t id : ids) got.emplace_back(Read(id, kPropButtonChannelPort), Read(id, kPropButtonChannelCode));
+        EXPECT_EQ(row.want, got);
+        ASSERT_EQ(S_OK, Undo());
+    }
+}
+
 TEST_F(PowerAssignTest, JoysticksHoldTwoLevelCodesAndOtherTypesStayOut)
 {
     const std::int32_t a = Add(0), joystick = Add(4), text = Add(5), b = Add(2);

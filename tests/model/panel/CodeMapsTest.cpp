@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 #include <tuple>
@@ -463,8 +464,14 @@ TEST(CodeMapsTest, RandomFilingAndRemovalKeepOrderAndFreeCodesOfAPlainSortedList
     CQ7Panel panel(nullptr);
     ASSERT_EQ(S_OK, panel.SetSetupPort(VARIANT::I4(2)));
     std::vector<Entry> model;
+    // Filing anew (as a button's code setter does) is the same as filing.
+    bool refile = false;
     const auto file = [&](std::int32_t port, std::int32_t code, std::int32_t holder, std::int32_t button) {
-        ASSERT_EQ(S_OK, panel.AddLevelCodeMap(port, code, holder, button, "P", "B", VARIANT_FALSE));
+        if (refile)
+            ASSERT_EQ(S_OK, panel.RefileCodeMap(CQ7Panel::CodeMapLevel, port, code, holder, button, "P", "B",
+                                                VARIANT_FALSE));
+        else
+            ASSERT_EQ(S_OK, panel.AddLevelCodeMap(port, code, holder, button, "P", "B", VARIANT_FALSE));
         model.erase(std::remove_if(model.begin(), model.end(),
                                    [&](const Entry& e) {
                                        return std::get<2>(e) == holder && std::get<3>(e) == button;
@@ -487,6 +494,7 @@ TEST(CodeMapsTest, RandomFilingAndRemovalKeepOrderAndFreeCodesOfAPlainSortedList
         std::int32_t code = pick(0, 1) ? pick(1, 6) : pick(595, 600);
         if (port == 3) code = pick(1, 600);
         if (what < 6) {
+            refile = pick(0, 1) == 1;
             file(port, code, pick(1, 3), port == 3 ? pick(1, 600) : pick(1, 6));
         } else if (what < 8) {
             const std::int32_t holder = pick(1, 3);
@@ -513,6 +521,19 @@ TEST(CodeMapsTest, RandomFilingAndRemovalKeepOrderAndFreeCodesOfAPlainSortedList
         for (const CQXCodeMap& e : listed) got.emplace_back(e.Port(), e.Code(), e.PageId(), e.ButtonId());
         ASSERT_EQ(model, got);
         if (step % 20 != 0) continue;
+        // The first code in use above a code: the next one the model lists.
+        for (std::int32_t from = 1; from <= 5; ++from) {
+            for (std::int32_t above : {0, 1, 5, 597, 600}) {
+                std::int32_t want = std::numeric_limits<std::int32_t>::max();
+                for (const Entry& e : model)
+                    if (std::get<0>(e) == from && std::get<1>(e) > above) {
+                        want = std::get<1>(e);
+                        break;
+                    }
+                ASSERT_EQ(want, panel.CodeMapList(CQ7Panel::CodeMapLevel)->FirstUsedAbove(from, above))
+                    << "port " << from << " above " << above;
+            }
+        }
         for (std::int32_t from = 1; from <= 5; ++from) {
             for (std::int32_t start : {1, 5, 597, 600}) {
                 for (const auto& [wrap, next] : {std::pair<std::int16_t, std::int16_t>{0, 0}, {-1, 0}, {0, -1}}) {
