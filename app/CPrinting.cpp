@@ -14,6 +14,7 @@
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -21,6 +22,10 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -196,7 +201,7 @@ QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
     return QRect(QPoint(left + dx, top + dy), QPoint(right + dx - 1, bottom + dy - 1));
 }
 
-void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
+CPrinting::Sheet CPrinting::PrepareSheet(int sheet)
 {
     const std::int32_t pageId = GetPageIdAt(sheet);
     if (pageId != m_lastPage) {
@@ -206,12 +211,25 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
         m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
         PaintPageImage();
     }
+    Sheet s;
+    s.number = sheet;
+    s.reach = std::max(sheet, SheetCount());
+    s.jobName = m_jobName;
+    s.pageName = m_pageName;
+    if (m_infoResult == S_OK && m_view) s.picture = m_pageImage;
+    s.screen = QSize(m_screenWidth, m_screenHeight);
+    s.page = QSize(m_pageWidth, m_pageHeight);
+    return s;
+}
+
+void CPrinting::PaintSheet(QPainter& painter, const Sheet& sheet, QSize size)
+{
     const int W = size.width(), H = size.height();
     // The header and footer of sheet n: an empty text long enough to reach
     // the job's last sheet, one text for all, so that where each sheet
     // starts is laid out once for the job, not again for every sheet.
-    const int reach = std::max(sheet, SheetCount()) + 1;
-    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(reach), '\n');
+    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(sheet.reach + 1),
+                           '\n');
     CPrintText text(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
     text.SetHeader(true);
     text.SetFooter(true);
@@ -220,15 +238,123 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size)
     text.SetEditControlStyle(true);
     text.documentCalls = false;
     text.SetMargins(1, 1, 1, 0);
-    text.SetDocName(m_jobName.c_str());
-    text.SetFooterText(m_jobName.c_str());
-    text.SetHeaderText(m_pageName.c_str());
+    text.SetDocName(sheet.jobName.c_str());
+    text.SetFooterText(sheet.jobName.c_str());
+    text.SetHeaderText(sheet.pageName.c_str());
     text.SetPageSize(W, H);
-    (void)text.Print(sheet);
-    const QRect bodyRect = text.GetLastPageRect();
-    if (m_infoResult != S_OK || !m_view) return;
-    const QRect picture = PictureRect(bodyRect, QSize(m_screenWidth, m_screenHeight), QSize(m_pageWidth, m_pageHeight));
-    if (!picture.isEmpty() && !m_pageImage.isNull()) painter.drawImage(picture, m_pageImage);
+    (void)text.Print(sheet.number);
+    if (sheet.picture.isNull()) return;
+    const QRect picture = PictureRect(text.GetLastPageRect(), sheet.screen, sheet.page);
+    if (!picture.isEmpty()) painter.drawImage(picture, sheet.picture);
+}
+
+void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size) { PaintSheet(painter, PrepareSheet(sheet), size); }
+
+// Runs the painting of the sheets, one after another in the order handed
+// over, on a thread of its own. A painter on a printer or PDF writer may be
+// used by any one thread at a time: here each job has it alone, from its
+// start to its end. One job waits while another runs, so that a page that
+// renders fast may make up for one that renders slowly.
+class CPrinting::SheetPainter {
+public:
+    SheetPainter() : m_thread([this] { Run(); }) {}
+    ~SheetPainter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    SheetPainter(const SheetPainter&) = delete;
+    SheetPainter& operator=(const SheetPainter&) = delete;
+
+    // False once a job has failed.
+    bool Ok()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ok;
+    }
+    // Waits until every job handed over has finished: false when one failed.
+    bool Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_running; });
+        return m_ok;
+    }
+    // Hands the job over once no other is waiting for its turn.
+    void Post(std::function<bool()> job)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_jobs.empty(); });
+        m_jobs.push_back(std::move(job));
+        m_changed.notify_all();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty()) return;
+            std::function<bool()> job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_running = true;
+            m_changed.notify_all();
+            lock.unlock();
+            bool ok = false;
+            try {
+                ok = job();
+            } catch (...) {
+                ok = false;
+            }
+            job = nullptr;  // the sheet's picture goes here, not under the lock
+            lock.lock();
+            m_ok = m_ok && ok;
+            m_running = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<bool()>> m_jobs;
+    bool m_running = false;
+    bool m_ok = true;
+    bool m_stop = false;
+    std::thread m_thread;  // last: started once the rest is set up
+};
+
+bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::string* error)
+{
+    // The painter lives on the painting thread from begin to end: the fonts
+    // the PDF writer embeds at the end are that thread's.
+    QPainter painter;
+    bool started = false, paged = true;
+    SheetPainter painting;
+    painting.Post([&] { return started = painter.begin(&device); });
+    if (!painting.Wait()) {
+        if (error != nullptr) *error = "The printer could not be started.";
+        return false;
+    }
+    const QSize size(device.width(), device.height());
+    for (int n = from; n <= to; ++n) {
+        Sheet sheet = PrepareSheet(n);
+        if (!painting.Ok()) break;
+        painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
+            // A job handed over before the page was refused paints nothing.
+            if (!paged || (newPage && !device.newPage())) return paged = false;
+            PaintSheet(painter, sheet, size);
+            return true;
+        });
+    }
+    (void)painting.Wait();
+    painting.Post([&painter] { return painter.end(); });
+    const bool ended = painting.Wait();
+    if (!paged && error != nullptr) *error = "The printer refused a new page.";
+    return paged && ended;
 }
 
 void CPrinting::EndPrinting()
@@ -244,11 +370,6 @@ void CPrinting::EndPrinting()
 
 bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
 {
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        if (error != nullptr) *error = "The printer could not be started.";
-        return false;
-    }
     int from = printer.fromPage(), to = printer.toPage();
     if (from <= 0 || to <= 0) {
         from = 1;
@@ -256,16 +377,7 @@ bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
     }
     from = std::max(from, 1);
     to = std::min(to, SheetCount());
-    const QSize size(printer.width(), printer.height());
-    for (int n = from; n <= to; ++n) {
-        if (n > from && !printer.newPage()) {
-            if (error != nullptr) *error = "The printer refused a new page.";
-            painter.end();
-            return false;
-        }
-        PrintSheet(painter, n, size);
-    }
-    return painter.end();
+    return PrintSheets(printer, from, to, error);
 }
 
 QPrinter& CPrinting::Printer()

@@ -22,6 +22,7 @@ class CFGView;
 class CPageViewController;
 class CQ7DocManager;
 class CViewController;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -63,6 +64,12 @@ public:
     HRESULT RenderPage(std::int32_t panelId, std::int32_t pageId);
     // One sheet onto a painter whose device is size pixels large.
     void PrintSheet(QPainter& painter, int sheet, QSize size);
+    // Sheets from..to onto device, a new page before each but the first.
+    // Each page renders here while the sheet before is painted (its picture
+    // encoded, the page written) on a thread of the job's own. False when
+    // the device could not be started, refused a new page (then *error says
+    // which) or failed at the end.
+    bool PrintSheets(QPagedPaintDevice& device, int from, int to, std::string* error);
     void EndPrinting();
 
     // Where a page's picture goes in the body: the scale that fits the
@@ -72,8 +79,22 @@ public:
     int RenderCount() const { return m_renders; }
 
 private:
+    // What painting a sheet needs, all of it its own: it is painted on
+    // another thread while the next page renders.
+    struct Sheet {
+        int number = 0;
+        int reach = 0;  // the job's last sheet, or this one's if later
+        std::string jobName, pageName;
+        QImage picture;  // null: the page cannot be shown
+        QSize screen, page;
+    };
+    class SheetPainter;
+
     bool PrintTo(QPrinter& printer, std::string* error);
     void PaintPageImage();
+    // Renders the sheet's page unless it is the last one rendered.
+    Sheet PrepareSheet(int sheet);
+    static void PaintSheet(QPainter& painter, const Sheet& sheet, QSize size);
 
     QPrinter& Printer();
 

@@ -1,6 +1,9 @@
 // Printing a 200-page project to PDF, per sheet, against rendering the same
 // pages with the page view into QImages alone (offscreen, interleaved;
 // goal: at most 1.3 times): the printing path adds little to the renderer.
+// The time is the one the user waits, by the wall clock: printing paints
+// each sheet into the PDF on a thread of its own while the next page
+// renders. The processor time of both sides is printed beside it.
 // The panel header comes before any Qt header (its "slots" member).
 #include "model/panel/CQ7Panel.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -27,6 +30,7 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +41,7 @@ namespace {
 
 constexpr int kPages = 200;
 constexpr int kButtonsPerPage = 20;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 
 // The program with a new project of 200 pages of 20 buttons each.
@@ -83,6 +87,27 @@ struct Scene {
 std::unique_ptr<Scene> g_scene;
 std::unique_ptr<CPrinting> g_printing;
 
+// Each side's time per sheet by the wall clock, and by the processor
+// time of the whole process (its threads together), one per pass.
+struct Times {
+    std::vector<double> wall, cpu;
+};
+Times g_print, g_render;
+
+template <typename Work>
+double Measure(Times& times, Work&& work)
+{
+    const auto wall = std::chrono::steady_clock::now();
+    const auto cpu = CBenchProcessClock::now();
+    work();
+    times.cpu.push_back(std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - cpu).count() / kPages);
+    times.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall).count() /
+                         kPages);
+    return times.wall.back();
+}
+
+// The job as File > Print runs it: every page renders while the sheet before
+// is painted into the PDF on the job's painting thread.
 double PrintAll()
 {
     QBuffer sink;
@@ -90,49 +115,45 @@ double PrintAll()
     QPdfWriter writer(&sink);
     writer.setResolution(300);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    const auto start = CBenchProcessClock::now();
-    if (!g_printing->Prepare() || g_printing->SheetCount() < kPages) std::abort();
-    QPainter painter(&writer);
-    const QSize size(writer.width(), writer.height());
-    for (int n = 1; n <= g_printing->SheetCount(); ++n) {
-        if (n > 1) writer.newPage();
-        g_printing->PrintSheet(painter, n, size);
-    }
-    painter.end();
-    g_printing->EndPrinting();
-    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count() / kPages;
+    const double t = Measure(g_print, [&] {
+        if (!g_printing->Prepare() || g_printing->SheetCount() < kPages) std::abort();
+        if (!g_printing->PrintSheets(writer, 1, g_printing->SheetCount(), nullptr)) std::abort();
+        g_printing->EndPrinting();
+    });
+    return t;
 }
 
 double RenderAll()
 {
-    const auto start = CBenchProcessClock::now();
     std::int64_t sum = 0;
-    for (const std::int32_t page : g_scene->pages) {
-        CFGView view(g_scene->panel, page);
-        VARIANT w, h;
-        g_scene->m.GetProperty(kPropPageWidth, &w, g_scene->panel, page, 0, 0, -1, 0);
-        g_scene->m.GetProperty(kPropPageHeight, &h, g_scene->panel, page, 0, 0, -1, 0);
-        if (view.Create(RECT{0, 0, w.iVal(), h.iVal()}, 1.0) == 0) std::abort();
-        view.SetBorderCache(&g_scene->borders);
-        view.SetReadOnly(1);
-        auto tree = CPageViewLoader::WritePage(g_scene->m, g_scene->panel, page);
-        view.LoadPage(tree.get());
-        VARIANT ids;
-        g_scene->m.GetButtonIdArray(g_scene->panel, page, &ids);
-        for (std::size_t i = 0; ids.IsArray() && i < ids.parray()->ElementCount(); ++i) {
-            VARIANT id = ids.parray()->At(i);
-            if (VariantChangeType(&id, &id, 0, VT_I4) != S_OK) continue;
-            auto button = CPageViewLoader::WriteButton(g_scene->m, g_scene->panel, page, id.lVal());
-            if (button) view.AddButton(button.get(), id.lVal(), 1);
+    const double t = Measure(g_render, [&] {
+        for (const std::int32_t page : g_scene->pages) {
+            CFGView view(g_scene->panel, page);
+            VARIANT w, h;
+            g_scene->m.GetProperty(kPropPageWidth, &w, g_scene->panel, page, 0, 0, -1, 0);
+            g_scene->m.GetProperty(kPropPageHeight, &h, g_scene->panel, page, 0, 0, -1, 0);
+            if (view.Create(RECT{0, 0, w.iVal(), h.iVal()}, 1.0) == 0) std::abort();
+            view.SetBorderCache(&g_scene->borders);
+            view.SetReadOnly(1);
+            auto tree = CPageViewLoader::WritePage(g_scene->m, g_scene->panel, page);
+            view.LoadPage(tree.get());
+            VARIANT ids;
+            g_scene->m.GetButtonIdArray(g_scene->panel, page, &ids);
+            for (std::size_t i = 0; ids.IsArray() && i < ids.parray()->ElementCount(); ++i) {
+                VARIANT id = ids.parray()->At(i);
+                if (VariantChangeType(&id, &id, 0, VT_I4) != S_OK) continue;
+                auto button = CPageViewLoader::WriteButton(g_scene->m, g_scene->panel, page, id.lVal());
+                if (button) view.AddButton(button.get(), id.lVal(), 1);
+            }
+            view.RedrawAll();
+            QImage image(view.SurfaceWidth(), view.SurfaceHeight(), QImage::Format_RGB888);
+            CQImageDevice device(image);
+            view.OnPaint(&device);
+            sum += image.pixel(1, 1);
         }
-        view.RedrawAll();
-        QImage image(view.SurfaceWidth(), view.SurfaceHeight(), QImage::Format_RGB888);
-        CQImageDevice device(image);
-        view.OnPaint(&device);
-        sum += image.pixel(1, 1);
-    }
+    });
     benchmark::DoNotOptimize(sum);
-    return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count() / kPages;
+    return t;
 }
 
 void BM_PrintSheet(benchmark::State& state)
@@ -158,14 +179,45 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
+    // The passes so far were the warm-up; Run() adds one more of each side.
+    g_print = {};
+    g_render = {};
     CBenchRounds rounds;
     const std::size_t ours = rounds.AddSide("print to PDF, per sheet (ms)", PrintAll);
     const std::size_t peer = rounds.AddSide("page view into QImage, per page (ms)", RenderAll);
     rounds.Run(kRounds);
-    std::printf("A %d-page project of %d buttons a page; medians of %d rounds:\n", kPages, kButtonsPerPage, kRounds);
+    std::printf("A %d-page project of %d buttons a page; medians of %d rounds, by the wall clock:\n", kPages,
+                kButtonsPerPage, kRounds);
     rounds.PrintSide(ours, "ms");
     rounds.PrintSide(peer, "ms");
     rounds.PrintRatioAtMost(ours, peer, 1.3);
+    // The same passes by processor time (the printing thread's work counts
+    // in full here, though it runs beside the rendering), and the printing's
+    // wall clock against the page view's processor time alone (which leaves
+    // out any wait of the page view for a processor). Each side's first
+    // figure is the pass before the rounds.
+    std::vector<double> cpuRatios, strictRatios, printCpu, renderCpu;
+    for (std::size_t i = 1; i < g_print.cpu.size() && i < g_render.cpu.size(); ++i) {
+        cpuRatios.push_back(g_print.cpu[i] / g_render.cpu[i]);
+        strictRatios.push_back(g_print.wall[i] / g_render.cpu[i]);
+        printCpu.push_back(g_print.cpu[i]);
+        renderCpu.push_back(g_render.cpu[i]);
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const auto low = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+    };
+    const auto high = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+    };
+    std::printf("  by processor time (all threads): print %.3f ms a sheet, page view %.3f ms a page, ratio %.2f "
+                "(%.2f..%.2f)\n",
+                median(printCpu), median(renderCpu), median(cpuRatios), low(cpuRatios), high(cpuRatios));
+    std::printf("  print by the wall clock / page view by its processor time: ratio %.2f (%.2f..%.2f)\n",
+                median(strictRatios), low(strictRatios), high(strictRatios));
     (void)g_printing.release();  // the program's own
     g_scene.reset();
     benchmark::Shutdown();

@@ -16,6 +16,8 @@
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -178,10 +180,12 @@ TEST_F(PrintingTest, ASheetRenderedOnceIsDrawnAgainWithoutRenderingAndThePreview
         previewFlag = printing->IsPreviewActive();
         if (preview != nullptr) preview->reject();
     });
+    const int beforePreview = printing->RenderCount();
     ASSERT_TRUE(frame->RunCommand(kPrintPreview));
     EXPECT_TRUE(previewShown);
     EXPECT_TRUE(previewFlag);
     EXPECT_FALSE(printing->IsPreviewActive());
+    EXPECT_GE(printing->RenderCount(), beforePreview + 5) << "the preview painted every sheet";
 }
 
 // pdfimages -list: one row per picture drawn, its object number in the sixth column.
@@ -223,6 +227,72 @@ TEST_F(PrintingTest, ASheetDrawnTwiceIntoOneDocumentEmbedsItsPictureOnce)
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects[0], objects[1]) << "sheet 2 twice: one picture";
     EXPECT_NE(objects[1], objects[2]) << "sheet 3: its own picture";
+}
+
+// A PDF writer that refuses its n-th new page.
+class RefusingPdfWriter : public QPdfWriter {
+public:
+    RefusingPdfWriter(QIODevice* device, int refused) : QPdfWriter(device), m_refused(refused) {}
+    bool newPage() override { return ++m_pages != m_refused && QPdfWriter::newPage(); }
+
+private:
+    int m_refused = 0, m_pages = 0;
+};
+
+// The document without its creation date, the one part that differs from run to run.
+std::string WithoutCreationDate(QByteArray pdf)
+{
+    const qsizetype at = pdf.indexOf("/CreationDate (");
+    if (at >= 0) pdf.remove(at, pdf.indexOf(')', at) - at + 1);
+    return pdf.toStdString();
+}
+
+TEST_F(PrintingTest, SheetsPaintedBesideTheRenderingMakeTheDocumentOfSheetsPaintedOneByOne)
+{
+    MakeProject();
+    CPrinting* printing = app->GetPrinting();
+    QBuffer oneByOne, beside;
+    ASSERT_TRUE(oneByOne.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(printing->Prepare());
+    {
+        QPdfWriter writer(&oneByOne);
+        writer.setResolution(150);
+        QPainter painter(&writer);
+        const QSize size(writer.width(), writer.height());
+        for (int n = 1; n <= 5; ++n) {
+            if (n > 1) writer.newPage();
+            printing->PrintSheet(painter, n, size);
+        }
+    }
+    printing->EndPrinting();
+    ASSERT_TRUE(printing->Prepare());
+    {
+        QPdfWriter writer(&beside);
+        writer.setResolution(150);
+        std::string error;
+        EXPECT_TRUE(printing->PrintSheets(writer, 1, 5, &error));
+        EXPECT_EQ(error, "");
+    }
+    printing->EndPrinting();
+    ASSERT_GT(oneByOne.data().size(), 1000);
+    EXPECT_EQ(WithoutCreationDate(beside.data()), WithoutCreationDate(oneByOne.data()));
+
+    // A printer that refuses the third sheet's page: the job stops there and says why.
+    const std::string pdf = folder.File("refused.pdf");
+    ASSERT_TRUE(printing->Prepare());
+    {
+        QFile file(QString::fromStdString(pdf));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        RefusingPdfWriter writer(&file, 2);
+        std::string error;
+        EXPECT_FALSE(printing->PrintSheets(writer, 1, 5, &error));
+        EXPECT_EQ(error, "The printer refused a new page.");
+    }
+    printing->EndPrinting();
+    const std::vector<std::string> sheets = Sheets(pdf);
+    ASSERT_EQ(sheets.size(), 2u) << "the two sheets before the refused page";
+    EXPECT_NE(sheets[1].find("Kitchen"), std::string::npos);
 }
 
 TEST(PrintingLayout, EveryPageIsDrawnAtTheScaleOfTheWholeScreenCentredInTheBody)

@@ -1,6 +1,8 @@
 #include "ui/pageview/CQImageDevice.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 void CQImageDevice::PutPixels(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                               const std::uint8_t* pixels, std::size_t stride)
@@ -16,7 +18,19 @@ void CQImageDevice::PutPixels(std::int32_t x, std::int32_t y, std::int32_t width
             auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(dy)) + (x + first);
             const std::uint8_t* src =
                 pixels + static_cast<std::size_t>(row) * stride + static_cast<std::size_t>(first) * 3;
-            for (std::int32_t col = first; col < last; ++col, src += 3) *line++ = qRgb(src[2], src[1], src[0]);
+            std::int32_t col = first;
+            if constexpr (std::endian::native == std::endian::little) {
+                // Blue, green, red in memory are a QRgb's first three bytes:
+                // four bytes read at once, the fourth made opaque. The last
+                // pixel of the row is read byte by byte (its fourth byte may
+                // lie past the row).
+                for (; col + 1 < last; ++col, src += 3) {
+                    std::uint32_t bgr;
+                    std::memcpy(&bgr, src, sizeof bgr);
+                    *line++ = bgr | 0xff000000u;
+                }
+            }
+            for (; col < last; ++col, src += 3) *line++ = qRgb(src[2], src[1], src[0]);
         }
         return;
     }
