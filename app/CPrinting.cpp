@@ -332,25 +332,30 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     // The painter lives on the painting thread from begin to end: the fonts
     // the PDF writer embeds at the end are that thread's.
     QPainter painter;
-    bool started = false, paged = true;
+    bool paged = true;
     SheetPainter painting;
-    painting.Post([&] { return started = painter.begin(&device); });
+    painting.Post([&] { return painter.begin(&device); });
     if (!painting.Wait()) {
         if (error != nullptr) *error = "The printer could not be started.";
         return false;
     }
     const QSize size(device.width(), device.height());
-    for (int n = from; n <= to; ++n) {
-        Sheet sheet = PrepareSheet(n);
-        if (!painting.Ok()) break;
-        painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
-            // A job handed over before the page was refused paints nothing.
-            if (!paged || (newPage && !device.newPage())) return paged = false;
-            PaintSheet(painter, sheet, size);
-            return true;
-        });
+    try {
+        for (int n = from; n <= to && painting.Ok(); ++n) {
+            Sheet sheet = PrepareSheet(n);
+            painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
+                // A job handed over before the page was refused paints nothing.
+                if (!paged || (newPage && !device.newPage())) return paged = false;
+                PaintSheet(painter, sheet, size);
+                return true;
+            });
+        }
+    } catch (...) {
+        // The painter is ended on its own thread even when a page cannot be made.
+        painting.Post([&painter] { return painter.end(); });
+        (void)painting.Wait();
+        throw;
     }
-    (void)painting.Wait();
     painting.Post([&painter] { return painter.end(); });
     const bool ended = painting.Wait();
     if (!paged && error != nullptr) *error = "The printer refused a new page.";

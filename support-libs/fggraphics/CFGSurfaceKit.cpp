@@ -85,7 +85,7 @@ __attribute__((target("avx2"))) void MixPixelsWide(std::uint8_t* dst, const std:
 }
 #endif
 
-bool WideVectorsAvailable() noexcept
+bool CpuHasWideVectors() noexcept
 {
 #ifdef RVL_HAVE_WIDE_MIX
     static const bool available = __builtin_cpu_supports("avx2");
@@ -134,7 +134,7 @@ inline std::size_t RunOf(const std::uint8_t* p, std::size_t n, std::uint8_t valu
 void MixPixels(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* weight, std::size_t pixels) noexcept
 {
 #ifdef RVL_HAVE_WIDE_MIX
-    const bool wide = WideVectorsAvailable() && g_wideVectorsEnabled.load(std::memory_order_relaxed);
+    const bool wide = CpuHasWideVectors() && g_wideVectorsEnabled.load(std::memory_order_relaxed);
 #else
     const bool wide = false;
 #endif
@@ -483,8 +483,10 @@ void CFGSurfaceKit::FillPixelTriples(std::uint8_t* out, std::size_t pixels, std:
 bool CFGSurfaceKit::UseWideVectors(bool enable) noexcept
 {
     g_wideVectorsEnabled.store(enable, std::memory_order_relaxed);
-    return enable && WideVectorsAvailable();
+    return enable && CpuHasWideVectors();
 }
+
+bool CFGSurfaceKit::WideVectorsAvailable() noexcept { return CpuHasWideVectors(); }
 
 bool CFGSurfaceKit::WideVectorsEnabled() noexcept
 {

@@ -126,6 +126,8 @@ public:
     static bool UseWideVectors(bool enable) noexcept;
     // The switch's state; the picture buffer compositing follows it too.
     static bool WideVectorsEnabled() noexcept;
+    // Whether the processor has the wide form's vectors.
+    static bool WideVectorsAvailable() noexcept;
 
     // One byte of every mix above: (top × weight + bottom × (255 − weight)) /
     // 255 rounded to the nearest integer (the quotient never lies exactly

@@ -628,11 +628,6 @@ __attribute__((target("avx2"))) void BlendRowIntoDestinationWide(unsigned char* 
     BlendRow(s + 3 * i, sa + i, d + 3 * i, da + i, count - i, true);
 }
 
-bool WideBlendAvailable() noexcept
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
 
 // One row into the destination: the wide form when the processor has it,
@@ -652,7 +647,7 @@ void BlendRowIntoDestination(unsigned char* s, unsigned char* sa, unsigned char*
     }
 #ifdef RVL_HAVE_WIDE_BLEND
     if (sa != nullptr && colourApart && apart(sa, count, da, count) && apart(sa, count, d, 3 * count)
-        && WideBlendAvailable() && CFGSurfaceKit::WideVectorsEnabled()) {
+        && CFGSurfaceKit::WideVectorsAvailable() && CFGSurfaceKit::WideVectorsEnabled()) {
         BlendRowIntoDestinationWide(s, sa, d, da, count);
         return;
     }

@@ -149,11 +149,6 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
     }
 }
 
-bool WideFilterAvailable()
-{
-    static const bool available = __builtin_cpu_supports("avx2");
-    return available;
-}
 #endif
 
 // Copies the w x h pixels at the surface's origin (blue, green, red) into
@@ -211,7 +206,7 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
     const int vectorColumns = plan.vectorColumns;
     const __m128i zero = _mm_setzero_si128(), lowByte = _mm_set1_epi16(0xFF), half = _mm_set1_epi16(128);
 #ifdef RVL_STATE_FILTER_WIDE
-    const bool wide = WideFilterAvailable() && CFGSurfaceKit::WideVectorsEnabled();
+    const bool wide = CFGSurfaceKit::WideVectorsAvailable() && CFGSurfaceKit::WideVectorsEnabled();
 #endif
 #endif
     for (int y = 0; y < dh; ++y) {
