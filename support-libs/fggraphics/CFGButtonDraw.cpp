@@ -427,14 +427,14 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     // A picture whose first layer is the fill needs no clearing: the fill
     // writes every byte of it.
     const bool fillFirst = state != nullptr && order.front() == 1;
-    const bool kept = visible && !scratch.inUse && width * height <= kScratchMaxPixels
-        && scratch.picture.width == width && scratch.picture.height == height;
+    const bool scratchFits = visible && !scratch.inUse && width * height <= kScratchMaxPixels;
+    const bool kept = scratchFits && scratch.picture.width == width && scratch.picture.height == height;
     bool ready = false;
     Picture* pictureBuffers = &own;
     if (kept) {
         pictureBuffers = &scratch.picture;
         ready = true;
-    } else if (visible && !scratch.inUse && width * height <= kScratchMaxPixels) {
+    } else if (scratchFits) {
         pictureBuffers = &scratch.picture;
         ready = scratch.picture.Allocate(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 0, 0);
     } else if (visible) {
@@ -487,12 +487,10 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 clear(0, pictureBuffers->height);
             }
         }
-    }
-    Picture& picture = *pictureBuffers;
-    if (ready) {
-        deferred.colour = picture.colour;
+        deferred.colour = pictureBuffers->colour;
         g_deferredFill = &deferred;
     }
+    Picture& picture = *pictureBuffers;
     if (ready) {
         const FGSize size{picture.width, picture.height};
         if (state != nullptr) {

@@ -893,14 +893,7 @@ bool CStateListCtrl::ReloadStateData(std::int32_t state)
     HRESULT hr = S_OK;
     const auto item = CPageViewLoader::WriteState(*dm, m_panelId, m_pageId, m_buttonId, state, &hr);
     if (!item) return false;
-    auto fresh = std::make_unique<CFGButtonState>(m_panelId);
-    // As the renderer files the states it loads itself.
-    if (m_renderer->Type() == CFGButton::TypeVirtualPC || m_renderer->Type() == CFGButton::TypeVideo)
-        fresh->SetTranslucentFill(0);
-    if (FAILED(fresh->LoadFromDataModel(item.get()))) return false;
-    m_renderer->AddState(std::move(fresh), state);
-    m_renderer->SetDirty(1);
-    return true;
+    return SUCCEEDED(CPageViewLoader::LoadStateInto(*m_renderer, m_panelId, item.get(), state));
 }
 
 std::vector<std::int32_t> CStateListCtrl::StatesUsingImage(const std::string& name) const

@@ -35,20 +35,6 @@ CFGRect Offset(const CFGRect& r, std::int32_t dx, std::int32_t dy)
     return CFGRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
 }
 
-// A state freshly loaded from its item and filed under its number.
-HRESULT LoadStateInto(CFGButton& button, std::int32_t panelId, CQ7DataModelItem* item, std::int32_t number)
-{
-    auto state = std::make_unique<CFGButtonState>(panelId);
-    // As the button files the states it loads itself.
-    if (button.Type() == CFGButton::TypeVirtualPC || button.Type() == CFGButton::TypeVideo)
-        state->SetTranslucentFill(0);
-    const HRESULT loaded = state->LoadFromDataModel(item);
-    if (FAILED(loaded)) return loaded;
-    button.AddState(std::move(state), number);
-    button.SetDirty(1);
-    return loaded;
-}
-
 }  // namespace
 
 // ---- reloading ------------------------------------------------------------------------
@@ -70,14 +56,14 @@ HRESULT CPageViewController::ReloadButtonStates(IDesignView& view, std::int32_t 
         if (popup) before = Offset(before, popup->left, popup->top);
         const std::int32_t shown = button->DisplayedState() > 0 ? button->DisplayedState() : 1;
         if (auto item = CPageViewLoader::WriteState(*documents, panelId, holderId, buttonId, shown, &result)) {
-            result = LoadStateInto(*button, panelId, item.get(), shown);
+            result = CPageViewLoader::LoadStateInto(*button, panelId, item.get(), shown);
             button->SetDisplayState(shown);
         }
         CFGButtonState* second = nullptr;
         if (shown != 2 && button->GetState(2, &second) == S_OK && second) {
             HRESULT secondResult = S_OK;
             if (auto item = CPageViewLoader::WriteState(*documents, panelId, holderId, buttonId, 2, &secondResult))
-                secondResult = LoadStateInto(*button, panelId, item.get(), 2);
+                secondResult = CPageViewLoader::LoadStateInto(*button, panelId, item.get(), 2);
             if (result == S_OK) result = secondResult;
         }
         fg.QueueInvalidRect(before);

@@ -86,6 +86,20 @@ HRESULT CPageViewLoader::ShowPopupPage(const CQ7DocManager& documents, CFGView& 
     return S_OK;
 }
 
+HRESULT CPageViewLoader::LoadStateInto(CFGButton& button, std::int32_t panelId, CQ7DataModelItem* item,
+                                       std::int32_t number)
+{
+    auto state = std::make_unique<CFGButtonState>(panelId);
+    // As the button files the states it loads itself.
+    if (button.Type() == CFGButton::TypeVirtualPC || button.Type() == CFGButton::TypeVideo)
+        state->SetTranslucentFill(0);
+    const HRESULT loaded = state->LoadFromDataModel(item);
+    if (FAILED(loaded)) return loaded;
+    button.AddState(std::move(state), number);
+    button.SetDirty(1);
+    return loaded;
+}
+
 HRESULT CPageViewLoader::ReloadButton(const CQ7DocManager& documents, CFGView& view, std::int32_t holderId,
                                       std::int32_t buttonId)
 {

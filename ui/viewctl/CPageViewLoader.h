@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class CFGButton;
 class CFGView;
 class CQ7DataModelItem;
 class CQ7DocManager;
@@ -47,4 +48,8 @@ public:
     // not show. The old and the new bounding rectangles are queued.
     static HRESULT ReloadButton(const CQ7DocManager& documents, CFGView& view, std::int32_t holderId,
                                 std::int32_t buttonId);
+    // A state freshly loaded from its item and filed in the button under its
+    // number, in place of the one it had; the button is marked dirty.
+    static HRESULT LoadStateInto(CFGButton& button, std::int32_t panelId, CQ7DataModelItem* item,
+                                 std::int32_t number);
 };
