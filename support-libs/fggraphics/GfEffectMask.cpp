@@ -44,14 +44,96 @@ constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
 }  // namespace
 
+struct GfEffectMask::Shape {
+    int startX = 0;
+    int startY = 0;
+    int width = 0;
+    int height = 0;
+    bool cutout = true;
+    const std::uint8_t* pixelMap = nullptr;
+
+    // The definition's values; false when one cannot be read or the map is
+    // unusable.
+    bool read(const GfEffectDefinition& definition)
+    {
+        if (!ReadShort(&GfEffectDefinition::GetStartX, definition, startX) ||
+            !ReadShort(&GfEffectDefinition::GetStartY, definition, startY) ||
+            !ReadShort(&GfEffectDefinition::GetWidth, definition, width) ||
+            !ReadShort(&GfEffectDefinition::GetHeight, definition, height))
+            return false;
+        VARIANT flag;
+        if (definition.GetIsCutout(&flag, 0) == S_OK) {
+            std::int64_t number = 0;
+            if (flag.GetInteger(number)) cutout = number != 0;
+        }
+        pixelMap = definition.GetPixelMap();
+        return width >= 1 && height >= 1 && pixelMap;
+    }
+};
+
+void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
+{
+    if (!mask) return;
+    mask->~GfEffectMask();
+    ::operator delete(static_cast<void*>(mask));
+}
+
 bool GfEffectMask::sizeBuffer(std::int64_t bytes)
 {
     buffer.reset();
     if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return bytes == 0;
-    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+    buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)], BufferRelease(true));
     if (!buffer) return false;
     std::memset(buffer.get(), 0, static_cast<std::size_t>(bytes));
     return true;
+}
+
+bool GfEffectMask::place(const GfGlyph& glyph, const Shape& shape)
+{
+    left = glyph.left - shape.startX + 1;
+    top = glyph.top + shape.startY - 1;
+    width = glyph.width + shape.width - 1;
+    rows = glyph.rows + shape.height - 1;
+    pitch = width;
+    byteSize = kRecordBytes;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
+    if (bytes < 0 || bytes > std::numeric_limits<std::int32_t>::max() - kRecordBytes) return false;
+    byteSize = kRecordBytes + static_cast<std::int32_t>(bytes);
+    return true;
+}
+
+bool GfEffectMask::fill(const GfGlyph& glyph, const Shape& shape, Scratch* scratch)
+{
+    const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
+    if (!inked) [[unlikely]] {
+        // Nothing to spread: a mask of zeros.
+        if (buffer) std::memset(buffer.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        return true;
+    }
+    const bool anchorInside = shape.startX >= 1 && shape.startY >= 1 && shape.startX <= shape.width &&
+                              shape.startY <= shape.height;
+    const bool cutOut = shape.cutout && anchorInside;
+    if (!scratch) [[unlikely]] {
+        Scratch temporary;
+        return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY, temporary);
+    }
+    return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY, *scratch);
+}
+
+GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
+{
+    Shape shape;
+    if (!shape.read(definition)) return nullptr;
+    GfEffectMask probe;
+    if (!probe.place(glyph, shape)) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
+    void* block = ::operator new(sizeof(GfEffectMask) + bytes + kSlack, std::nothrow);
+    if (!block) return nullptr;
+    Made mask(::new (block) GfEffectMask());
+    mask->place(glyph, shape);
+    if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + sizeof(GfEffectMask), BufferRelease(false));
+    if (!mask->fill(glyph, shape, scratch)) return nullptr;
+    return mask;
 }
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition)
@@ -61,45 +143,19 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
 {
-    int sx = 0, sy = 0, ew = 0, eh = 0;
-    if (!ReadShort(&GfEffectDefinition::GetStartX, definition, sx) ||
-        !ReadShort(&GfEffectDefinition::GetStartY, definition, sy) ||
-        !ReadShort(&GfEffectDefinition::GetWidth, definition, ew) ||
-        !ReadShort(&GfEffectDefinition::GetHeight, definition, eh))
-        return false;
-    bool cutout = true;
-    VARIANT flag;
-    if (definition.GetIsCutout(&flag, 0) == S_OK) {
-        std::int64_t number = 0;
-        if (flag.GetInteger(number)) cutout = number != 0;
-    }
-    const std::uint8_t* pixelMap = definition.GetPixelMap();
-    if (ew < 1 || eh < 1 || !pixelMap) return false;
-
-    left = glyph.left - sx + 1;
-    top = glyph.top + sy - 1;
-    width = glyph.width + ew - 1;
-    rows = glyph.rows + eh - 1;
-    pitch = width;
-    byteSize = kRecordBytes;
-    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
-    const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
-    if (!inked) {
-        // Nothing to spread: a mask of zeros.
-        if (!sizeBuffer(bytes)) return false;
-        byteSize = kRecordBytes + width * rows;
-        return true;
-    }
-    // The spread writes every pixel, so the buffer is not zeroed first.
+    Shape shape;
+    if (!shape.read(definition)) return false;
     buffer.reset();
-    if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
-    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack]);
-    if (!buffer) return false;
-    byteSize = kRecordBytes + width * rows;
-
-    Scratch temporary;
-    const bool anchorInside = sx >= 1 && sy >= 1 && sx <= ew && sy <= eh;
-    if (!spread(glyph, pixelMap, ew, eh, cutout && anchorInside, sx, sy, scratch ? *scratch : temporary)) {
+    if (!place(glyph, shape)) return false;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
+    if (bytes > 0) {
+        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack], BufferRelease(true));
+        if (!buffer) {
+            byteSize = kRecordBytes;
+            return false;
+        }
+    }
+    if (!fill(glyph, shape, scratch)) {
         buffer.reset();
         byteSize = kRecordBytes;
         return false;
@@ -114,17 +170,24 @@ namespace {
 // y - (i x pitch + j) in the padded glyph, whose zero margins stand for
 // everything outside the glyph. As (w x v) >> 8 grows with v, the entries
 // of one weight need only the largest of their glyph pixels and a single
-// product. The mask is made in passes over all its pixels, one per run of
-// at most kPassTaps entries of one weight; the first pass writes the mask,
-// the others raise it. The last pass also does the cut-out when asked:
-// pixel y is thinned by the glyph pixel under it, at
-// y - ((sy - 1) x pitch + sx - 1), to ((255 - v) x m) >> 8 where that has
-// ink (v > 0).
-constexpr int kPassTaps = 4;
+// product. Every block of pixels takes the entries of a run of at most
+// kRunTaps in turn, weight after weight, and is stored once per run: the
+// first run writes the mask, the others raise it (most maps have a single
+// run). The last run also does the cut-out when asked: pixel y is thinned
+// by the glyph pixel under it, at y - ((sy - 1) x pitch + sx - 1), to
+// ((255 - v) x m) >> 8 where that has ink (v > 0). The run's table lives on
+// the stack, where the mask's stores cannot reach it, so that it stays in
+// registers and the first level cache; the code is kept small, as a cold
+// glyph runs it between the font library's own long stretches of code.
+constexpr std::size_t kRunTaps = 32;
 
-struct Pass {
-    const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
-    unsigned weight;
+struct Run {
+    const std::uint8_t* sources[kRunTaps];  // the padded glyph, shifted by each entry
+    unsigned weights[kRunTaps];             // of the groups, at each group's first entry
+    std::uint8_t groupSizes[kRunTaps];
+    std::size_t groups = 0;
+    bool raise = false;
+    const std::uint8_t* cutSource = nullptr;  // null: no cut-out in this run
 };
 
 #if defined(__SSE2__)
@@ -145,26 +208,34 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// One block of kBlock mask pixels from y on, raising the mask's bytes there
-// (when Raise). For the weight 255 the product is v - 1 where v > 0.
-template <int Taps, bool Raise, bool Cut>
-inline void PassBlock(const Pass& pass, std::size_t y, std::uint8_t* mask, __m128i factor,
-                      const std::uint8_t* cutSource)
+// One run in blocks of kBlock pixels; for the weight 255 the product is
+// v - 1 where v > 0.
+[[gnu::noinline]] void SpreadRun(const Run& run, std::uint8_t* mask, std::size_t count)
 {
-    __m128i largest = Load(pass.sources[0] + y);
-    for (int k = 1; k < Taps; ++k) largest = _mm_max_epu8(largest, Load(pass.sources[k] + y));
-    __m128i result =
-        pass.weight == 255 ? _mm_subs_epu8(largest, _mm_set1_epi8(1)) : ScaleBytes(largest, factor, factor);
-    if (Raise) result = _mm_max_epu8(result, Load(mask + y));
-    if (Cut) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i ink = Load(cutSource + y);
-        const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
-        const __m128i clear = _mm_xor_si128(ink, _mm_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
-        const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
-        result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    for (std::size_t y = 0; y < count; y += kBlock) {
+        __m128i result = run.raise ? Load(mask + y) : zero;
+        std::size_t t = 0;
+        for (std::size_t g = 0; g < run.groups; ++g) {
+            const std::size_t end = t + run.groupSizes[g];
+            const unsigned weight = run.weights[g];
+            __m128i largest = Load(run.sources[t] + y);
+            for (++t; t < end; ++t) largest = _mm_max_epu8(largest, Load(run.sources[t] + y));
+            const __m128i factor = _mm_set1_epi16(static_cast<short>(weight));
+            result = _mm_max_epu8(result, weight == 255 ? _mm_subs_epu8(largest, one)
+                                                        : ScaleBytes(largest, factor, factor));
+        }
+        if (run.cutSource) {
+            const __m128i ink = Load(run.cutSource + y);
+            const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
+            const __m128i clear = _mm_xor_si128(ink, ones);  // 255 - v
+            const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
+            result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -186,22 +257,26 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// A pass in blocks of 32 pixels.
-template <int Taps, bool Raise, bool Cut>
-GF_AVX2 void RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+// One run in blocks of 32 pixels.
+GF_AVX2 void SpreadRunWide(const Run& run, std::uint8_t* mask, std::size_t count)
 {
-    const __m256i factor = _mm256_set1_epi16(static_cast<short>(pass.weight));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
     const __m256i one = _mm256_set1_epi8(1);
-    const bool full = pass.weight == 255;
+    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
     for (std::size_t y = 0; y < count; y += 2 * kBlock) {
-        __m256i largest = LoadWide(pass.sources[0] + y);
-        for (int k = 1; k < Taps; ++k) largest = _mm256_max_epu8(largest, LoadWide(pass.sources[k] + y));
-        __m256i result = full ? _mm256_subs_epu8(largest, one) : ScaleBytes(largest, factor, factor);
-        if (Raise) result = _mm256_max_epu8(result, LoadWide(mask + y));
-        if (Cut) {
-            const __m256i ink = LoadWide(cutSource + y);
+        __m256i result = run.raise ? LoadWide(mask + y) : zero;
+        std::size_t t = 0;
+        for (std::size_t g = 0; g < run.groups; ++g) {
+            const std::size_t end = t + run.groupSizes[g];
+            const unsigned weight = run.weights[g];
+            __m256i largest = LoadWide(run.sources[t] + y);
+            for (++t; t < end; ++t) largest = _mm256_max_epu8(largest, LoadWide(run.sources[t] + y));
+            const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
+            result = _mm256_max_epu8(result, weight == 255 ? _mm256_subs_epu8(largest, one)
+                                                           : ScaleBytes(largest, factor, factor));
+        }
+        if (run.cutSource) {
+            const __m256i ink = LoadWide(run.cutSource + y);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
             const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
@@ -220,33 +295,34 @@ bool HasAvx2()
 
 #endif
 
-template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+// The last block may reach into the buffer's spare end (and the padded
+// glyph's margin behind it).
+void RunSpread(const Run& run, std::uint8_t* mask, std::size_t count)
 {
-    // The last block may reach into the buffer's spare end (and the
-    // padded glyph's margin behind it).
 #if defined(GF_EFFECT_MASK_AVX2)
     if (HasAvx2()) {
-        RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
+        SpreadRunWide(run, mask, count);
         return;
     }
 #endif
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
-    for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
+    SpreadRun(run, mask, count);
 }
 
 #else
 
-template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+void RunSpread(const Run& run, std::uint8_t* mask, std::size_t count)
 {
     for (std::size_t y = 0; y < count; ++y) {
-        unsigned largest = pass.sources[0][y];
-        for (int k = 1; k < Taps; ++k) largest = std::max<unsigned>(largest, pass.sources[k][y]);
-        unsigned result = (pass.weight * largest) >> 8;
-        if (Raise) result = std::max<unsigned>(result, mask[y]);
-        if (Cut) {
-            const unsigned ink = cutSource[y];
+        unsigned result = run.raise ? mask[y] : 0;
+        std::size_t t = 0;
+        for (std::size_t g = 0; g < run.groups; ++g) {
+            const std::size_t end = t + run.groupSizes[g];
+            unsigned largest = run.sources[t][y];
+            for (++t; t < end; ++t) largest = std::max<unsigned>(largest, run.sources[t][y]);
+            result = std::max(result, (run.weights[g] * largest) >> 8);
+        }
+        if (run.cutSource) {
+            const unsigned ink = run.cutSource[y];
             if (ink != 0) result = ((255 - ink) * result) >> 8;
         }
         mask[y] = static_cast<std::uint8_t>(result);
@@ -255,29 +331,22 @@ void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std:
 
 #endif
 
-template <int Taps>
-void RunPass(const Pass& pass, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
+// Rebuilds the working memory's weighted entries for another pixel map:
+// those of weight above 0, sorted by weight (then by place, so that the
+// order does not depend on the sort). Off the common road: most masks of a
+// run of text share their map.
+void SortTaps(const std::uint8_t* pixelMap, int mapWidth, int mapHeight,
+                                std::vector<GfEffectMask::Tap>& taps)
 {
-    if (raise) {
-        if (cut) RunPass<Taps, true, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, true, false>(pass, mask, count, cutSource);
-    } else {
-        if (cut) RunPass<Taps, false, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, false, false>(pass, mask, count, cutSource);
-    }
-}
-
-void RunPass(const Pass& pass, int taps, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
-{
-    static_assert(kPassTaps == 4, "one case per number of taps");
-    switch (taps) {
-    case 1: RunPass<1>(pass, raise, cut, mask, count, cutSource); break;
-    case 2: RunPass<2>(pass, raise, cut, mask, count, cutSource); break;
-    case 3: RunPass<3>(pass, raise, cut, mask, count, cutSource); break;
-    default: RunPass<4>(pass, raise, cut, mask, count, cutSource); break;
-    }
+    taps.clear();
+    for (int i = 0; i < mapHeight; ++i)
+        for (int j = 0; j < mapWidth; ++j) {
+            const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
+            if (weight != 0) taps.push_back({i, j, weight});
+        }
+    std::sort(taps.begin(), taps.end(), [](const GfEffectMask::Tap& a, const GfEffectMask::Tap& b) {
+        return a.weight != b.weight ? a.weight < b.weight : a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
 }
 
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
@@ -296,6 +365,35 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
     } else {
         for (std::size_t k = 0; k < bytes; ++k) to[k] = from[k];
     }
+}
+
+// Sizes the working copy of the glyph (new bytes are zeros) and, for
+// another pixel map, sorts its weighted entries; false when the memory
+// cannot be had. Off the common road.
+[[gnu::noinline, gnu::cold]] bool PrepareScratch(GfEffectMask::Scratch& scratch, std::size_t paddedBytes,
+                                                  bool sameMap, const std::uint8_t* pixelMap, int mapWidth,
+                                                  int mapHeight)
+{
+    try {
+        if (scratch.padded.size() < paddedBytes) scratch.padded.resize(paddedBytes);
+        if (!sameMap) {
+            scratch.tapMapWidth = scratch.tapMapHeight = 0;
+            SortTaps(pixelMap, mapWidth, mapHeight, scratch.taps);
+            scratch.tapMap.assign(pixelMap, pixelMap + static_cast<std::size_t>(mapWidth) * mapHeight);
+            scratch.tapMapWidth = mapWidth;
+            scratch.tapMapHeight = mapHeight;
+        }
+    } catch (const std::bad_alloc&) {
+        scratch.tapMapWidth = scratch.tapMapHeight = 0;
+        return false;
+    }
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void ReleaseGiantCopy(GfEffectMask::Scratch& scratch)
+{
+    scratch.padded.clear();
+    scratch.padded.shrink_to_fit();
 }
 
 }  // namespace
@@ -320,28 +418,9 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::size_t mapBytes = static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight);
     const bool sameMap = scratch.tapMapWidth == mapWidth && scratch.tapMapHeight == mapHeight &&
                          scratch.tapMap.size() == mapBytes && std::memcmp(scratch.tapMap.data(), pixelMap, mapBytes) == 0;
-    try {
-        if (scratch.padded.size() < front + body + back) scratch.padded.resize(front + body + back);
-        if (!sameMap) {
-            scratch.tapMapWidth = scratch.tapMapHeight = 0;
-            scratch.taps.clear();
-            for (int i = 0; i < mapHeight; ++i)
-                for (int j = 0; j < mapWidth; ++j) {
-                    const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
-                    if (weight != 0) scratch.taps.push_back({i, j, weight});
-                }
-            std::sort(scratch.taps.begin(), scratch.taps.end(), [](const Tap& a, const Tap& b) {
-                return a.weight != b.weight ? a.weight < b.weight
-                                            : a.row != b.row ? a.row < b.row : a.column < b.column;
-            });
-            scratch.tapMap.assign(pixelMap, pixelMap + mapBytes);
-            scratch.tapMapWidth = mapWidth;
-            scratch.tapMapHeight = mapHeight;
-        }
-    } catch (const std::bad_alloc&) {
-        scratch.tapMapWidth = scratch.tapMapHeight = 0;
+    if ((scratch.padded.size() < front + body + back || !sameMap) &&
+        !PrepareScratch(scratch, front + body + back, sameMap, pixelMap, mapWidth, mapHeight)) [[unlikely]]
         return false;
-    }
 
     std::uint8_t* const origin = scratch.padded.data() + front;
     // The glyph read into locals: the copies could alias it otherwise.
@@ -352,26 +431,29 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
 
     std::uint8_t* const mask = buffer.get();
     const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;
-    const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
     const std::vector<Tap>& taps = scratch.taps;
     if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
-    bool raise = false;
+    Run run;
     for (std::size_t t = 0; t < taps.size();) {
-        Pass pass{};
-        pass.weight = taps[t].weight;
-        int used = 0;
-        for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
-            pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
-        raise = true;
+        // The next run: up to kRunTaps entries, grouped by weight.
+        run.groups = 0;
+        for (std::size_t used = 0; used < kRunTaps && t < taps.size(); ++used, ++t) {
+            if (used == 0 || taps[t].weight != taps[t - 1].weight) {
+                run.weights[run.groups] = taps[t].weight;
+                run.groupSizes[run.groups++] = 0;
+            }
+            ++run.groupSizes[run.groups - 1];
+            run.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
+        }
+        if (cutOut && t == taps.size())
+            run.cutSource = origin - (static_cast<std::ptrdiff_t>(startY - 1) * pitch + (startX - 1));
+        RunSpread(run, mask, count);
+        run.raise = true;
     }
 
-    if (scratch.padded.size() > kKeptWorkingBytes) {
-        // A rare giant glyph: its working copy is not kept for the next.
-        scratch.padded.clear();
-        scratch.padded.shrink_to_fit();
-    } else {
+    if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
+        ReleaseGiantCopy(scratch);  // a rare giant glyph: its working copy is not kept for the next
+    else
         std::memset(origin, 0, body);
-    }
     return true;
 }
