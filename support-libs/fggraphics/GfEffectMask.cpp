@@ -170,24 +170,17 @@ namespace {
 // y - (i x pitch + j) in the padded glyph, whose zero margins stand for
 // everything outside the glyph. As (w x v) >> 8 grows with v, the entries
 // of one weight need only the largest of their glyph pixels and a single
-// product. Every block of pixels takes the entries of a run of at most
-// kRunTaps in turn, weight after weight, and is stored once per run: the
-// first run writes the mask, the others raise it (most maps have a single
-// run). The last run also does the cut-out when asked: pixel y is thinned
-// by the glyph pixel under it, at y - ((sy - 1) x pitch + sx - 1), to
-// ((255 - v) x m) >> 8 where that has ink (v > 0). The run's table lives on
-// the stack, where the mask's stores cannot reach it, so that it stays in
-// registers and the first level cache; the code is kept small, as a cold
-// glyph runs it between the font library's own long stretches of code.
-constexpr std::size_t kRunTaps = 32;
+// product. The mask is made in passes over all its pixels, one per run of
+// at most kPassTaps entries of one weight; the first pass writes the mask,
+// the others raise it. The last pass also does the cut-out when asked:
+// pixel y is thinned by the glyph pixel under it, at
+// y - ((sy - 1) x pitch + sx - 1), to ((255 - v) x m) >> 8 where that has
+// ink (v > 0).
+constexpr int kPassTaps = 4;
 
-struct Run {
-    const std::uint8_t* sources[kRunTaps];  // the padded glyph, shifted by each entry
-    unsigned weights[kRunTaps];             // of the groups, at each group's first entry
-    std::uint8_t groupSizes[kRunTaps];
-    std::size_t groups = 0;
-    bool raise = false;
-    const std::uint8_t* cutSource = nullptr;  // null: no cut-out in this run
+struct Pass {
+    const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
+    unsigned weight;
 };
 
 #if defined(__SSE2__)
@@ -208,34 +201,26 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// One run in blocks of kBlock pixels; for the weight 255 the product is
-// v - 1 where v > 0.
-[[gnu::noinline]] void SpreadRun(const Run& run, std::uint8_t* mask, std::size_t count)
+// One block of kBlock mask pixels from y on, raising the mask's bytes there
+// (when Raise). For the weight 255 the product is v - 1 where v > 0.
+template <int Taps, bool Raise, bool Cut>
+inline void PassBlock(const Pass& pass, std::size_t y, std::uint8_t* mask, __m128i factor,
+                      const std::uint8_t* cutSource)
 {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i one = _mm_set1_epi8(1);
-    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
-    for (std::size_t y = 0; y < count; y += kBlock) {
-        __m128i result = run.raise ? Load(mask + y) : zero;
-        std::size_t t = 0;
-        for (std::size_t g = 0; g < run.groups; ++g) {
-            const std::size_t end = t + run.groupSizes[g];
-            const unsigned weight = run.weights[g];
-            __m128i largest = Load(run.sources[t] + y);
-            for (++t; t < end; ++t) largest = _mm_max_epu8(largest, Load(run.sources[t] + y));
-            const __m128i factor = _mm_set1_epi16(static_cast<short>(weight));
-            result = _mm_max_epu8(result, weight == 255 ? _mm_subs_epu8(largest, one)
-                                                        : ScaleBytes(largest, factor, factor));
-        }
-        if (run.cutSource) {
-            const __m128i ink = Load(run.cutSource + y);
-            const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
-            const __m128i clear = _mm_xor_si128(ink, ones);  // 255 - v
-            const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
-            result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
+    __m128i largest = Load(pass.sources[0] + y);
+    for (int k = 1; k < Taps; ++k) largest = _mm_max_epu8(largest, Load(pass.sources[k] + y));
+    __m128i result =
+        pass.weight == 255 ? _mm_subs_epu8(largest, _mm_set1_epi8(1)) : ScaleBytes(largest, factor, factor);
+    if (Raise) result = _mm_max_epu8(result, Load(mask + y));
+    if (Cut) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ink = Load(cutSource + y);
+        const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
+        const __m128i clear = _mm_xor_si128(ink, _mm_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
+        const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
+        result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -257,26 +242,22 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// One run in blocks of 32 pixels.
-GF_AVX2 void SpreadRunWide(const Run& run, std::uint8_t* mask, std::size_t count)
+// A pass in blocks of 32 pixels.
+template <int Taps, bool Raise, bool Cut>
+GF_AVX2 void RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
+    const __m256i factor = _mm256_set1_epi16(static_cast<short>(pass.weight));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi8(1);
     const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
+    const __m256i one = _mm256_set1_epi8(1);
+    const bool full = pass.weight == 255;
     for (std::size_t y = 0; y < count; y += 2 * kBlock) {
-        __m256i result = run.raise ? LoadWide(mask + y) : zero;
-        std::size_t t = 0;
-        for (std::size_t g = 0; g < run.groups; ++g) {
-            const std::size_t end = t + run.groupSizes[g];
-            const unsigned weight = run.weights[g];
-            __m256i largest = LoadWide(run.sources[t] + y);
-            for (++t; t < end; ++t) largest = _mm256_max_epu8(largest, LoadWide(run.sources[t] + y));
-            const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
-            result = _mm256_max_epu8(result, weight == 255 ? _mm256_subs_epu8(largest, one)
-                                                           : ScaleBytes(largest, factor, factor));
-        }
-        if (run.cutSource) {
-            const __m256i ink = LoadWide(run.cutSource + y);
+        __m256i largest = LoadWide(pass.sources[0] + y);
+        for (int k = 1; k < Taps; ++k) largest = _mm256_max_epu8(largest, LoadWide(pass.sources[k] + y));
+        __m256i result = full ? _mm256_subs_epu8(largest, one) : ScaleBytes(largest, factor, factor);
+        if (Raise) result = _mm256_max_epu8(result, LoadWide(mask + y));
+        if (Cut) {
+            const __m256i ink = LoadWide(cutSource + y);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
             const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
@@ -295,34 +276,33 @@ bool HasAvx2()
 
 #endif
 
-// The last block may reach into the buffer's spare end (and the padded
-// glyph's margin behind it).
-void RunSpread(const Run& run, std::uint8_t* mask, std::size_t count)
+template <int Taps, bool Raise, bool Cut>
+void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
+    // The last block may reach into the buffer's spare end (and the
+    // padded glyph's margin behind it).
 #if defined(GF_EFFECT_MASK_AVX2)
     if (HasAvx2()) {
-        SpreadRunWide(run, mask, count);
+        RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
         return;
     }
 #endif
-    SpreadRun(run, mask, count);
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
+    for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
 }
 
 #else
 
-void RunSpread(const Run& run, std::uint8_t* mask, std::size_t count)
+template <int Taps, bool Raise, bool Cut>
+void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
     for (std::size_t y = 0; y < count; ++y) {
-        unsigned result = run.raise ? mask[y] : 0;
-        std::size_t t = 0;
-        for (std::size_t g = 0; g < run.groups; ++g) {
-            const std::size_t end = t + run.groupSizes[g];
-            unsigned largest = run.sources[t][y];
-            for (++t; t < end; ++t) largest = std::max<unsigned>(largest, run.sources[t][y]);
-            result = std::max(result, (run.weights[g] * largest) >> 8);
-        }
-        if (run.cutSource) {
-            const unsigned ink = run.cutSource[y];
+        unsigned largest = pass.sources[0][y];
+        for (int k = 1; k < Taps; ++k) largest = std::max<unsigned>(largest, pass.sources[k][y]);
+        unsigned result = (pass.weight * largest) >> 8;
+        if (Raise) result = std::max<unsigned>(result, mask[y]);
+        if (Cut) {
+            const unsigned ink = cutSource[y];
             if (ink != 0) result = ((255 - ink) * result) >> 8;
         }
         mask[y] = static_cast<std::uint8_t>(result);
@@ -331,12 +311,36 @@ void RunSpread(const Run& run, std::uint8_t* mask, std::size_t count)
 
 #endif
 
+template <int Taps>
+void RunPass(const Pass& pass, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
+             const std::uint8_t* cutSource)
+{
+    if (raise) {
+        if (cut) RunPass<Taps, true, true>(pass, mask, count, cutSource);
+        else RunPass<Taps, true, false>(pass, mask, count, cutSource);
+    } else {
+        if (cut) RunPass<Taps, false, true>(pass, mask, count, cutSource);
+        else RunPass<Taps, false, false>(pass, mask, count, cutSource);
+    }
+}
+
+void RunPass(const Pass& pass, int taps, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
+             const std::uint8_t* cutSource)
+{
+    static_assert(kPassTaps == 4, "one case per number of taps");
+    switch (taps) {
+    case 1: RunPass<1>(pass, raise, cut, mask, count, cutSource); break;
+    case 2: RunPass<2>(pass, raise, cut, mask, count, cutSource); break;
+    case 3: RunPass<3>(pass, raise, cut, mask, count, cutSource); break;
+    default: RunPass<4>(pass, raise, cut, mask, count, cutSource); break;
+    }
+}
+
 // Rebuilds the working memory's weighted entries for another pixel map:
 // those of weight above 0, sorted by weight (then by place, so that the
 // order does not depend on the sort). Off the common road: most masks of a
 // run of text share their map.
-void SortTaps(const std::uint8_t* pixelMap, int mapWidth, int mapHeight,
-                                std::vector<GfEffectMask::Tap>& taps)
+void SortTaps(const std::uint8_t* pixelMap, int mapWidth, int mapHeight, std::vector<GfEffectMask::Tap>& taps)
 {
     taps.clear();
     for (int i = 0; i < mapHeight; ++i)
@@ -431,24 +435,18 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
 
     std::uint8_t* const mask = buffer.get();
     const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;
+    const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
     const std::vector<Tap>& taps = scratch.taps;
     if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
-    Run run;
+    bool raise = false;
     for (std::size_t t = 0; t < taps.size();) {
-        // The next run: up to kRunTaps entries, grouped by weight.
-        run.groups = 0;
-        for (std::size_t used = 0; used < kRunTaps && t < taps.size(); ++used, ++t) {
-            if (used == 0 || taps[t].weight != taps[t - 1].weight) {
-                run.weights[run.groups] = taps[t].weight;
-                run.groupSizes[run.groups++] = 0;
-            }
-            ++run.groupSizes[run.groups - 1];
-            run.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        }
-        if (cutOut && t == taps.size())
-            run.cutSource = origin - (static_cast<std::ptrdiff_t>(startY - 1) * pitch + (startX - 1));
-        RunSpread(run, mask, count);
-        run.raise = true;
+        Pass pass{};
+        pass.weight = taps[t].weight;
+        int used = 0;
+        for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
+            pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
+        RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
+        raise = true;
     }
 
     if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
