@@ -276,17 +276,14 @@ bool HasAvx2()
 
 #endif
 
+// A pass over count mask pixels. The last block may reach into the
+// buffer's spare end (and the padded glyph's margin behind it).
+using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
+
 template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+[[gnu::noinline]] void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count,
+                                     const std::uint8_t* cutSource)
 {
-    // The last block may reach into the buffer's spare end (and the
-    // padded glyph's margin behind it).
-#if defined(GF_EFFECT_MASK_AVX2)
-    if (HasAvx2()) {
-        RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
-        return;
-    }
-#endif
     const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
     for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
 }
@@ -294,7 +291,7 @@ void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std:
 #else
 
 template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
     for (std::size_t y = 0; y < count; ++y) {
         unsigned largest = pass.sources[0][y];
@@ -309,31 +306,34 @@ void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std:
     }
 }
 
+using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
+
 #endif
 
-template <int Taps>
-void RunPass(const Pass& pass, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
-{
-    if (raise) {
-        if (cut) RunPass<Taps, true, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, true, false>(pass, mask, count, cutSource);
-    } else {
-        if (cut) RunPass<Taps, false, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, false, false>(pass, mask, count, cutSource);
-    }
-}
+// The passes by number of entries (1 to kPassTaps), raising and cutting,
+// at index (taps - 1) x 4 + raise x 2 + cut, chosen once for the
+// processor: mask building jumps straight to the pass it runs, and its own
+// code stays small (a cold glyph runs it between the font library's long
+// stretches of code, which it would otherwise push out of the cache).
+#define GF_PASSES_OF(Run, Taps) Run<Taps, false, false>, Run<Taps, false, true>, Run<Taps, true, false>, Run<Taps, true, true>
+constexpr PassFunction kNarrowPasses[] = {GF_PASSES_OF(RunPassNarrow, 1), GF_PASSES_OF(RunPassNarrow, 2),
+                                          GF_PASSES_OF(RunPassNarrow, 3), GF_PASSES_OF(RunPassNarrow, 4)};
+#if defined(GF_EFFECT_MASK_AVX2)
+constexpr PassFunction kWidePasses[] = {GF_PASSES_OF(RunPassWide, 1), GF_PASSES_OF(RunPassWide, 2),
+                                        GF_PASSES_OF(RunPassWide, 3), GF_PASSES_OF(RunPassWide, 4)};
+#endif
+#undef GF_PASSES_OF
+static_assert(kPassTaps == 4 && sizeof(kNarrowPasses) / sizeof(kNarrowPasses[0]) == 4 * kPassTaps,
+              "one row of passes per number of entries");
 
-void RunPass(const Pass& pass, int taps, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
+const PassFunction* Passes()
 {
-    static_assert(kPassTaps == 4, "one case per number of taps");
-    switch (taps) {
-    case 1: RunPass<1>(pass, raise, cut, mask, count, cutSource); break;
-    case 2: RunPass<2>(pass, raise, cut, mask, count, cutSource); break;
-    case 3: RunPass<3>(pass, raise, cut, mask, count, cutSource); break;
-    default: RunPass<4>(pass, raise, cut, mask, count, cutSource); break;
-    }
+#if defined(GF_EFFECT_MASK_AVX2)
+    static const PassFunction* const passes = HasAvx2() ? kWidePasses : kNarrowPasses;
+    return passes;
+#else
+    return kNarrowPasses;
+#endif
 }
 
 // Rebuilds the working memory's weighted entries for another pixel map:
@@ -438,6 +438,7 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
     const std::vector<Tap>& taps = scratch.taps;
     if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
+    const PassFunction* const passes = Passes();
     bool raise = false;
     for (std::size_t t = 0; t < taps.size();) {
         Pass pass{};
@@ -445,7 +446,8 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
         int used = 0;
         for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
             pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
+        const bool cut = cutOut && t == taps.size();
+        passes[(used - 1) * 4 + (raise ? 2 : 0) + (cut ? 1 : 0)](pass, mask, count, cutSource);
         raise = true;
     }
 
