@@ -78,16 +78,6 @@ void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
     ::operator delete(static_cast<void*>(mask));
 }
 
-bool GfEffectMask::sizeBuffer(std::int64_t bytes)
-{
-    buffer.reset();
-    if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return bytes == 0;
-    buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)], BufferRelease(true));
-    if (!buffer) return false;
-    std::memset(buffer.get(), 0, static_cast<std::size_t>(bytes));
-    return true;
-}
-
 bool GfEffectMask::place(const GfGlyph& glyph, const Shape& shape)
 {
     left = glyph.left - shape.startX + 1;
@@ -113,11 +103,9 @@ bool GfEffectMask::fill(const GfGlyph& glyph, const Shape& shape, Scratch* scrat
     const bool anchorInside = shape.startX >= 1 && shape.startY >= 1 && shape.startX <= shape.width &&
                               shape.startY <= shape.height;
     const bool cutOut = shape.cutout && anchorInside;
-    if (!scratch) [[unlikely]] {
-        Scratch temporary;
-        return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY, temporary);
-    }
-    return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY, *scratch);
+    Scratch temporary;
+    return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY,
+                  scratch ? *scratch : temporary);
 }
 
 GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
@@ -127,11 +115,13 @@ GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefini
     GfEffectMask probe;
     if (!probe.place(glyph, shape)) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
-    void* block = ::operator new(sizeof(GfEffectMask) + bytes + kSlack, std::nothrow);
+    // The pixels start on a 16-byte boundary behind the record.
+    constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
+    void* block = ::operator new(kPixelsAt + bytes + kSlack, std::nothrow);
     if (!block) return nullptr;
     Made mask(::new (block) GfEffectMask());
     mask->place(glyph, shape);
-    if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + sizeof(GfEffectMask), BufferRelease(false));
+    if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
     if (!mask->fill(glyph, shape, scratch)) return nullptr;
     return mask;
 }
@@ -182,6 +172,10 @@ struct Pass {
     const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
     unsigned weight;
 };
+
+// A pass over count mask pixels. The last block may reach into the
+// buffer's spare end (and the padded glyph's margin behind it).
+using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
 
 #if defined(__SSE2__)
 
@@ -276,9 +270,6 @@ bool HasAvx2()
 
 #endif
 
-// A pass over count mask pixels. The last block may reach into the
-// buffer's spare end (and the padded glyph's margin behind it).
-using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
 
 template <int Taps, bool Raise, bool Cut>
 [[gnu::noinline]] void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count,
@@ -306,8 +297,6 @@ void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count, cons
     }
 }
 
-using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
-
 #endif
 
 // The passes by number of entries (1 to kPassTaps), raising and cutting,
@@ -329,8 +318,7 @@ static_assert(kPassTaps == 4 && sizeof(kNarrowPasses) / sizeof(kNarrowPasses[0])
 const PassFunction* Passes()
 {
 #if defined(GF_EFFECT_MASK_AVX2)
-    static const PassFunction* const passes = HasAvx2() ? kWidePasses : kNarrowPasses;
-    return passes;
+    return HasAvx2() ? kWidePasses : kNarrowPasses;
 #else
     return kNarrowPasses;
 #endif

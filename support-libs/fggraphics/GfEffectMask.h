@@ -72,10 +72,6 @@ public:
     // The same with the caller's working memory (none: a temporary one).
     bool build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch);
 
-    // Frees the old buffer and allocates the given number of zero bytes;
-    // false when that fails (no buffer then).
-    bool sizeBuffer(std::int64_t bytes);
-
     std::int32_t byteSize = kRecordBytes;
     std::int32_t left = 0;
     std::int32_t top = 0;
