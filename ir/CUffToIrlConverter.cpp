@@ -11,35 +11,165 @@
 
 namespace IR {
 
-bool CUffToIrlConverter::ParseToImage(int byteOrder, std::vector<std::uint8_t>& irl)
+bool CUffToIrlConverter::ParseToImage(int byteOrder)
 {
-    irl.clear();
+    // A file without a code-set section of its own adds to the code set
+    // before: it takes its laid-out functions first.
+    TakeLaidOut();
+    m_imageSize = 0;
     m_added = nullptr;
+    StartImage();
+    m_layingOut = m_build->set.Functions().empty();
     m_reader.SetByteOrder(byteOrder);
     // The sections go to this converter's own operations directly.
     const bool parsed = m_reader.ParseWith(this);
     m_reader.Close();
     if (!parsed) return false;
-    return m_build->set.GetImage(irl);
+    if (m_layingOut) {
+        if (m_laidOut.empty() || m_laidOut.back().patterns != 0) {
+            FinishImage();
+            return true;
+        }
+        // The code set's own layout traces the function without patterns.
+        TakeLaidOut();
+    }
+    const bool ok = m_build->set.GetImage(m_image);
+    m_imageSize = m_image.size();
+    return ok;
 }
 
 void CUffToIrlConverter::StartCodeSet()
 {
-    // The set's blocks take about twice the file's bytes (times decompressed,
-    // pattern and function records): one first block of that size mostly
-    // holds them all.
-    const std::size_t bytes = std::max<std::size_t>(kMinArenaBytes, 2 * static_cast<std::size_t>(m_reader.GetSize()));
     m_added = nullptr;
-    // The old set goes before its arena, then the new arena is made.
-    m_build.emplace(std::min<std::size_t>(bytes, std::size_t{1} << 26));
+    // The old set goes before its arena, then the new arena is made. Laid
+    // out, the set keeps only the function and the pattern being read.
+    m_build.emplace(kMinArenaBytes);
+    StartImage();
+    m_layingOut = true;
+}
+
+void CUffToIrlConverter::StartImage()
+{
+    m_laidOut.clear();
+    m_names.clear();
+    // Room kept for twice the file's bytes (more than the records of most
+    // code sets take), but only the bytes laid out are ever touched. As the
+    // largest block of a conversion it also keeps the allocator from handing
+    // the conversion's memory back to the system after each one, to be
+    // faulted in afresh by the next.
+    m_image.reserve(kHeaderRoom + 2 * static_cast<std::size_t>(m_reader.GetSize()));
+    m_image.resize(kHeaderRoom);
+}
+
+bool CUffToIrlConverter::LayOutFunction(std::uint16_t number)
+{
+    if (!m_laidOut.empty()) {
+        const SLaidOut& last = m_laidOut.back();
+        if (last.patterns == 0 || number <= last.channel) return false;
+        CloseLaidOut();
+    }
+    const std::string_view name = m_build->function.GetNameView();
+    m_laidOut.push_back({number, static_cast<std::uint32_t>(m_names.size()), static_cast<std::uint32_t>(name.size()),
+                         m_image.size(), 0});
+    m_names.append(name);
+    CIRFunction::MakeNameField(name, m_nameField);
+    return true;
+}
+
+bool CUffToIrlConverter::LayOutPattern()
+{
+    const CIRPattern& pattern = m_build->pattern;
+    const std::uint16_t number = m_build->function.GetNumber();
+    if (m_laidOut.empty() || m_laidOut.back().channel != number || pattern.GetTimeCount() > kMaxLaidOutTimes)
+        return false;
+    const std::size_t at = m_image.size();
+    m_image.resize(at + CIRFunction::kRecordHeaderSize + pattern.GetByteSize());
+    // The pattern count goes in once the function's last pattern is known.
+    CIRFunction::PutRecord(m_image.data() + at, m_nameField, number, pattern, 0);
+    ++m_laidOut.back().patterns;
+    return true;
+}
+
+namespace {
+
+std::uint16_t RecordField(const std::uint8_t* record, std::size_t offset)
+{
+    return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
+}
+
+// The fields of an IRL record behind its name.
+constexpr std::size_t kTimeCountAt = CIRFunction::kNameFieldSize + 2;
+constexpr std::size_t kRepeatStartAt = CIRFunction::kNameFieldSize + 4;
+constexpr std::size_t kRepeatEndAt = CIRFunction::kNameFieldSize + 6;
+constexpr std::size_t kCarrierAt = CIRFunction::kNameFieldSize + 8;
+constexpr std::size_t kRepeatCountAt = CIRFunction::kNameFieldSize + 10;
+constexpr std::size_t kPatternCountAt = CIRFunction::kNameFieldSize + 12;
+
+}  // namespace
+
+void CUffToIrlConverter::CloseLaidOut()
+{
+    const SLaidOut& last = m_laidOut.back();
+    const auto count = static_cast<std::uint16_t>(last.patterns);
+    std::uint8_t* record = m_image.data() + last.firstRecord;
+    for (std::size_t k = 0; k < last.patterns; ++k) {
+        record[kPatternCountAt] = static_cast<std::uint8_t>(count & 0xFF);
+        record[kPatternCountAt + 1] = static_cast<std::uint8_t>(count >> 8);
+        record += CIRFunction::kRecordHeaderSize + 2u * RecordField(record, kTimeCountAt);
+    }
+}
+
+void CUffToIrlConverter::FinishImage()
+{
+    if (!m_laidOut.empty()) CloseLaidOut();
+    std::vector<std::uint8_t> header;
+    m_build->set.GetHeaderImage(header);
+    if (header.size() != kHeaderRoom) {
+        // Only a description changes the header's size.
+        if (header.size() > kHeaderRoom)
+            m_image.insert(m_image.begin() + kHeaderRoom, header.size() - kHeaderRoom, 0);
+        else
+            m_image.erase(m_image.begin(), m_image.begin() + static_cast<std::ptrdiff_t>(kHeaderRoom - header.size()));
+        const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(header.size()) - static_cast<std::ptrdiff_t>(kHeaderRoom);
+        for (SLaidOut& laid : m_laidOut)
+            laid.firstRecord = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(laid.firstRecord) + shift);
+    }
+    std::copy(header.begin(), header.end(), m_image.begin());
+    m_imageSize = m_image.size();
+}
+
+void CUffToIrlConverter::TakeLaidOut()
+{
+    m_layingOut = false;
+    if (m_laidOut.empty()) return;
+    SBuild& build = *m_build;
+    const std::string_view names = m_names;
+    for (const SLaidOut& laid : m_laidOut) {
+        CIRFunction function(&build.arena);
+        function.SetName(names.substr(laid.nameAt, laid.nameSize));
+        const std::uint8_t* record = m_image.data() + laid.firstRecord;
+        for (std::size_t k = 0; k < laid.patterns; ++k) {
+            CIRPattern pattern(&build.arena);
+            const std::uint16_t count = RecordField(record, kTimeCountAt);
+            pattern.SetRepeatStart(RecordField(record, kRepeatStartAt));
+            pattern.SetRepeatEnd(static_cast<std::uint16_t>(RecordField(record, kRepeatEndAt) - 1));
+            pattern.SetCarrierFrequency(RecordField(record, kCarrierAt));
+            pattern.SetRepeatCount(RecordField(record, kRepeatCountAt));
+            pattern.SetTimes(record + CIRFunction::kRecordHeaderSize, 2u * count);
+            function.AddPattern(std::move(pattern));
+            record += CIRFunction::kRecordHeaderSize + 2u * count;
+        }
+        m_added = build.set.AddFunction(laid.channel, std::move(function));
+    }
+    m_laidOut.clear();
+    m_names.clear();
 }
 
 bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& irlPath, int byteOrder)
 {
     m_reader.SetByteOrder(byteOrder);
     if (!m_reader.Open(uffPath)) return false;
-    std::vector<std::uint8_t> irl;
-    if (!ParseToImage(byteOrder, irl)) return false;
+    if (!ParseToImage(byteOrder)) return false;
 
     // The file made anew: an existing one is written over from its start and
     // cut behind the image. Emptying it first would cost the file system a
@@ -47,8 +177,8 @@ bool CUffToIrlConverter::Convert(const std::string& uffPath, const std::string& 
     CommLink::CFileWriter file;
     if (!file.Open(irlPath, CommLink::CFileWriter::GenericWrite, CommLink::CFileWriter::OpenAlways)) return false;
     std::uint32_t written = 0;
-    const bool ok = file.Write(irl.data(), static_cast<std::uint32_t>(irl.size()), &written) &&
-                    written == irl.size() && file.SetEndOfFile();
+    const bool ok = file.Write(m_image.data(), static_cast<std::uint32_t>(m_imageSize), &written) &&
+                    written == m_imageSize && file.SetEndOfFile();
     file.Close();
     if (!ok) ::unlink(irlPath.c_str());  // no half an IRL file
     return ok;
@@ -59,7 +189,9 @@ bool CUffToIrlConverter::ConvertMemory(const void* uff, std::uint32_t size, std:
 {
     irl.clear();
     if (!m_reader.OpenMemory(uff, size)) return false;
-    return ParseToImage(byteOrder, irl);
+    const bool ok = ParseToImage(byteOrder);
+    irl.assign(m_image.begin(), m_image.begin() + static_cast<std::ptrdiff_t>(m_imageSize));
+    return ok;
 }
 
 bool CUffToIrlConverter::OnAppSectionStart(std::uint16_t applicationId, std::uint16_t sectionId)
@@ -89,23 +221,134 @@ bool CUffToIrlConverter::OnAppSectionEnd(std::uint16_t applicationId, std::uint1
     SBuild& build = *m_build;
     if (sectionId == kFunctionSection) {
         const std::uint16_t number = build.function.GetNumber();
-        m_added = build.set.AddFunction(number, std::move(build.function));
+        if (m_layingOut && !LayOutFunction(number)) TakeLaidOut();
+        if (!m_layingOut) m_added = build.set.AddFunction(number, std::move(build.function));
         build.function.Clear();
         build.function.SetNumber(number);  // the patterns that follow belong to it
         m_inFunction = false;
     } else if (sectionId == kPatternSection) {
         m_inPattern = false;
-        CIRFunction* function = m_added && m_added->GetNumber() == build.function.GetNumber()
-                                    ? m_added
-                                    : build.set.FindFunction(build.function.GetNumber());
-        if (!function) {
-            clTrace("Got ir pattern before ir function!\n");
-            return false;
+        if (m_layingOut && !LayOutPattern()) TakeLaidOut();
+        if (!m_layingOut) {
+            CIRFunction* function = m_added && m_added->GetNumber() == build.function.GetNumber()
+                                        ? m_added
+                                        : build.set.FindFunction(build.function.GetNumber());
+            if (!function) {
+                clTrace("Got ir pattern before ir function!\n");
+                return false;
+            }
+            function->AddPattern(std::move(build.pattern));
         }
-        function->AddPattern(std::move(build.pattern));
         build.pattern.Clear();
     }
     return true;
+}
+
+namespace {
+
+// A section header of the type and id given, as stored.
+bool IsHeader(const std::uint8_t* at, std::uint8_t type, std::uint16_t id)
+{
+    return at[0] == type && at[1] == (id & 0xFF) && at[2] == (id >> 8);
+}
+
+std::uint16_t Stored16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
+
+std::uint32_t Stored32(const std::uint8_t* at)
+{
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+// The section sizes as stored: a 16-bit value, a byte, an array's header
+// before its bytes, a section's end.
+constexpr std::uint32_t kWordSection = 5;
+constexpr std::uint32_t kByteSection = 4;
+constexpr std::uint32_t kArrayHeader = 7;
+constexpr std::uint32_t kEndSection = 5;
+
+// A section's end for the section id given (its application id is not
+// read, as the section-by-section parse does not read it).
+bool IsEnd(const std::uint8_t* at, std::uint16_t sectionId)
+{
+    return at[0] == UFFTools::UffAppSectionEnd && Stored16(at + 3) == sectionId;
+}
+
+}  // namespace
+
+std::uint32_t CUffToIrlConverter::TakeSectionInPlace(std::uint16_t applicationId, std::uint16_t sectionId,
+                                                     const std::uint8_t* at, std::uint32_t left, bool& ok)
+{
+    using namespace UFFTools;
+    ok = true;
+    if (sectionId == kPatternSection) {
+        // Both serials, the size, the carrier, the repeat start and end, the
+        // flags and the repeat count; then the unique count, the unique
+        // times and the index bytes, or the raw times.
+        constexpr std::uint32_t kFixed = 6 * kWordSection + 2 * kByteSection;
+        if (left < kFixed + kByteSection + 2 * kArrayHeader + kEndSection) return 0;
+        if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
+            !IsHeader(at + 10, UffUInt16, kPatternSizeId) || !IsHeader(at + 15, UffUInt16, kCarrierFrequencyId) ||
+            !IsHeader(at + 20, UffUInt16, kRepeatStartId) || !IsHeader(at + 25, UffUInt16, kRepeatEndId) ||
+            !IsHeader(at + 30, UffByte, kCompressionFlagsId) || !IsHeader(at + 34, UffByte, kRepeatCountId))
+            return 0;
+        const std::uint8_t* p = at + kFixed;
+        std::uint32_t rest = left - kFixed;
+        const bool compressed = IsHeader(p, UffByte, kUniqueCountId);
+        const std::uint8_t* table = nullptr;
+        std::uint32_t tableBytes = 0;
+        if (compressed) {
+            p += kByteSection;
+            rest -= kByteSection;
+            if (!IsHeader(p, UffUInt16Array, kTimesId)) return 0;
+            tableBytes = Stored32(p + 3);
+            if (tableBytes % 2 != 0 || tableBytes > rest - kArrayHeader) return 0;
+            table = p + kArrayHeader;
+            p += kArrayHeader + tableBytes;
+            rest -= kArrayHeader + tableBytes;
+            if (rest < kArrayHeader + kEndSection) return 0;
+        }
+        if (!IsHeader(p, UffByteArray, compressed ? kIndexBytesId : kTimesId)) return 0;
+        const std::uint32_t bytes = Stored32(p + 3);
+        if (bytes > rest - kArrayHeader - kEndSection) return 0;
+        const std::uint8_t* data = p + kArrayHeader;
+        const std::uint8_t* end = data + bytes;
+        if (!IsEnd(end, kPatternSection)) return 0;
+        ok = OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
+             OnUInt16(kPatternSizeId, Stored16(at + 13)) && OnUInt16(kCarrierFrequencyId, Stored16(at + 18)) &&
+             OnUInt16(kRepeatStartId, Stored16(at + 23)) && OnUInt16(kRepeatEndId, Stored16(at + 28)) &&
+             OnByte(kCompressionFlagsId, at[33]) && OnByte(kRepeatCountId, at[37]) &&
+             (!compressed || (OnByte(kUniqueCountId, at[kFixed + 3]) &&
+                              OnUInt16ArrayInPlace(kTimesId, table, tableBytes, false))) &&
+             OnByteArrayInPlace(compressed ? kIndexBytesId : kTimesId, data, bytes) &&
+             OnAppSectionEnd(applicationId, kPatternSection);
+        return static_cast<std::uint32_t>(end + kEndSection - at);
+    }
+    if (sectionId == kFunctionSection) {
+        // Both serials and the name; then the number, the size, the last
+        // pattern's index and the one.
+        if (left < 2 * kWordSection + kArrayHeader) return 0;
+        if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
+            !IsHeader(at + 10, UffString, kFunctionNameId))
+            return 0;
+        const std::uint32_t nameBytes = Stored32(at + 13);
+        constexpr std::uint32_t kTail = 3 * kWordSection + kByteSection + kEndSection;
+        const std::uint32_t rest = left - 2 * kWordSection - kArrayHeader;
+        if (nameBytes % 2 != 0 || nameBytes > rest || rest - nameBytes < kTail) return 0;
+        const std::uint8_t* name = at + 2 * kWordSection + kArrayHeader;
+        const std::uint8_t* p = name + nameBytes;
+        if (!IsHeader(p, UffUInt16, kFunctionNumberId) || !IsHeader(p + 5, UffUInt16, kFunctionSizeId) ||
+            !IsHeader(p + 10, UffByte, kLastPatternIndexId) || !IsHeader(p + 14, UffUInt16, kFunctionOneId) ||
+            !IsEnd(p + 19, kFunctionSection))
+            return 0;
+        ok = OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
+             OnWideStringInPlace(kFunctionNameId, name, nameBytes, false) &&
+             OnUInt16(kFunctionNumberId, Stored16(p + 3)) && OnUInt16(kFunctionSizeId, Stored16(p + 8)) &&
+             OnByte(kLastPatternIndexId, p[13]) && OnUInt16(kFunctionOneId, Stored16(p + 17)) &&
+             OnAppSectionEnd(applicationId, kFunctionSection);
+        return static_cast<std::uint32_t>(p + kTail - at);
+    }
+    return 0;
 }
 
 bool CUffToIrlConverter::OnString(std::uint16_t, const std::string&)
