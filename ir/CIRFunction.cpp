@@ -106,31 +106,43 @@ void CIRFunction::MakeNameField(std::string_view name, char (&field)[kNameFieldS
     std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), kNameFieldSize - 1));
 }
 
+void CIRFunction::PutRecordHeader(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
+                                  std::uint32_t timeCount, std::uint16_t repeatStart, std::uint16_t repeatEnd,
+                                  std::uint16_t carrierFrequency, std::uint16_t repeatCount, std::uint16_t patternCount)
+{
+    std::memcpy(out, nameField, kNameFieldSize);
+    std::uint8_t* at = out + kNameFieldSize;
+    const auto put = [&at](std::uint16_t value) {
+        at[0] = static_cast<std::uint8_t>(value & 0xFF);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+        at += 2;
+    };
+    put(number);
+    put(static_cast<std::uint16_t>(timeCount));
+    put(repeatStart);
+    put(static_cast<std::uint16_t>(repeatEnd + 1));
+    put(carrierFrequency);
+    put(repeatCount);
+    put(patternCount);
+}
+
 std::size_t CIRFunction::PutRecord(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
                                    const CIRPattern& pattern, std::uint16_t patternCount)
 {
-    std::size_t at = 0;
-    const auto put = [&](std::uint16_t value) {
-        out[at] = static_cast<std::uint8_t>(value & 0xFF);
-        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
-        at += 2;
-    };
-    std::memcpy(out, nameField, kNameFieldSize);
-    at += kNameFieldSize;
-    put(number);
-    put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
-    put(pattern.GetRepeatStart());
-    put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
-    put(pattern.GetCarrierFrequency());
-    put(pattern.GetRepeatCount());
-    put(patternCount);
+    PutRecordHeader(out, nameField, number, pattern.GetTimeCount(), pattern.GetRepeatStart(), pattern.GetRepeatEnd(),
+                    pattern.GetCarrierFrequency(), pattern.GetRepeatCount(), patternCount);
+    std::size_t at = kRecordHeaderSize;
     if (pattern.GetTimeCount() == 0) return at;
     if constexpr (std::endian::native == std::endian::little) {
         // The times are little-endian in memory as in the record.
         std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());
         at += pattern.GetByteSize();
     } else {
-        for (const std::uint16_t time : pattern.Times()) put(time);
+        for (const std::uint16_t time : pattern.Times()) {
+            out[at] = static_cast<std::uint8_t>(time & 0xFF);
+            out[at + 1] = static_cast<std::uint8_t>(time >> 8);
+            at += 2;
+        }
     }
     return at;
 }

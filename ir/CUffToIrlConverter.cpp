@@ -6,6 +6,8 @@
 #include "ir/IRUffLayout.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -33,7 +35,9 @@ bool CUffToIrlConverter::ParseToImage(int byteOrder)
         // The code set's own layout traces the function without patterns.
         TakeLaidOut();
     }
-    const bool ok = m_build->set.GetImage(m_image);
+    std::vector<std::uint8_t> image;
+    const bool ok = m_build->set.GetImage(image);
+    m_image.assign(image.begin(), image.end());
     m_imageSize = m_image.size();
     return ok;
 }
@@ -276,79 +280,185 @@ bool IsEnd(const std::uint8_t* at, std::uint16_t sectionId)
 
 }  // namespace
 
+bool CUffToIrlConverter::MatchPattern(const std::uint8_t* at, std::uint32_t left, SPatternSection& section)
+{
+    using namespace UFFTools;
+    // Both serials, the size, the carrier, the repeat start and end, the
+    // flags and the repeat count; then the unique count, the unique times
+    // and the index bytes, or the raw times.
+    constexpr std::uint32_t kFixed = 6 * kWordSection + 2 * kByteSection;
+    if (left < kFixed + kByteSection + 2 * kArrayHeader + kEndSection) return false;
+    if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
+        !IsHeader(at + 10, UffUInt16, kPatternSizeId) || !IsHeader(at + 15, UffUInt16, kCarrierFrequencyId) ||
+        !IsHeader(at + 20, UffUInt16, kRepeatStartId) || !IsHeader(at + 25, UffUInt16, kRepeatEndId) ||
+        !IsHeader(at + 30, UffByte, kCompressionFlagsId) || !IsHeader(at + 34, UffByte, kRepeatCountId))
+        return false;
+    const std::uint8_t* p = at + kFixed;
+    std::uint32_t rest = left - kFixed;
+    section.compressed = IsHeader(p, UffByte, kUniqueCountId);
+    section.table = nullptr;
+    section.tableBytes = 0;
+    if (section.compressed) {
+        p += kByteSection;
+        rest -= kByteSection;
+        if (!IsHeader(p, UffUInt16Array, kTimesId)) return false;
+        section.tableBytes = Stored32(p + 3);
+        if (section.tableBytes % 2 != 0 || section.tableBytes > rest - kArrayHeader) return false;
+        section.table = p + kArrayHeader;
+        p += kArrayHeader + section.tableBytes;
+        rest -= kArrayHeader + section.tableBytes;
+        if (rest < kArrayHeader + kEndSection) return false;
+    }
+    if (!IsHeader(p, UffByteArray, section.compressed ? kIndexBytesId : kTimesId)) return false;
+    section.bytes = Stored32(p + 3);
+    if (section.bytes > rest - kArrayHeader - kEndSection) return false;
+    section.at = at;
+    section.data = p + kArrayHeader;
+    const std::uint8_t* end = section.data + section.bytes;
+    if (!IsEnd(end, kPatternSection)) return false;
+    section.size = static_cast<std::uint32_t>(end + kEndSection - at);
+    return true;
+}
+
+bool CUffToIrlConverter::MatchFunction(const std::uint8_t* at, std::uint32_t left, SFunctionSection& section)
+{
+    using namespace UFFTools;
+    // Both serials and the name; then the number, the size, the last
+    // pattern's index and the one.
+    if (left < 2 * kWordSection + kArrayHeader) return false;
+    if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
+        !IsHeader(at + 10, UffString, kFunctionNameId))
+        return false;
+    section.nameBytes = Stored32(at + 13);
+    constexpr std::uint32_t kTail = 3 * kWordSection + kByteSection + kEndSection;
+    const std::uint32_t rest = left - 2 * kWordSection - kArrayHeader;
+    if (section.nameBytes % 2 != 0 || section.nameBytes > rest || rest - section.nameBytes < kTail) return false;
+    section.at = at;
+    section.name = at + 2 * kWordSection + kArrayHeader;
+    section.tail = section.name + section.nameBytes;
+    const std::uint8_t* p = section.tail;
+    if (!IsHeader(p, UffUInt16, kFunctionNumberId) || !IsHeader(p + 5, UffUInt16, kFunctionSizeId) ||
+        !IsHeader(p + 10, UffByte, kLastPatternIndexId) || !IsHeader(p + 14, UffUInt16, kFunctionOneId) ||
+        !IsEnd(p + 19, kFunctionSection))
+        return false;
+    section.size = static_cast<std::uint32_t>(p + kTail - at);
+    return true;
+}
+
+bool CUffToIrlConverter::TakeFunction(std::uint16_t applicationId, const SFunctionSection& section)
+{
+    const std::uint8_t* at = section.at;
+    const std::uint8_t* p = section.tail;
+    return OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
+           OnWideStringInPlace(kFunctionNameId, section.name, section.nameBytes, false) &&
+           OnUInt16(kFunctionNumberId, Stored16(p + 3)) && OnUInt16(kFunctionSizeId, Stored16(p + 8)) &&
+           OnByte(kLastPatternIndexId, p[13]) && OnUInt16(kFunctionOneId, Stored16(p + 17)) &&
+           OnAppSectionEnd(applicationId, kFunctionSection);
+}
+
+bool CUffToIrlConverter::TakePattern(std::uint16_t applicationId, const SPatternSection& section)
+{
+    const std::uint8_t* at = section.at;
+    const std::uint16_t carrier = Stored16(at + 18);
+    const std::uint16_t repeatStart = Stored16(at + 23);
+    const std::uint16_t repeatEnd = Stored16(at + 28);
+    const std::uint8_t flags = at[33];
+    const std::uint8_t repeatCount = at[37];
+    if constexpr (std::endian::native == std::endian::little) {
+        // A pattern of the function laid out last goes straight into its
+        // record: its times are decoded (or copied) into the image, with no
+        // pattern between. What this road cannot take (a damaged stream, a
+        // refused section) takes the operations below, which trace it.
+        if (m_layingOut && !m_laidOut.empty() && m_laidOut.back().channel == m_build->function.GetNumber() &&
+            section.bytes != 0) {
+            m_flags = flags;
+            std::uint32_t count = 0;
+            if (section.compressed) {
+                OnUInt16ArrayInPlace(kTimesId, section.table, section.tableBytes, false);
+                count = static_cast<std::uint32_t>(CIRPattern::DecodedCount(flags, section.bytes));
+            } else {
+                count = (section.bytes % 65536u) / 2u;
+            }
+            if ((!section.compressed || m_uniqueCount != 0) && count <= kMaxLaidOutTimes) {
+                const std::size_t start = m_image.size();
+                m_image.resize(start + CIRFunction::kRecordHeaderSize + 2u * count);
+                std::uint8_t* record = m_image.data() + start;
+                const bool decoded =
+                    !section.compressed || CIRPattern::DecodeTimes(m_uniqueTimes, m_uniqueCount, flags, section.data,
+                                                                   section.bytes, record + CIRFunction::kRecordHeaderSize);
+                if (decoded) {
+                    if (!section.compressed)
+                        std::memcpy(record + CIRFunction::kRecordHeaderSize, section.data, 2u * count);
+                    // The pattern count goes in once the function's last
+                    // pattern is known.
+                    CIRFunction::PutRecordHeader(record, m_nameField, m_laidOut.back().channel, count, repeatStart,
+                                                 repeatEnd, carrier, repeatCount, 0);
+                    ++m_laidOut.back().patterns;
+                    if (section.compressed) m_uniqueCount = 0;
+                    m_inPattern = false;
+                    return true;
+                }
+                m_image.resize(start);
+            }
+        }
+    }
+    return OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
+           OnUInt16(kPatternSizeId, Stored16(at + 13)) && OnUInt16(kCarrierFrequencyId, carrier) &&
+           OnUInt16(kRepeatStartId, repeatStart) && OnUInt16(kRepeatEndId, repeatEnd) &&
+           OnByte(kCompressionFlagsId, flags) && OnByte(kRepeatCountId, repeatCount) &&
+           (!section.compressed || (OnByte(kUniqueCountId, section.at[6 * kWordSection + 2 * kByteSection + 3]) &&
+                                    OnUInt16ArrayInPlace(kTimesId, section.table, section.tableBytes, false))) &&
+           OnByteArrayInPlace(section.compressed ? kIndexBytesId : kTimesId, section.data, section.bytes) &&
+           OnAppSectionEnd(applicationId, kPatternSection);
+}
+
 std::uint32_t CUffToIrlConverter::TakeSectionInPlace(std::uint16_t applicationId, std::uint16_t sectionId,
                                                      const std::uint8_t* at, std::uint32_t left, bool& ok)
 {
     using namespace UFFTools;
     ok = true;
-    if (sectionId == kPatternSection) {
-        // Both serials, the size, the carrier, the repeat start and end, the
-        // flags and the repeat count; then the unique count, the unique
-        // times and the index bytes, or the raw times.
-        constexpr std::uint32_t kFixed = 6 * kWordSection + 2 * kByteSection;
-        if (left < kFixed + kByteSection + 2 * kArrayHeader + kEndSection) return 0;
-        if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
-            !IsHeader(at + 10, UffUInt16, kPatternSizeId) || !IsHeader(at + 15, UffUInt16, kCarrierFrequencyId) ||
-            !IsHeader(at + 20, UffUInt16, kRepeatStartId) || !IsHeader(at + 25, UffUInt16, kRepeatEndId) ||
-            !IsHeader(at + 30, UffByte, kCompressionFlagsId) || !IsHeader(at + 34, UffByte, kRepeatCountId))
-            return 0;
-        const std::uint8_t* p = at + kFixed;
-        std::uint32_t rest = left - kFixed;
-        const bool compressed = IsHeader(p, UffByte, kUniqueCountId);
-        const std::uint8_t* table = nullptr;
-        std::uint32_t tableBytes = 0;
-        if (compressed) {
-            p += kByteSection;
-            rest -= kByteSection;
-            if (!IsHeader(p, UffUInt16Array, kTimesId)) return 0;
-            tableBytes = Stored32(p + 3);
-            if (tableBytes % 2 != 0 || tableBytes > rest - kArrayHeader) return 0;
-            table = p + kArrayHeader;
-            p += kArrayHeader + tableBytes;
-            rest -= kArrayHeader + tableBytes;
-            if (rest < kArrayHeader + kEndSection) return 0;
+    std::uint32_t taken = 0;
+    // The section begun, then each whole function or pattern section of
+    // this application behind it, started here as the reader would.
+    for (bool first = true;; first = false) {
+        const std::uint8_t* p = at + taken;
+        std::uint32_t rest = left - taken;
+        std::uint32_t start = 0;
+        if (!first) {
+            if (rest < kWordSection || p[0] != UffAppSectionStart || Stored16(p + 1) != applicationId) return taken;
+            sectionId = Stored16(p + 3);
+            start = kWordSection;
+            p += start;
+            rest -= start;
         }
-        if (!IsHeader(p, UffByteArray, compressed ? kIndexBytesId : kTimesId)) return 0;
-        const std::uint32_t bytes = Stored32(p + 3);
-        if (bytes > rest - kArrayHeader - kEndSection) return 0;
-        const std::uint8_t* data = p + kArrayHeader;
-        const std::uint8_t* end = data + bytes;
-        if (!IsEnd(end, kPatternSection)) return 0;
-        ok = OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
-             OnUInt16(kPatternSizeId, Stored16(at + 13)) && OnUInt16(kCarrierFrequencyId, Stored16(at + 18)) &&
-             OnUInt16(kRepeatStartId, Stored16(at + 23)) && OnUInt16(kRepeatEndId, Stored16(at + 28)) &&
-             OnByte(kCompressionFlagsId, at[33]) && OnByte(kRepeatCountId, at[37]) &&
-             (!compressed || (OnByte(kUniqueCountId, at[kFixed + 3]) &&
-                              OnUInt16ArrayInPlace(kTimesId, table, tableBytes, false))) &&
-             OnByteArrayInPlace(compressed ? kIndexBytesId : kTimesId, data, bytes) &&
-             OnAppSectionEnd(applicationId, kPatternSection);
-        return static_cast<std::uint32_t>(end + kEndSection - at);
+        if (sectionId == kPatternSection) {
+            SPatternSection section;
+            if (!MatchPattern(p, rest, section)) return taken;
+            if (!first && !OnAppSectionStart(applicationId, sectionId)) {
+                ok = false;
+                return taken + start;
+            }
+            if (!TakePattern(applicationId, section)) {
+                ok = false;
+                return taken + start + section.size;
+            }
+            taken += start + section.size;
+        } else if (sectionId == kFunctionSection) {
+            SFunctionSection section;
+            if (!MatchFunction(p, rest, section)) return taken;
+            if (!first && !OnAppSectionStart(applicationId, sectionId)) {
+                ok = false;
+                return taken + start;
+            }
+            if (!TakeFunction(applicationId, section)) {
+                ok = false;
+                return taken + start + section.size;
+            }
+            taken += start + section.size;
+        } else {
+            return taken;
+        }
     }
-    if (sectionId == kFunctionSection) {
-        // Both serials and the name; then the number, the size, the last
-        // pattern's index and the one.
-        if (left < 2 * kWordSection + kArrayHeader) return 0;
-        if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
-            !IsHeader(at + 10, UffString, kFunctionNameId))
-            return 0;
-        const std::uint32_t nameBytes = Stored32(at + 13);
-        constexpr std::uint32_t kTail = 3 * kWordSection + kByteSection + kEndSection;
-        const std::uint32_t rest = left - 2 * kWordSection - kArrayHeader;
-        if (nameBytes % 2 != 0 || nameBytes > rest || rest - nameBytes < kTail) return 0;
-        const std::uint8_t* name = at + 2 * kWordSection + kArrayHeader;
-        const std::uint8_t* p = name + nameBytes;
-        if (!IsHeader(p, UffUInt16, kFunctionNumberId) || !IsHeader(p + 5, UffUInt16, kFunctionSizeId) ||
-            !IsHeader(p + 10, UffByte, kLastPatternIndexId) || !IsHeader(p + 14, UffUInt16, kFunctionOneId) ||
-            !IsEnd(p + 19, kFunctionSection))
-            return 0;
-        ok = OnUInt16(kPreviousSerialId, Stored16(at + 3)) && OnUInt16(kSerialId, Stored16(at + 8)) &&
-             OnWideStringInPlace(kFunctionNameId, name, nameBytes, false) &&
-             OnUInt16(kFunctionNumberId, Stored16(p + 3)) && OnUInt16(kFunctionSizeId, Stored16(p + 8)) &&
-             OnByte(kLastPatternIndexId, p[13]) && OnUInt16(kFunctionOneId, Stored16(p + 17)) &&
-             OnAppSectionEnd(applicationId, kFunctionSection);
-        return static_cast<std::uint32_t>(p + kTail - at);
-    }
-    return 0;
 }
 
 bool CUffToIrlConverter::OnString(std::uint16_t, const std::string&)

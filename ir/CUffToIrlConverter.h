@@ -15,9 +15,37 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace IR {
+
+// Room for bytes that are always written before they are read: growing a
+// vector with it leaves the new bytes as they are instead of zeroing them.
+template <typename T>
+struct SUnfilledAllocator : std::allocator<T> {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = SUnfilledAllocator<U>;
+    };
+    SUnfilledAllocator() = default;
+    template <typename U>
+    SUnfilledAllocator(const SUnfilledAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... TArgs>
+    void construct(U* at, TArgs&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<TArgs>(args)...);
+    }
+};
 
 class CUffToIrlConverter final : public UFFTools::CUffDataHandler {
 public:
@@ -52,11 +80,12 @@ public:
     // byte-reversed when reversed is true.
     bool OnWideStringInPlace(std::uint16_t id, const std::uint8_t* bytes, std::uint32_t size, bool reversed);
     // A function or pattern section laid out as this program's own writer
-    // lays it out, read as a whole where it stands: its fields at their
-    // fixed places go to the operations below, in the order a parse of
-    // the section gives them. The bytes taken, or 0 for any other section
-    // (which the reader then parses section by section); ok false when an
-    // operation refuses.
+    // lays it out, read as a whole where it stands, and each one so laid
+    // out behind it: their fields at their fixed places go to the
+    // operations below, in the order a parse of the sections gives them.
+    // The bytes taken (0 when the section begun is laid out otherwise: the
+    // reader then parses it section by section); ok false when an operation
+    // refuses.
     std::uint32_t TakeSectionInPlace(std::uint16_t applicationId, std::uint16_t sectionId, const std::uint8_t* at,
                                      std::uint32_t left, bool& ok);
     // The two kinds of section that make up most of a code set, defined here
@@ -127,6 +156,30 @@ private:
     // A new, empty code set in a new arena.
     void StartCodeSet();
 
+    // Where the fields of a function or pattern section laid out as the
+    // writer lays it out stand, from behind its start.
+    struct SFunctionSection {
+        const std::uint8_t* at = nullptr;
+        const std::uint8_t* name = nullptr;
+        std::uint32_t nameBytes = 0;
+        const std::uint8_t* tail = nullptr;  // the number and what follows
+        std::uint32_t size = 0;              // up to and with its end
+    };
+    struct SPatternSection {
+        const std::uint8_t* at = nullptr;
+        bool compressed = false;
+        const std::uint8_t* table = nullptr;  // the unique times
+        std::uint32_t tableBytes = 0;
+        const std::uint8_t* data = nullptr;  // the index bytes or the raw times
+        std::uint32_t bytes = 0;
+        std::uint32_t size = 0;
+    };
+    static bool MatchFunction(const std::uint8_t* at, std::uint32_t left, SFunctionSection& section);
+    static bool MatchPattern(const std::uint8_t* at, std::uint32_t left, SPatternSection& section);
+    // The section's fields given to the operations, up to and with its end.
+    bool TakeFunction(std::uint16_t applicationId, const SFunctionSection& section);
+    bool TakePattern(std::uint16_t applicationId, const SPatternSection& section);
+
     // While the functions come in ascending channel order, each followed by
     // its patterns (as files hold them), their records go straight into the
     // image and the code set holds none of them: the image is laid out in
@@ -181,7 +234,8 @@ private:
     std::uint32_t m_uniqueCount = 0;
     std::string m_text;  // a wide text narrowed, its room reused
     std::uint8_t m_flags = 0;
-    std::vector<std::uint8_t> m_image;  // the IRL image, or its records laid out so far
+    // The IRL image, or its records laid out so far.
+    std::vector<std::uint8_t, SUnfilledAllocator<std::uint8_t>> m_image;
     std::size_t m_imageSize = 0;
     std::vector<SLaidOut> m_laidOut;
     std::string m_names;
