@@ -92,7 +92,8 @@ bool CIRPattern::DecodeTimes(const std::uint16_t* uniqueTimes, std::size_t entri
     constexpr std::uint32_t kNoTime = 0x10000;
     std::uint32_t table[kMaxUniqueTimes];
     const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
-    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < known ? uniqueTimes[i] : kNoTime;
+    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = kNoTime;
+    for (std::size_t i = 0; i < known; ++i) table[i] = uniqueTimes[i];
     auto* to = static_cast<std::uint8_t*>(out);
     const auto put = [&to](std::uint32_t time) {
         const auto value = static_cast<std::uint16_t>(time);

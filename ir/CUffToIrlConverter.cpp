@@ -278,6 +278,68 @@ bool IsEnd(const std::uint8_t* at, std::uint16_t sectionId)
     return at[0] == UFFTools::UffAppSectionEnd && Stored16(at + 3) == sectionId;
 }
 
+// The headers (type and id) of a run of sections at fixed offsets, checked
+// eight bytes at a time: each word of the bytes, masked to the header bytes
+// in it, must equal the headers' bytes.
+template <std::size_t Words>
+struct SFixedHeaders {
+    std::uint64_t mask[Words] = {};
+    std::uint64_t want[Words] = {};
+
+    constexpr SFixedHeaders& Byte(std::size_t offset, std::uint8_t value)
+    {
+        mask[offset / 8] |= std::uint64_t{0xFF} << (8 * (offset % 8));
+        want[offset / 8] |= std::uint64_t{value} << (8 * (offset % 8));
+        return *this;
+    }
+    constexpr SFixedHeaders& Header(std::size_t offset, std::uint8_t type, std::uint16_t id)
+    {
+        return Byte(offset, type).Byte(offset + 1, id & 0xFF).Byte(offset + 2, id >> 8);
+    }
+    // at holds 8 * Words bytes.
+    bool Match(const std::uint8_t* at) const
+    {
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < Words; ++i) {
+            std::uint64_t word = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&word, at + 8 * i, 8);
+            } else {
+                for (std::size_t b = 0; b < 8; ++b) word |= std::uint64_t{at[8 * i + b]} << (8 * b);
+            }
+            differ |= (word & mask[i]) ^ want[i];
+        }
+        return differ == 0;
+    }
+};
+
+// A pattern section's first eight sections: both serials, the size, the
+// carrier, the repeat start and end, the flags and the repeat count.
+constexpr SFixedHeaders<5> kPatternHeaders = SFixedHeaders<5>()
+                                                 .Header(0, UFFTools::UffUInt16, kPreviousSerialId)
+                                                 .Header(5, UFFTools::UffUInt16, kSerialId)
+                                                 .Header(10, UFFTools::UffUInt16, kPatternSizeId)
+                                                 .Header(15, UFFTools::UffUInt16, kCarrierFrequencyId)
+                                                 .Header(20, UFFTools::UffUInt16, kRepeatStartId)
+                                                 .Header(25, UFFTools::UffUInt16, kRepeatEndId)
+                                                 .Header(30, UFFTools::UffByte, kCompressionFlagsId)
+                                                 .Header(34, UFFTools::UffByte, kRepeatCountId);
+// A function section's first three: both serials and the name.
+constexpr SFixedHeaders<2> kFunctionHeaders = SFixedHeaders<2>()
+                                                  .Header(0, UFFTools::UffUInt16, kPreviousSerialId)
+                                                  .Header(5, UFFTools::UffUInt16, kSerialId)
+                                                  .Header(10, UFFTools::UffString, kFunctionNameId);
+// Those behind its name: the number, the size, the last pattern's index,
+// the one and the section's end.
+constexpr SFixedHeaders<3> kFunctionTail = SFixedHeaders<3>()
+                                               .Header(0, UFFTools::UffUInt16, kFunctionNumberId)
+                                               .Header(5, UFFTools::UffUInt16, kFunctionSizeId)
+                                               .Header(10, UFFTools::UffByte, kLastPatternIndexId)
+                                               .Header(14, UFFTools::UffUInt16, kFunctionOneId)
+                                               .Byte(19, UFFTools::UffAppSectionEnd)
+                                               .Byte(22, kFunctionSection & 0xFF)
+                                               .Byte(23, kFunctionSection >> 8);
+
 }  // namespace
 
 bool CUffToIrlConverter::MatchPattern(const std::uint8_t* at, std::uint32_t left, SPatternSection& section)
@@ -287,12 +349,8 @@ bool CUffToIrlConverter::MatchPattern(const std::uint8_t* at, std::uint32_t left
     // flags and the repeat count; then the unique count, the unique times
     // and the index bytes, or the raw times.
     constexpr std::uint32_t kFixed = 6 * kWordSection + 2 * kByteSection;
-    if (left < kFixed + kByteSection + 2 * kArrayHeader + kEndSection) return false;
-    if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
-        !IsHeader(at + 10, UffUInt16, kPatternSizeId) || !IsHeader(at + 15, UffUInt16, kCarrierFrequencyId) ||
-        !IsHeader(at + 20, UffUInt16, kRepeatStartId) || !IsHeader(at + 25, UffUInt16, kRepeatEndId) ||
-        !IsHeader(at + 30, UffByte, kCompressionFlagsId) || !IsHeader(at + 34, UffByte, kRepeatCountId))
-        return false;
+    static_assert(8 * 5 <= kFixed + kByteSection + 2 * kArrayHeader + kEndSection);
+    if (left < kFixed + kByteSection + 2 * kArrayHeader + kEndSection || !kPatternHeaders.Match(at)) return false;
     const std::uint8_t* p = at + kFixed;
     std::uint32_t rest = left - kFixed;
     section.compressed = IsHeader(p, UffByte, kUniqueCountId);
@@ -325,22 +383,17 @@ bool CUffToIrlConverter::MatchFunction(const std::uint8_t* at, std::uint32_t lef
     using namespace UFFTools;
     // Both serials and the name; then the number, the size, the last
     // pattern's index and the one.
-    if (left < 2 * kWordSection + kArrayHeader) return false;
-    if (!IsHeader(at, UffUInt16, kPreviousSerialId) || !IsHeader(at + 5, UffUInt16, kSerialId) ||
-        !IsHeader(at + 10, UffString, kFunctionNameId))
-        return false;
-    section.nameBytes = Stored32(at + 13);
     constexpr std::uint32_t kTail = 3 * kWordSection + kByteSection + kEndSection;
+    static_assert(8 * 2 <= 2 * kWordSection + kArrayHeader && 8 * 3 <= kTail);
+    if (left < 2 * kWordSection + kArrayHeader || !kFunctionHeaders.Match(at)) return false;
+    section.nameBytes = Stored32(at + 13);
     const std::uint32_t rest = left - 2 * kWordSection - kArrayHeader;
     if (section.nameBytes % 2 != 0 || section.nameBytes > rest || rest - section.nameBytes < kTail) return false;
     section.at = at;
     section.name = at + 2 * kWordSection + kArrayHeader;
     section.tail = section.name + section.nameBytes;
     const std::uint8_t* p = section.tail;
-    if (!IsHeader(p, UffUInt16, kFunctionNumberId) || !IsHeader(p + 5, UffUInt16, kFunctionSizeId) ||
-        !IsHeader(p + 10, UffByte, kLastPatternIndexId) || !IsHeader(p + 14, UffUInt16, kFunctionOneId) ||
-        !IsEnd(p + 19, kFunctionSection))
-        return false;
+    if (!kFunctionTail.Match(p)) return false;
     section.size = static_cast<std::uint32_t>(p + kTail - at);
     return true;
 }
