@@ -178,14 +178,37 @@ void CPrinting::PaintPageImage()
     // A 32-bit picture, the form the PDF and printer engines embed as it
     // stands (any other they convert pixel by pixel and scan for
     // transparency first); the surface covers all of it, so no white ground.
-    // A new picture for every page, the last one let go before the page is
-    // rendered (a picture kept and painted over left the renderer's memory
-    // at the heap's top, handed back to the system after every sheet and
-    // faulted in afresh for the next).
-    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
+    // The picture of a sheet painted already is painted over when it has the
+    // size: the pictures stay where they are in memory instead of being let
+    // go on the painting thread and made anew here, which left the
+    // renderer's own memory where that thread had been working.
+    const QSize size(m_view->SurfaceWidth(), m_view->SurfaceHeight());
+    QImage image = TakeSparePicture(size);
+    if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
     CQImageDevice device(image);
     m_view->OnPaint(&device);
     m_pageImage = image;
+}
+
+QImage CPrinting::TakeSparePicture(QSize size)
+{
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    for (auto it = m_sparePictures.begin(); it != m_sparePictures.end(); ++it)
+        if (it->size() == size && it->isDetached()) {
+            QImage image = std::move(*it);
+            m_sparePictures.erase(it);
+            return image;
+        }
+    return {};
+}
+
+void CPrinting::GiveBackPicture(QImage&& picture)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32) return;
+    QImage kept = std::move(picture);
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    if (m_sparePictures.size() < kSparePictures) m_sparePictures.push_back(std::move(kept));
+    // else let go here: more sheets than were ever in flight at once
 }
 
 QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
@@ -361,10 +384,12 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     try {
         for (int n = from; n <= to && painting.Ok(); ++n) {
             Sheet sheet = PrepareSheet(n);
-            painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
+            painting.Post([this, &painter, &device, &paged, size, newPage = n > from,
+                           sheet = std::move(sheet)]() mutable {
                 // A job handed over before the page was refused paints nothing.
                 if (!paged || (newPage && !device.newPage())) return paged = false;
                 PaintSheet(painter, sheet, size);
+                GiveBackPicture(std::move(sheet.picture));
                 return true;
             });
         }
@@ -387,6 +412,10 @@ void CPrinting::EndPrinting()
     m_preview = false;
     m_view.reset();
     m_pageImage = QImage();
+    {
+        std::lock_guard<std::mutex> lock(m_spareMutex);
+        m_sparePictures.clear();
+    }
     m_panelId = 0;
     m_lastPage = 0;
 }
