@@ -84,8 +84,7 @@ bool CUffToIrlConverter::LayOutPattern()
 {
     const CIRPattern& pattern = m_build->pattern;
     const std::uint16_t number = m_build->function.GetNumber();
-    if (m_laidOut.empty() || m_laidOut.back().channel != number || pattern.GetTimeCount() > kMaxLaidOutTimes)
-        return false;
+    if (!CanLayOutPattern(number, pattern.GetTimeCount())) return false;
     const std::size_t at = m_image.size();
     m_image.resize(at + CIRFunction::kRecordHeaderSize + pattern.GetByteSize());
     // The pattern count goes in once the function's last pattern is known.
@@ -422,17 +421,18 @@ bool CUffToIrlConverter::TakePattern(std::uint16_t applicationId, const SPattern
         // record: its times are decoded (or copied) into the image, with no
         // pattern between. What this road cannot take (a damaged stream, a
         // refused section) takes the operations below, which trace it.
-        if (m_layingOut && !m_laidOut.empty() && m_laidOut.back().channel == m_build->function.GetNumber() &&
-            section.bytes != 0) {
+        const std::uint16_t number = m_build->function.GetNumber();
+        if (m_layingOut && section.bytes != 0 && CanLayOutPattern(number, 0)) {
             m_flags = flags;
-            std::uint32_t count = 0;
+            std::size_t count = 0;
+            bool tableTaken = true;
             if (section.compressed) {
-                OnUInt16ArrayInPlace(kTimesId, section.table, section.tableBytes, false);
-                count = static_cast<std::uint32_t>(CIRPattern::DecodedCount(flags, section.bytes));
+                tableTaken = OnUInt16ArrayInPlace(kTimesId, section.table, section.tableBytes, false);
+                count = CIRPattern::DecodedCount(flags, section.bytes);
             } else {
                 count = (section.bytes % 65536u) / 2u;
             }
-            if ((!section.compressed || m_uniqueCount != 0) && count <= kMaxLaidOutTimes) {
+            if (tableTaken && (!section.compressed || m_uniqueCount != 0) && CanLayOutPattern(number, count)) {
                 const std::size_t start = m_image.size();
                 m_image.resize(start + CIRFunction::kRecordHeaderSize + 2u * count);
                 std::uint8_t* record = m_image.data() + start;
@@ -444,7 +444,8 @@ bool CUffToIrlConverter::TakePattern(std::uint16_t applicationId, const SPattern
                         std::memcpy(record + CIRFunction::kRecordHeaderSize, section.data, 2u * count);
                     // The pattern count goes in once the function's last
                     // pattern is known.
-                    CIRFunction::PutRecordHeader(record, m_nameField, m_laidOut.back().channel, count, repeatStart,
+                    CIRFunction::PutRecordHeader(record, m_nameField, m_laidOut.back().channel,
+                                                 static_cast<std::uint32_t>(count), repeatStart,
                                                  repeatEnd, carrier, repeatCount, 0);
                     ++m_laidOut.back().patterns;
                     if (section.compressed) m_uniqueCount = 0;

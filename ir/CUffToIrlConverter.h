@@ -210,6 +210,12 @@ private:
     // The pattern just read as a record of the last function laid out;
     // false when it cannot be.
     bool LayOutPattern();
+    // Whether a pattern of the given times for the given function can be a
+    // record of the last function laid out.
+    bool CanLayOutPattern(std::uint16_t number, std::size_t times) const
+    {
+        return !m_laidOut.empty() && m_laidOut.back().channel == number && times <= kMaxLaidOutTimes;
+    }
     // The last function's pattern count written into each of its records.
     void CloseLaidOut();
     // The header in front of the records; the image's size set.
