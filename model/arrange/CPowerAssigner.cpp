@@ -13,6 +13,7 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <set>
 #include <utility>
@@ -168,8 +169,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         if (holder) return holder->GetButton(id, &b) == S_OK ? b : nullptr;
         return m_panel.GetExternalButton(holderId, id, &b) == S_OK ? b : nullptr;
     };
+    // An undo or redo record holds its lists as plain numbers.
+    const CQ8Command::SPackedLists* packed = command->PackedLists();
     std::vector<std::int32_t> ids;
-    if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids)) ids.clear();
+    if (packed)
+        ids = packed->values;
+    else if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids))
+        ids.clear();
     if (!holder && holderId > kExternalHolder) {
         // A page's copy takes part only where it overrides the global buttons.
         std::vector<std::int32_t> kept;
@@ -184,8 +190,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     std::int32_t startCode = 1;
     bool allocate = false;
     std::vector<std::int32_t> newPorts, newCodes;
-    const VARIANT* second = ArrangeLists::Second(*command);
-    if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 1) {
+    const VARIANT* second = packed ? nullptr : ArrangeLists::Second(*command);
+    if (packed) {
+        if (kind == 0) return S_FALSE;
+        const std::size_t rows = std::min(packed->row0.size(), packed->row1.size());
+        newPorts.assign(packed->row0.begin(), packed->row0.begin() + static_cast<std::ptrdiff_t>(rows));
+        newCodes.assign(packed->row1.begin(), packed->row1.begin() + static_cast<std::ptrdiff_t>(rows));
+    } else if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 1) {
         std::vector<std::int32_t> p;
         ArrangeLists::Read(second, VT_I4, &p);
         p.resize(7, 0);
@@ -306,10 +317,11 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (!command->IsUndoable()) return S_OK;
     (void)command->TakeMemento();
     command->SetNameIfEmpty("Power Assign");
-    // The lists of the command, its undo and its redo are made from the
-    // values, each element once: the copies are taken while the command
-    // holds none (a request that allocated holds no rows yet; given rows
-    // are kept).
+    // The undo and redo records hold the buttons and their ports and codes
+    // as plain numbers (their lists are made only when they are read); the
+    // command's own lists are made from the values, each element once. The
+    // copies are taken while the command holds no lists (a request that
+    // allocated holds no rows yet; given rows are kept).
     const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
     VARIANT givenRows;
     if (rowsGiven) givenRows = *ArrangeLists::Second(*command);
@@ -323,15 +335,22 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         }
         return c;
     };
-    const auto copy = [&](const std::vector<std::int32_t>& ports, const std::vector<std::int32_t>& codes) {
-        auto c = clone();
-        if (!c) return c;
-        c->SetValueList(ArrangeLists::Make(VT_I4, applied));
-        c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, ports, codes));
-        return c;
+    // The rows are taken over.
+    const auto pack = [&](std::unique_ptr<CQ8Command>& c, std::vector<std::int32_t>& ports,
+                          std::vector<std::int32_t>& codes) {
+        if (!c) return;
+        try {
+            auto lists = std::make_shared<CQ8Command::SPackedLists>();
+            lists->values = applied;
+            lists->row0 = std::move(ports);
+            lists->row1 = std::move(codes);
+            c->SetPackedLists(std::move(lists));
+        } catch (const std::bad_alloc&) {
+            c.reset();
+        }
     };
-    std::unique_ptr<CQ8Command> undo = copy(oldPorts, oldCodes);
-    std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : copy(newPorts, newCodes);
+    std::unique_ptr<CQ8Command> undo = clone();
+    std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : clone();
     command->SetValueList(ArrangeLists::Make(VT_I4, applied));
     if (rowsGiven) {
         command->SetSecondValueList(std::move(givenRows));
@@ -339,7 +358,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         redo = clone();
     } else {
         command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
+        pack(redo, newPorts, newCodes);
     }
+    pack(undo, oldPorts, oldCodes);
     ArrangeUndo::Record(command, std::move(redo), std::move(undo));
     return S_OK;
 }
