@@ -25,11 +25,9 @@ constexpr std::int32_t kAssign = kPropToolAssistButtonToolAssist1705;
 constexpr std::int32_t kClear = kPropToolAssistButtonToolAssist1704;
 
 // The button types that take level codes.
-bool TakesLevel(const CQ7Button& b)
-{
-    const std::int32_t t = b.GetTypeValue();
-    return (t >= 0 && t <= 4) || t == 11 || t == 12;
-}
+bool TakesLevelType(std::int32_t t) { return (t >= 0 && t <= 4) || t == 11 || t == 12; }
+
+bool TakesLevel(const CQ7Button& b) { return TakesLevelType(b.GetTypeValue()); }
 
 // The button's port and code of the kind (1 channel, 2 address, 3 level).
 std::int32_t PortOf(const CQ7Button& b, std::int32_t kind)
@@ -245,14 +243,24 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         // The starts of the contiguous runs tried so far: a restart that
         // comes back to one of them would search for ever.
         std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor.port, cursor.code}};
+        // The buttons and what the walk reads of them, in one pass first:
+        // the reads of the buttons do not wait on one another.
+        struct Listed {
+            CQ7Button* button = nullptr;
+            std::int32_t type = 0, port = 0, code = 0;
+        };
+        std::vector<Listed> listed(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (CQ7Button* b = lookUp(ids[i])) listed[i] = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            CQ7Button* b = lookUp(ids[i]);
-            if (!b || (kind == 3 && !TakesLevel(*b))) continue;
+            const Listed& at = listed[i];
+            CQ7Button* b = at.button;
+            if (!b || (kind == 3 && !TakesLevelType(at.type))) continue;
             if (action == kClear) {
                 processed.push_back(ids[i]);
                 processedButtons.push_back(b);
-                oldPorts.push_back(PortOf(*b, kind));
-                oldCodes.push_back(CodeOf(*b, kind));
+                oldPorts.push_back(at.port);
+                oldCodes.push_back(at.code);
                 continue;
             }
             std::int32_t port = 0, code = 0;
@@ -277,9 +285,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             if (hr != S_OK) return E_FAIL;
             processed.push_back(ids[i]);
             processedButtons.push_back(b);
-            oldPorts.push_back(PortOf(*b, kind));
-            oldCodes.push_back(CodeOf(*b, kind));
-            if (kind == 3 && b->GetTypeValue() == 4) {
+            oldPorts.push_back(at.port);
+            oldCodes.push_back(at.code);
+            if (kind == 3 && at.type == 4) {
                 // A joystick holds two level codes.
                 ++cursor.code;
                 if (cursor.previous >= 0) ++cursor.previous;
