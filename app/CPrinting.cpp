@@ -229,7 +229,7 @@ CPrinting::Sheet CPrinting::PrepareSheet(int sheet)
     const std::int32_t pageId = GetPageIdAt(sheet);
     if (pageId != m_lastPage) {
         m_lastPage = pageId;
-        m_pageImage = QImage();  // see PaintPageImage
+        m_pageImage = QImage();  // its picture may come back to be painted over once its sheets are painted
         (void)RenderPage(m_panelId, pageId);
         m_infoResult = ReadPageInfo(pageId, &m_pageName, &m_pageWidth, &m_pageHeight);
         PaintPageImage();

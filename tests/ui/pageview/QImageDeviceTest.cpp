@@ -18,7 +18,7 @@ TEST(QImageDevice, WritesTheSameColoursInto24And32BitPicturesClippedToThePicture
     // of and one row below the top-left corner of a picture one column wider
     // than the block: narrow, and wide enough for the rows to be written
     // several pixels at a time with an odd number left over.
-    for (const int kW : {4, 23}) {
+    for (const int kW : {4, 7, 23, 24, 25, 26}) {
         SCOPED_TRACE(kW);
         constexpr int kH = 3;
         const std::size_t kStride = static_cast<std::size_t>(kW) * 3 + 2;
