@@ -601,11 +601,11 @@ void CFSFile::MarkBlockUsed(std::uint32_t n)
 // ---------------------------------------------------------------------------
 // Commit
 
-void CFSFile::LowerAndCommit()
+void CFSFile::LowerAndCommit(bool sync)
 {
     if (m_batchDepth > 0) --m_batchDepth;
     m_commitAllowed = m_batchDepth == 0;
-    if (m_commitAllowed) Commit();
+    if (m_commitAllowed) Commit(sync);
 }
 
 void CFSFile::BeginBatch()
@@ -614,13 +614,13 @@ void CFSFile::BeginBatch()
     m_commitAllowed = false;
 }
 
-void CFSFile::EndBatch()
+void CFSFile::EndBatch(bool sync)
 {
     if (m_batchDepth == 0) return;
-    LowerAndCommit();
+    LowerAndCommit(sync);
 }
 
-void CFSFile::Commit()
+void CFSFile::Commit(bool sync)
 {
     if (m_batchDepth != 0 || !IsWritable()) return;
     if (m_bitmapDirty) TrimFile();
@@ -633,7 +633,7 @@ void CFSFile::Commit()
         WriteAt(0, head, kFSHeaderSize);
         m_headerDirty = false;
     }
-    Flush();
+    if (sync) Flush();
 }
 
 std::uint64_t CFSFile::TrimBitmaps(std::vector<BitmapBlock>& bitmaps) noexcept

@@ -87,7 +87,10 @@ public:
     // changes nothing. Whatever a batch holds back is written with it.
     void Compact();
     void BeginBatch();
-    void EndBatch();
+    // Ends a batch; its writes go out, and (sync set) are flushed to the
+    // disk. Without the flush the caller makes the file durable itself (the
+    // atomic save's commit flushes the file it renames into place).
+    void EndBatch(bool sync = true);
 
     // A member name is a plain file name: 1 to 259 bytes, no folder
     // separators, wildcards, control characters or drive prefix, and not
@@ -157,7 +160,7 @@ private:
     void FreeDataBlock(std::uint32_t n);
     void MarkBlockUsed(std::uint32_t n);
     void AdvanceHint(BitmapBlock& bitmap);
-    void Commit();
+    void Commit(bool sync = true);
     void TrimFile();
     // Drops the bitmap blocks at the end that mark nothing but themselves;
     // gives the highest block still in use (0 when none).
@@ -187,7 +190,7 @@ private:
     void ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer);
 
     void Raise() { ++m_batchDepth; }
-    void LowerAndCommit();
+    void LowerAndCommit(bool sync = true);
 
     unsigned m_openFlags = 0;
     FSFileHeader m_header;

@@ -254,3 +254,49 @@ HRESULT CPageMemberStore::WritePopupPageMember(CQ7Panel* panel, const VARIANT& t
     }
     return WriteTree(*panel, target.bstrVal(), root.get());
 }
+
+namespace {
+
+// The queued member's result, told with the trace its writing by hand gives.
+CMemberWriteQueue::Finished TracedFinish(const char* trace, CMemberWriteQueue::Finished finished)
+{
+    return [trace, finished = std::move(finished)](HRESULT hr, bool treeMade) {
+        if (!treeMade) TraceStore(trace, __LINE__);
+        return finished ? finished(hr, treeMade) : hr;
+    };
+}
+
+// A check that failed before anything was queued for the member: what was
+// queued before is written first, and fails first.
+HRESULT FailAfterQueued(CMemberWriteQueue& queue, HRESULT failure)
+{
+    const HRESULT queued = queue.Flush();
+    return queued != S_OK ? queued : failure;
+}
+
+}  // namespace
+
+HRESULT CPageMemberStore::QueuePageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,
+                                          CQ7Page* page, VARIANT_BOOL flag, CMemberWriteQueue::Finished finished)
+{
+    if (!panel || !page || target.vt() != VT_BSTR) return FailAfterQueued(queue, E_INVALIDARG);
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return FailAfterQueued(queue, E_ACCESSDENIED);
+    const std::int32_t external = flag ? -1 : 0;
+    queue.Submit(
+        target.bstrVal(),
+        [page, external](CQ7DataModelItem* root) { return page->WritePageData(root, 2, 1, 1, external, 0, 0); },
+        TracedFinish("ERROR: Page Serialization Error", std::move(finished)));
+    return S_OK;
+}
+
+HRESULT CPageMemberStore::QueuePopupPageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,
+                                               CQ7PopupPage* popupPage, CMemberWriteQueue::Finished finished)
+{
+    if (!panel || !popupPage || target.vt() != VT_BSTR) return FailAfterQueued(queue, E_INVALIDARG);
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return FailAfterQueued(queue, E_ACCESSDENIED);
+    queue.Submit(
+        target.bstrVal(),
+        [popupPage](CQ7DataModelItem* root) { return popupPage->WritePopupPageData(root, 2, 1, 1, 0, 0); },
+        TracedFinish("ERROR: Popup Page Serialization Error", std::move(finished)));
+    return S_OK;
+}

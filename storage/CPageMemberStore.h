@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Variant.h"
+#include "storage/CMemberWriteQueue.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,16 @@ public:
     HRESULT WritePageMember(CQ7Panel* panel, const VARIANT& target, CQ7Page* page, VARIANT_BOOL flag);
     HRESULT WritePopupPageMember(CQ7Panel* panel, const VARIANT& target, CQ7PopupPage* popupPage,
                                  VARIANT_BOOL flag);
+    // The same members queued on a queue over the panel's archive: the
+    // page's tree is made while the queue works (nothing may change the
+    // page until the queue is flushed); finished is told the result as
+    // WritePageMember would give it. The checks made before a tree is made
+    // fail here, after what was queued before is written (its failure
+    // first).
+    HRESULT QueuePageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target, CQ7Page* page,
+                            VARIANT_BOOL flag, CMemberWriteQueue::Finished finished);
+    HRESULT QueuePopupPageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,
+                                 CQ7PopupPage* popupPage, CMemberWriteQueue::Finished finished);
 
 private:
     template <class Object>

@@ -2,6 +2,8 @@
 // The save sequence is in CProjectStorageSave.cpp.
 #include "storage/CProjectStorage.h"
 
+#include "storage/CMemberWriteQueue.h"
+
 #include "model/command/Q8Command.h"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
@@ -66,7 +68,8 @@ std::string ValueText(const VARIANT& value)
 }  // namespace
 
 CProjectStorage::CProjectStorage(CQ7DocManager& manager, CTransportController& controller)
-    : m_manager(manager), m_controller(controller), m_pageMembers(controller)
+    : m_manager(manager), m_controller(controller), m_pageMembers(controller),
+      m_saveThreads(CMemberWriteQueue::SaveThreads())
 {
 }
 

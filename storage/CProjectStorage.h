@@ -52,6 +52,9 @@ public:
     CProjectStorage(CQ7DocManager& manager, CTransportController& controller);
     ~CProjectStorage() override;
     CProjectStorage(const CProjectStorage&) = delete;
+    // The most threads a save makes its members' texts on (0: one by one,
+    // on the saving thread); a few by default.
+    void SetSaveThreads(unsigned threads) { m_saveThreads = threads; }
     CProjectStorage& operator=(const CProjectStorage&) = delete;
 
     HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) override;
@@ -106,7 +109,12 @@ private:
     HRESULT WriteArchive(SaveState& state);
     HRESULT WriteTransferFolder(SaveState& state);
     HRESULT WriteMembers(SaveState& state);
-    HRESULT WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree);
+    // Writes (or queues) the member; anyFailure: a result that is not 0
+    // counts as a failure (E_FAIL unless it is one).
+    HRESULT WriteTree(SaveState& state, const std::string& member, std::unique_ptr<CQ7DataModelItem> tree,
+                      bool anyFailure);
+    // Writes what the save's queue holds: its first failure, or 0.
+    HRESULT FlushMembers(SaveState& state);
     HRESULT SavePages(SaveState& state);
     HRESULT KeepPageMember(SaveState& state, const CPageToSave& item);
     // Where a panel keeps the damaged page members of the file it let go of
@@ -122,4 +130,5 @@ private:
     CTransportController& m_controller;
     CPageMemberStore m_pageMembers;
     std::string m_lastReadFailure;
+    unsigned m_saveThreads;
 };

@@ -14,6 +14,7 @@
 #include "platform/file/CFile.h"
 #include "platform/file/FilePaths.h"
 #include "storage/CArchiveTransport.h"
+#include "storage/CMemberWriteQueue.h"
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
 
@@ -113,6 +114,9 @@ struct CProjectStorage::SaveState {
     std::int32_t oldHandle = -1;
     CAtomicFile temporary;
     std::int32_t key = -1;     // the archive being written
+    // While the archive's members are written: their texts made side by
+    // side and written in order (null for a transfer folder).
+    CMemberWriteQueue* queue = nullptr;
     std::int32_t newKey = -1;  // the target's registration once it is in place
 };
 
@@ -236,8 +240,18 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
     m_manager.NotifyProgress(5, 100, 5, 100, "Writing panel data...");
     hr = m_controller.OpenDocument(state.key, kArchiveAccessReadWrite, kArchiveShareNone);
     if (hr == S_OK) hr = m_controller.BeginUpdate(state.key);
-    if (hr == S_OK) hr = WriteMembers(state);
-    const HRESULT ended = m_controller.EndUpdate(state.key);
+    if (hr == S_OK) {
+        // The queue's threads are done with the archive before it is ended.
+        CMemberWriteQueue queue(m_controller, state.key, m_saveThreads);
+        state.queue = &queue;
+        hr = WriteMembers(state);
+        const HRESULT queued = queue.Flush();
+        if (hr == S_OK) hr = queued;
+        state.queue = nullptr;
+    }
+    // The temporary file is flushed to the disk by the commit that renames
+    // it into place (after the archive's closing compaction, if any).
+    const HRESULT ended = m_controller.EndUpdateUnflushed(state.key);
     if (hr == S_OK) hr = ended;
     m_manager.NotifyProgress(99, 99, 100, 100, "Panel Write Complete");
     if (hr != S_OK) return hr;
@@ -292,10 +306,26 @@ HRESULT CProjectStorage::WriteTransferFolder(SaveState& state)
     return WriteMembers(state);
 }
 
-HRESULT CProjectStorage::WriteTree(SaveState& state, const std::string& member, CQ7DataModelItem* tree)
+HRESULT CProjectStorage::WriteTree(SaveState& state, const std::string& member, std::unique_ptr<CQ7DataModelItem> tree,
+                                   bool anyFailure)
 {
-    if (state.kind == SaveKind::transfer) return m_controller.Write(kFormatKindXml, state.target + member, tree, nullptr);
-    return m_controller.DoWrite(state.key, member, tree, nullptr);
+    if (state.queue) {
+        // The result comes with the queue's next flush.
+        CMemberWriteQueue::Finished finished;
+        if (anyFailure) finished = [](HRESULT hr, bool) { return hr == S_OK || FAILED(hr) ? hr : E_FAIL; };
+        state.queue->Submit(member, std::move(tree), std::move(finished));
+        return S_OK;
+    }
+    HRESULT hr = state.kind == SaveKind::transfer
+                     ? m_controller.Write(kFormatKindXml, state.target + member, tree.get(), nullptr)
+                     : m_controller.DoWrite(state.key, member, tree.get(), nullptr);
+    if (anyFailure && hr != S_OK && !FAILED(hr)) hr = E_FAIL;
+    return hr;
+}
+
+HRESULT CProjectStorage::FlushMembers(SaveState& state)
+{
+    return state.queue ? state.queue->Flush() : S_OK;
 }
 
 HRESULT CProjectStorage::WriteMembers(SaveState& state)
@@ -317,57 +347,67 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : keepUnread ? unread : ""));
     HRESULT hr = S_OK;
     {
-        CQ7DataModelItem info;
-        hr = panel->WritePanelInfo(&info, transfer ? 0 : 1);
-        if (hr == S_OK) hr = WriteTree(state, kPanelMember, &info);
+        auto info = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WritePanelInfo(info.get(), transfer ? 0 : 1);
+        if (hr == S_OK) hr = WriteTree(state, kPanelMember, std::move(info), false);
     }
     if (hr != S_OK) return hr;
     hr = SavePages(state);
     if (hr != S_OK) return hr;
+    // The map's writer adds the files it lists to the archive: what is
+    // queued goes in first.
+    hr = FlushMembers(state);
+    if (hr != S_OK) return hr;
 
     {
         if (hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
-        CQ7DataModelItem map;
-        hr = panel->WriteMapData(&map, 36, state.kind == SaveKind::templateCopy ? VARIANT_FALSE : VARIANT_TRUE, 100,
-                                 100);
+        auto map = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WriteMapData(map.get(), 36, state.kind == SaveKind::templateCopy ? VARIANT_FALSE : VARIANT_TRUE,
+                                 100, 100);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
-        const bool written = map.ChildCount() > 0;
+        const bool written = map->ChildCount() > 0;
         if (written) {
             if (!hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
-            hr = WriteTree(state, kMapMember, &map);
-            if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+            hr = WriteTree(state, kMapMember, std::move(map), true);
+            if (hr != S_OK) return hr;
         }
         if (written != hasMap) {
             // Only when the map's writer and the panel's own test disagree:
             // the panel member must name what is there.
             hasMap = written;
             panel->SetMapFile(VARIANT::Bstr(hasMap ? kMapMember : ""));
-            CQ7DataModelItem info;
-            hr = panel->WritePanelInfo(&info, transfer ? 0 : 1);
-            if (hr == S_OK) hr = WriteTree(state, kPanelMember, &info);
+            auto info = std::make_unique<CQ7DataModelItem>();
+            hr = panel->WritePanelInfo(info.get(), transfer ? 0 : 1);
+            if (hr == S_OK) hr = WriteTree(state, kPanelMember, std::move(info), false);
             if (hr != S_OK) return hr;
         }
     }
     if (panel->HasExternalButtons()) {
         m_manager.NotifyProgress(5, 100, 48, 100, "Writing External Button Data...");
-        CQ7DataModelItem external;
-        hr = panel->WriteExternalButtons(&external, 100, 48, 100);
-        if (hr == S_OK) hr = WriteTree(state, kExternalMember, &external);
+        auto external = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WriteExternalButtons(external.get(), 100, 48, 100);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        hr = WriteTree(state, kExternalMember, std::move(external), true);
+        if (hr != S_OK) return hr;
     }
     m_manager.NotifyProgress(5, 100, 72, 100, "Writing Palette Data...");
     for (const std::int32_t number : panel->Palettes().Numbers()) {
-        CQ7DataModelItem palette;
-        hr = panel->WritePaletteData(number, &palette);
-        if (hr == S_OK) hr = WriteTree(state, CQ7Palette::MemberName(number), &palette);
+        auto palette = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WritePaletteData(number, palette.get());
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        hr = WriteTree(state, CQ7Palette::MemberName(number), std::move(palette), true);
+        if (hr != S_OK) return hr;
     }
     m_manager.NotifyProgress(5, 100, 84, 100, "Writing Font Data...");
     {
-        CQ7DataModelItem fonts;
-        hr = panel->WriteFontList(&fonts, 100, 84, 100);
-        if (hr == S_OK) hr = WriteTree(state, kFontMember, &fonts);
+        // The font list's writer adds and removes font files in the archive.
+        hr = FlushMembers(state);
+        if (hr != S_OK) return hr;
+        auto fonts = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WriteFontList(fonts.get(), 100, 84, 100);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        hr = WriteTree(state, kFontMember, std::move(fonts), true);
+        if (hr != S_OK) return hr;
     }
 
     m_manager.NotifyProgress(5, 100, 87, 100, "Writing Apps Data...");
@@ -383,6 +423,8 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         // would go unnoticed until the panel runs without it.
         hr = m_controller.CopyPlainFile(catalogue, state.target + appMember, nullptr);
     } else {
+        hr = FlushMembers(state);
+        if (hr != S_OK) return hr;
         hr = m_controller.ImportFile(catalogue, state.key, appMember, nullptr);
     }
     if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
@@ -391,10 +433,11 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         m_manager.NotifyProgress(5, 100, 90, 100, "Writing Template Data...");
         // A template that cannot be made fails the save: the file it would
         // have been written into is not made.
-        CQ7DataModelItem content;
-        hr = panel->WriteTemplateData(state.templateKind, &content);
-        if (hr == S_OK) hr = WriteTree(state, kTemplateMember, &content);
+        auto content = std::make_unique<CQ7DataModelItem>();
+        hr = panel->WriteTemplateData(state.templateKind, content.get());
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
+        hr = WriteTree(state, kTemplateMember, std::move(content), true);
+        if (hr != S_OK) return hr;
     }
     return S_OK;
 }
@@ -420,12 +463,30 @@ HRESULT CProjectStorage::SavePages(SaveState& state)
             m_manager.NotifyProgress(5, 100, static_cast<std::int32_t>(progress), 100, text);
             progress += step;
             const VARIANT member = VARIANT::Bstr(item.member);
+            if ((item.page || item.popupPage) && state.queue) {
+                // Written in turn with the queue; the page counts as saved
+                // once its member is in.
+                auto saved = [panel, popup, name = item.name](HRESULT written, bool) {
+                    if (written == S_OK) {
+                        panel->NotePageSaved(popup, name);
+                        return S_OK;
+                    }
+                    TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);
+                    return FAILED(written) ? written : E_FAIL;
+                };
+                hr = popup ? m_pageMembers.QueuePopupPageMember(*state.queue, panel, member, item.popupPage, saved)
+                           : m_pageMembers.QueuePageMember(*state.queue, panel, member, item.page, VARIANT_TRUE, saved);
+                if (hr != S_OK) return hr;
+                continue;
+            }
             if (item.page || item.popupPage) {
                 hr = popup ? m_pageMembers.WritePopupPageMember(panel, member, item.popupPage, VARIANT_TRUE)
                            : m_pageMembers.WritePageMember(panel, member, item.page, VARIANT_TRUE);
                 if (hr == S_OK) panel->NotePageSaved(popup, item.name);
             } else {
-                hr = KeepPageMember(state, item);
+                // The members queued before go in first.
+                hr = FlushMembers(state);
+                if (hr == S_OK) hr = KeepPageMember(state, item);
             }
             if (hr != S_OK) {
                 TraceStorage("ERROR: Error encountered during a page save operation\n", __LINE__);

@@ -203,6 +203,14 @@ HRESULT CTransportController::EndUpdate(std::int32_t key)
     return archive ? archive->EndUpdate(document) : E_OUTOFMEMORY;
 }
 
+HRESULT CTransportController::EndUpdateUnflushed(std::int32_t key)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive ? archive->EndUpdateUnflushed(document) : E_OUTOFMEMORY;
+}
+
 // ---------------------------------------------------------------- parsing and writing
 
 HRESULT CTransportController::DoOpenAndParse(std::int32_t key, const std::string& memberName,
@@ -358,6 +366,27 @@ HRESULT CTransportController::DoWrite(std::int32_t key, const std::string& membe
     const HRESULT hr = format->FormatText(&text, tree, options);
     if (FAILED(hr)) return hr;
     return archive->WriteMember(document, memberName, text, options);
+}
+
+bool CTransportController::WritesXmlMembers(std::int32_t key)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || document->m_formatKind != kFormatKindXml || !document->HasArchive()) return false;
+    if (!GetFormatTransport(kFormatKindXml)) return false;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive && archive->CanWriteText();
+}
+
+HRESULT CTransportController::WriteMemberText(std::int32_t key, const std::string& memberName, const VARIANT& text)
+{
+    // DoWrite's checks, with the text made by the caller.
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
+    if (!document->HasArchive()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_OUTOFMEMORY;
+    if (!archive->CanWriteText()) return E_NOTIMPL;
+    return archive->WriteMember(document, memberName, text, nullptr);
 }
 
 HRESULT CTransportController::Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,

@@ -49,6 +49,9 @@ public:
     void UnregisterDocument(std::int32_t key);
     HRESULT BeginUpdate(std::int32_t key);
     HRESULT EndUpdate(std::int32_t key);
+    // EndUpdate without the flush to the disk, for an archive in a
+    // temporary file that the caller's atomic commit flushes.
+    HRESULT EndUpdateUnflushed(std::int32_t key);
 
     HRESULT DoOpenAndParse(std::int32_t key, const std::string& memberName, std::unique_ptr<CQ7DataModelItem>* tree,
                            CTransportOptions* options);
@@ -61,6 +64,12 @@ public:
                     CTransportOptions* options);
     HRESULT Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                   CTransportOptions* options);
+    // Whether DoWrite formats the document's members as XML texts into its
+    // archive (a text formatted elsewhere then goes in with WriteMemberText).
+    bool WritesXmlMembers(std::int32_t key);
+    // The XML text of a member, formatted as DoWrite formats it (no
+    // options), written into the document's archive as DoWrite writes it.
+    HRESULT WriteMemberText(std::int32_t key, const std::string& memberName, const VARIANT& text);
     HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);
     // The model's view of the registry: the options word carries no options
     // today, so the tree is formatted with the transport's defaults.

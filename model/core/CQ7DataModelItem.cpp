@@ -50,18 +50,20 @@ FreeBlock* g_sharedBlocks = nullptr;
 
 struct FreeList {
     FreeBlock* head = nullptr;
+    // The last block of the list, kept so that a thread that ends hands its
+    // list over without walking it.
+    FreeBlock* tail = nullptr;
     FreeList() = default;
     FreeList(const FreeList&) = delete;
     FreeList& operator=(const FreeList&) = delete;
     ~FreeList()
     {
         if (!head) return;
-        FreeBlock* last = head;
-        while (last->next) last = last->next;
         const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
-        last->next = g_sharedBlocks;
+        tail->next = g_sharedBlocks;
         g_sharedBlocks = head;
         head = nullptr;
+        tail = nullptr;
     }
 };
 
@@ -78,7 +80,10 @@ public:
         FreeList& list = t_blocks;
         if (!list.head) Refill(list);
         FreeBlock* block = list.head;
-        if (block) list.head = block->next;
+        if (block) {
+            list.head = block->next;
+            if (!list.head) list.tail = nullptr;
+        }
         return block;
     }
     static void Give(void* block) noexcept
@@ -86,6 +91,7 @@ public:
         FreeList& list = t_blocks;
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = list.head;
+        if (!list.head) list.tail = freed;
         list.head = freed;
     }
 
@@ -101,6 +107,7 @@ private:
                 FreeBlock* last = g_sharedBlocks;
                 for (std::size_t n = 1; n < kPerSlab && last->next; ++n) last = last->next;
                 list.head = g_sharedBlocks;
+                list.tail = last;
                 g_sharedBlocks = last->next;
                 last->next = nullptr;
                 return;
@@ -111,6 +118,7 @@ private:
         for (std::size_t i = kPerSlab; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
             block->next = list.head;
+            if (!list.head) list.tail = block;
             list.head = block;
         }
     }

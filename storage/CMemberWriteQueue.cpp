@@ -1,0 +1,235 @@
+#include "storage/CMemberWriteQueue.h"
+
+#include "storage/CTransportController.h"
+#include "storage/CTransportDocument.h"
+#include "storage/xml/CXmlItemWriter.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace {
+
+// The most threads a save formats members on.
+constexpr unsigned kSaveThreads = 4;
+
+}  // namespace
+
+unsigned CMemberWriteQueue::SaveThreads()
+{
+    return std::min(kSaveThreads, std::max(1u, std::thread::hardware_concurrency()));
+}
+
+CMemberWriteQueue::CMemberWriteQueue(CTransportController& controller, std::int32_t key, unsigned threads)
+    : m_controller(controller), m_key(key)
+{
+    // Side by side only where DoWrite would format an XML text into an
+    // archive member: every other document is written as DoWrite writes it.
+    if (threads > 0 && m_controller.WritesXmlMembers(m_key)) Start(threads);
+}
+
+CMemberWriteQueue::~CMemberWriteQueue() { Stop(); }
+
+void CMemberWriteQueue::Start(unsigned threads)
+{
+    try {
+        m_writer = std::thread([this] { WriterLoop(); });
+        m_sideBySide = true;
+        m_workers.reserve(threads);
+        for (unsigned t = 0; t < threads; ++t) m_workers.emplace_back([this] { WorkerLoop(); });
+    } catch (const std::exception&) {
+        // No thread to be had: with the writer alone, or nothing, members
+        // are made on the threads there are.
+        if (!m_sideBySide) return;
+        if (m_workers.empty()) {
+            Stop();
+            m_stopping = false;
+            m_sideBySide = false;
+        }
+    }
+}
+
+void CMemberWriteQueue::Stop() noexcept
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_stopping = true;
+    }
+    m_work.notify_all();
+    m_written.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    m_workers.clear();
+    if (m_writer.joinable()) m_writer.join();
+}
+
+void CMemberWriteQueue::Submit(const std::string& member, MakeTree make, Finished finished)
+{
+    auto job = std::make_unique<Job>();
+    job->member = member;
+    job->make = std::move(make);
+    job->finished = std::move(finished);
+    Queue(std::move(job));
+}
+
+void CMemberWriteQueue::Submit(const std::string& member, std::unique_ptr<CQ7DataModelItem> tree, Finished finished)
+{
+    auto job = std::make_unique<Job>();
+    job->member = member;
+    job->tree = std::move(tree);
+    job->finished = std::move(finished);
+    Queue(std::move(job));
+}
+
+void CMemberWriteQueue::Queue(std::unique_ptr<Job> job)
+{
+    if (!m_sideBySide) {
+        // One by one, as DoWrite writes: nothing more once a member failed.
+        if (m_failed) return;
+        if (!job->tree) {
+            job->tree.reset(new CQ7DataModelItem());
+            job->result = job->make(job->tree.get());
+            job->treeMade = job->result == S_OK;
+        }
+        if (job->result == S_OK) job->result = m_controller.DoWrite(m_key, job->member, job->tree.get(), nullptr);
+        job->tree.reset();
+        job->written = true;
+        m_failed = job->result != S_OK;
+        m_jobs.push_back(std::move(job));
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_failed) return;
+        m_jobs.push_back(std::move(job));
+    }
+    m_work.notify_one();
+}
+
+void CMemberWriteQueue::Format(Job& job, CXmlItemWriter& writer)
+{
+    try {
+        if (!job.tree) {
+            job.tree.reset(new CQ7DataModelItem());
+            job.result = job.make(job.tree.get());
+            job.make = nullptr;
+            if (job.result != S_OK) {
+                job.treeMade = false;
+                job.tree.reset();
+                return;
+            }
+        }
+        std::string bytes;
+        HRESULT hr = S_OK;
+        try {
+            hr = writer.Write(job.tree.get(), false, &bytes);
+        } catch (const std::bad_alloc&) {
+            hr = E_OUTOFMEMORY;
+        }
+        job.result = hr;
+        if (SUCCEEDED(hr)) job.text = std::move(bytes);
+    } catch (const std::bad_alloc&) {
+        job.tree.reset();
+        job.result = E_OUTOFMEMORY;
+    } catch (...) {
+        job.tree.reset();
+        job.result = E_UNEXPECTED;
+    }
+}
+
+void CMemberWriteQueue::Write(Job& job)
+{
+    try {
+        job.result = m_controller.WriteMemberText(m_key, job.member, VARIANT::Bstr(std::move(job.text)));
+    } catch (const std::bad_alloc&) {
+        job.result = E_OUTOFMEMORY;
+    } catch (...) {
+        job.result = E_UNEXPECTED;
+    }
+    job.text = std::string();
+}
+
+bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemWriter& writer)
+{
+    if (m_failed || m_nextToFormat >= m_jobs.size()) return false;
+    Job* job = m_jobs[m_nextToFormat++].get();
+    ++m_busy;
+    lock.unlock();
+    Format(*job, writer);
+    // The tree goes on the thread that formatted it, once its text is on
+    // its way to the archive.
+    std::unique_ptr<CQ7DataModelItem> tree = std::move(job->tree);
+    lock.lock();
+    job->formatted = true;
+    m_written.notify_all();
+    lock.unlock();
+    tree.reset();
+    lock.lock();
+    --m_busy;
+    m_written.notify_all();
+    return true;
+}
+
+void CMemberWriteQueue::WorkerLoop()
+{
+    // The writer this thread formats with: a writer serves one thread.
+    CXmlItemWriter writer;
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_work.wait(lock, [this] { return m_stopping || (!m_failed && m_nextToFormat < m_jobs.size()); });
+        if (m_stopping) return;
+        FormatNext(lock, writer);
+    }
+}
+
+void CMemberWriteQueue::WriterLoop()
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    for (;;) {
+        m_written.wait(lock, [this] {
+            return m_stopping || (!m_failed && m_nextToWrite < m_jobs.size() && m_jobs[m_nextToWrite]->formatted);
+        });
+        if (m_stopping) return;
+        Job* job = m_jobs[m_nextToWrite].get();
+        lock.unlock();
+        if (job->result == S_OK) Write(*job);
+        lock.lock();
+        job->written = true;
+        ++m_nextToWrite;
+        if (job->result != S_OK) m_failed = true;
+        m_written.notify_all();
+    }
+}
+
+HRESULT CMemberWriteQueue::Flush()
+{
+    std::deque<std::unique_ptr<Job>> done;
+    if (m_sideBySide) {
+        // The flushing thread makes texts too while it waits.
+        if (!m_flushWriter) m_flushWriter = std::make_unique<CXmlItemWriter>();
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (!m_failed && m_nextToWrite < m_jobs.size()) {
+            if (!FormatNext(lock, *m_flushWriter)) m_written.wait(lock);
+        }
+        // After a failure the workers take nothing more; those still making
+        // a member's text are waited for (once every job is written, none
+        // is: what they may still free is their own).
+        m_nextToFormat = m_jobs.size();
+        if (m_failed) m_written.wait(lock, [this] { return m_busy == 0; });
+        done.swap(m_jobs);
+        m_nextToFormat = 0;
+        m_nextToWrite = 0;
+    } else {
+        done.swap(m_jobs);
+    }
+    HRESULT first = S_OK;
+    for (const std::unique_ptr<Job>& job : done) {
+        if (!job->written) break;
+        const HRESULT hr = job->finished ? job->finished(job->result, job->treeMade) : job->result;
+        if (hr != S_OK) {
+            first = hr;
+            break;
+        }
+    }
+    if (first != S_OK) m_failure = first;
+    return m_failed ? (m_failure != S_OK ? m_failure : E_FAIL) : S_OK;
+}

@@ -1,0 +1,177 @@
+#include "storage/CMemberWriteQueue.h"
+
+#include "RawArchive.h"
+
+#include "model/core/PropertyDictionary.h"
+#include "storage/CArchiveTransport.h"
+#include "storage/CTransportController.h"
+#include "storage/CTransportDocument.h"
+#include "support/ScopedTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr HRESULT kRefused = E_ACCESSDENIED;
+
+class MemberWriteQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitializePropertyDictionary(); }
+    void TearDown() override { TerminatePropertyDictionary(); }
+
+    // A page member's tree with its own name and a number of buttons.
+    std::unique_ptr<CQ7DataModelItem> PageTree(int n)
+    {
+        std::string xml = "<?xml version='1.0' encoding='UTF-8'?><root><page type=\"page\"><name>Page " +
+                          std::to_string(n) + " &amp; more</name>";
+        for (int b = 0; b < n % 9; ++b)
+            xml += "<button type=\"general\"><na>B" + std::to_string(b) + "</na><lt>" + std::to_string(b * 10) +
+                   "</lt></button>";
+        xml += "</page></root>";
+        std::unique_ptr<CQ7DataModelItem> tree;
+        const VARIANT text = VARIANT::Bstr(xml);
+        EXPECT_EQ(S_OK, controller.ParseText(&text, &tree, nullptr));
+        return tree;
+    }
+
+    struct Told {
+        int member;
+        HRESULT result;
+        bool treeMade;
+    };
+
+    // Writes members 0..count-1 into a new archive through a queue of so
+    // many threads, the even ones with their trees made by the queue, the
+    // one numbered failing refused while its tree is made; what Flush said,
+    // and what each member was told, in order.
+    HRESULT WriteAll(const std::string& path, unsigned threads, int count, int failing, std::vector<Told>* told)
+    {
+        // An empty file becomes the archive, as the save's temporary file does.
+        EXPECT_TRUE(RavlinTestSupport::WriteTextFile(path, ""));
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        EXPECT_EQ(S_OK, controller.RegisterDocument(&record, false, &key));
+        EXPECT_EQ(S_OK, controller.OpenDocument(key, kArchiveAccessReadWrite, kArchiveShareNone));
+        EXPECT_EQ(S_OK, controller.BeginUpdate(key));
+        HRESULT flushed = S_OK;
+        {
+            CMemberWriteQueue queue(controller, key, threads);
+            for (int i = 0; i < count; ++i) {
+                auto finished = [told, i](HRESULT hr, bool made) {
+                    told->push_back({i, hr, made});
+                    return hr;
+                };
+                const std::string name = "Page" + std::to_string(i) + ".xml";
+                if (i % 2 == 1 && i != failing) {
+                    queue.Submit(name, PageTree(i), finished);
+                    continue;
+                }
+                std::shared_ptr<CQ7DataModelItem> made = PageTree(i);
+                queue.Submit(
+                    name,
+                    [made, refuse = i == failing](CQ7DataModelItem* root) {
+                        if (refuse) return kRefused;
+                        root->SetPropertyID(made->PropertyId());
+                        for (std::int32_t c = 0; c < made->ChildCount(); ++c)
+                            root->AddChild(new CQ7DataModelItem(*made->ChildAt(c)));
+                        return S_OK;
+                    },
+                    finished);
+            }
+            flushed = queue.Flush();
+            if (failing >= 0) {
+                // Nothing more goes in once a member has failed.
+                queue.Submit("Late.xml", PageTree(1));
+                EXPECT_EQ(flushed, queue.Flush());
+            }
+        }
+        EXPECT_EQ(S_OK, controller.EndUpdate(key));
+        controller.UnregisterDocument(key);
+        return flushed;
+    }
+
+    // The archive's bytes with the directory entries' times cleared.
+    static std::vector<std::uint8_t> TimelessBytes(const std::string& file)
+    {
+        RawArchiveLayout::RawArchive archive(file);
+        EXPECT_EQ("", archive.Check()) << file;
+        for (const RawArchiveLayout::Member& m : archive.Members()) {
+            RawArchiveLayout::PutU32(archive.bytes, archive.Payload(m.directoryBlock) + 260, 0);
+            RawArchiveLayout::PutU32(archive.bytes, archive.Payload(m.directoryBlock) + 264, 0);
+        }
+        return archive.bytes;
+    }
+
+    RavlinTestSupport::ScopedTempFolder folder;
+    CTransportController controller;
+};
+
+TEST_F(MemberWriteQueueTest, MembersGoInInTheirOrderAsTheTransportWritesThem)
+{
+    // Queued one by one or made on threads: the same archive, each member
+    // the text DoWrite formats for its tree, every member told its result.
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (const unsigned threads : {0u, 1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("queue" + std::to_string(threads) + ".ZU5");
+        std::vector<Told> told;
+        ASSERT_EQ(S_OK, WriteAll(path, threads, 40, -1, &told));
+        ASSERT_EQ(40u, told.size());
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(i, told[static_cast<std::size_t>(i)].member);
+            EXPECT_EQ(S_OK, told[static_cast<std::size_t>(i)].result);
+        }
+        archives.push_back(TimelessBytes(path));
+        const RawArchiveLayout::RawArchive raw(path);
+        const std::vector<RawArchiveLayout::Member> members = raw.Members();
+        ASSERT_EQ(40u, members.size());
+
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        ASSERT_EQ(S_OK, controller.RegisterDocument(&record, true, &key));
+        for (int i = 0; i < 40; ++i) {
+            VARIANT expected;
+            auto tree = PageTree(i);
+            ASSERT_EQ(S_OK, controller.FormatText(kFormatKindXml, &expected, tree.get(), nullptr));
+            VARIANT got;
+            ASSERT_EQ(S_OK, controller.ReadMemberText(key, "Page" + std::to_string(i) + ".xml", &got));
+            EXPECT_EQ(expected.bstrVal(), got.bstrVal()) << i;
+        }
+        controller.UnregisterDocument(key);
+    }
+    EXPECT_TRUE(archives[0] == archives[1]);
+    EXPECT_TRUE(archives[0] == archives[2]);
+}
+
+TEST_F(MemberWriteQueueTest, AFailedMemberEndsTheWritesWithItsResult)
+{
+    // The members before the one whose tree cannot be made are written and
+    // told so; it is told its failure, Flush gives that failure, and no
+    // member after it goes in, whatever the threads made already.
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (const unsigned threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("failing" + std::to_string(threads) + ".ZU5");
+        std::vector<Told> told;
+        EXPECT_EQ(kRefused, WriteAll(path, threads, 30, 12, &told));
+        ASSERT_EQ(13u, told.size());
+        for (int i = 0; i < 12; ++i) EXPECT_EQ(S_OK, told[static_cast<std::size_t>(i)].result) << i;
+        EXPECT_EQ(kRefused, told[12].result);
+        EXPECT_FALSE(told[12].treeMade);
+        const RawArchiveLayout::RawArchive raw(path);
+        std::vector<std::string> names;
+        for (const RawArchiveLayout::Member& m : raw.Members()) names.push_back(m.name);
+        ASSERT_EQ(12u, names.size());
+        for (int i = 0; i < 12; ++i)
+            EXPECT_NE(std::find(names.begin(), names.end(), "Page" + std::to_string(i) + ".xml"), names.end()) << i;
+        archives.push_back(TimelessBytes(path));
+    }
+    EXPECT_TRUE(archives[0] == archives[1]);
+}
+
+}  // namespace
