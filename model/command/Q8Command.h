@@ -219,6 +219,8 @@ public:
     HRESULT GetSecondValueList(VARIANT* out) const;
     HRESULT SetSecondValueList(const VARIANT& list);
     HRESULT SetSecondValueList(VARIANT&& list);
+    // The first read of a packed list builds it in the command: one command
+    // is read from one thread at a time.
     const VARIANT* ValueList() const
     {
         if (!m_extras) return nullptr;
