@@ -47,10 +47,6 @@ public:
     virtual void CloseArchive(const CTransportDocument* document) = 0;
     virtual HRESULT BeginUpdate(const CTransportDocument* document);
     virtual HRESULT EndUpdate(const CTransportDocument* document);
-    // EndUpdate for an archive whose file the caller flushes to the disk
-    // itself before it counts as saved (a temporary file the atomic save
-    // commits): the update's writes go out without a flush of their own.
-    virtual HRESULT EndUpdateUnflushed(const CTransportDocument* document) { return EndUpdate(document); }
     virtual HRESULT AddExternalFile(const CTransportDocument* document, const std::string& path,
                                     CTransportOptions* options) = 0;
     virtual HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName,

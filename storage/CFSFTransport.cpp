@@ -332,21 +332,11 @@ HRESULT CFSFTransport::BeginUpdate(const CTransportDocument* document)
 
 HRESULT CFSFTransport::EndUpdate(const CTransportDocument* document)
 {
-    return EndBatch(document, true);
-}
-
-HRESULT CFSFTransport::EndUpdateUnflushed(const CTransportDocument* document)
-{
-    return EndBatch(document, false);
-}
-
-HRESULT CFSFTransport::EndBatch(const CTransportDocument* document, bool sync)
-{
     if (!IsValidRecord(document)) return E_INVALIDARG;
     ArchiveState* state = Find(document);
     if (state == nullptr) return S_FALSE;
     try {
-        state->file.EndBatch(sync);
+        state->file.EndBatch();
     } catch (const CFileException& e) {
         return FormatError(e);
     }

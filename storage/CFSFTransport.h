@@ -34,7 +34,6 @@ public:
     void CloseArchive(const CTransportDocument* document) override;
     HRESULT BeginUpdate(const CTransportDocument* document) override;
     HRESULT EndUpdate(const CTransportDocument* document) override;
-    HRESULT EndUpdateUnflushed(const CTransportDocument* document) override;
     HRESULT AddExternalFile(const CTransportDocument* document, const std::string& path,
                             CTransportOptions* options) override;
     HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName, const VARIANT& text,
@@ -77,7 +76,6 @@ private:
     };
     class OneCallArchive;
 
-    HRESULT EndBatch(const CTransportDocument* document, bool sync);
     static bool IsValidRecord(const CTransportDocument* document);
     ArchiveState* Find(const CTransportDocument* document);
     // Registers the archive for this one call when it is not registered,

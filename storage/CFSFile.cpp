@@ -601,11 +601,11 @@ void CFSFile::MarkBlockUsed(std::uint32_t n)
 // ---------------------------------------------------------------------------
 // Commit
 
-void CFSFile::LowerAndCommit(bool sync)
+void CFSFile::LowerAndCommit()
 {
     if (m_batchDepth > 0) --m_batchDepth;
     m_commitAllowed = m_batchDepth == 0;
-    if (m_commitAllowed) Commit(sync);
+    if (m_commitAllowed) Commit();
 }
 
 void CFSFile::BeginBatch()
@@ -614,13 +614,13 @@ void CFSFile::BeginBatch()
     m_commitAllowed = false;
 }
 
-void CFSFile::EndBatch(bool sync)
+void CFSFile::EndBatch()
 {
     if (m_batchDepth == 0) return;
-    LowerAndCommit(sync);
+    LowerAndCommit();
 }
 
-void CFSFile::Commit(bool sync)
+void CFSFile::Commit()
 {
     if (m_batchDepth != 0 || !IsWritable()) return;
     if (m_bitmapDirty) TrimFile();
@@ -633,7 +633,7 @@ void CFSFile::Commit(bool sync)
         WriteAt(0, head, kFSHeaderSize);
         m_headerDirty = false;
     }
-    if (sync) Flush();
+    Flush();
 }
 
 std::uint64_t CFSFile::TrimBitmaps(std::vector<BitmapBlock>& bitmaps) noexcept

@@ -87,10 +87,7 @@ public:
     // changes nothing. Whatever a batch holds back is written with it.
     void Compact();
     void BeginBatch();
-    // Ends a batch; its writes go out, and (sync set) are flushed to the
-    // disk. Without the flush the caller makes the file durable itself (the
-    // atomic save's commit flushes the file it renames into place).
-    void EndBatch(bool sync = true);
+    void EndBatch();
 
     // A member name is a plain file name: 1 to 259 bytes, no folder
     // separators, wildcards, control characters or drive prefix, and not
@@ -160,7 +157,7 @@ private:
     void FreeDataBlock(std::uint32_t n);
     void MarkBlockUsed(std::uint32_t n);
     void AdvanceHint(BitmapBlock& bitmap);
-    void Commit(bool sync = true);
+    void Commit();
     void TrimFile();
     // Drops the bitmap blocks at the end that mark nothing but themselves;
     // gives the highest block still in use (0 when none).
@@ -190,7 +187,7 @@ private:
     void ExtractMember(const FSFileEntry& entry, const std::string& folder, std::vector<std::uint8_t>& buffer);
 
     void Raise() { ++m_batchDepth; }
-    void LowerAndCommit(bool sync = true);
+    void LowerAndCommit();
 
     unsigned m_openFlags = 0;
     FSFileHeader m_header;

@@ -245,13 +245,13 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
         CMemberWriteQueue queue(m_controller, state.key, m_saveThreads);
         state.queue = &queue;
         hr = WriteMembers(state);
+        // Every queued member was handed in before a failure on this
+        // thread, so a queued failure is the first of the save.
         const HRESULT queued = queue.Flush();
-        if (hr == S_OK) hr = queued;
+        if (queued != S_OK) hr = queued;
         state.queue = nullptr;
     }
-    // The temporary file is flushed to the disk by the commit that renames
-    // it into place (after the archive's closing compaction, if any).
-    const HRESULT ended = m_controller.EndUpdateUnflushed(state.key);
+    const HRESULT ended = m_controller.EndUpdate(state.key);
     if (hr == S_OK) hr = ended;
     m_manager.NotifyProgress(99, 99, 100, 100, "Panel Write Complete");
     if (hr != S_OK) return hr;

@@ -49,9 +49,6 @@ public:
     void UnregisterDocument(std::int32_t key);
     HRESULT BeginUpdate(std::int32_t key);
     HRESULT EndUpdate(std::int32_t key);
-    // EndUpdate without the flush to the disk, for an archive in a
-    // temporary file that the caller's atomic commit flushes.
-    HRESULT EndUpdateUnflushed(std::int32_t key);
 
     HRESULT DoOpenAndParse(std::int32_t key, const std::string& memberName, std::unique_ptr<CQ7DataModelItem>* tree,
                            CTransportOptions* options);
