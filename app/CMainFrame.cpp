@@ -41,6 +41,7 @@
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
+#include "ui/shell/CSvgPicturesAhead.h"
 #include "ui/shell/CVQInstanceManager.h"
 #include "ui/dialogs/CPanelPropertySheet.h"
 #include "ui/navigator/tree/CChannelMapTree.h"
@@ -69,6 +70,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QStringList>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -205,6 +208,8 @@ CMainFrame::~CMainFrame()
 {
     // The property rows go back to their plain resource list.
     SetResourceSelectionFactory({});
+    // The icons' drawing worker ends with the frame.
+    CSvgPicturesAhead::Instance().Finish();
     // The page windows go with the frame; they tell nobody.
     m_closing = true;
     SavePreferencesAtShutdown();
@@ -740,6 +745,13 @@ void CMainFrame::GoToPane(std::uint32_t id)
 void CMainFrame::ShowCommandIcons()
 {
     UseInstalledIconTheme();
+    // The program's own icons are drawn at the toolbars' size on a worker
+    // while the frame is built, ready for its first paint.
+    QStringList ownIcons;
+    for (const CommandIconRow& row : CommandIconRows())
+        if (row.themeName == nullptr && row.ownName != nullptr) ownIcons.append(OwnIconPath(row.ownName));
+    const int extent = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
+    CSvgPicturesAhead::Instance().Start(ownIcons, QSize(extent, extent));
     for (const CommandIconRow& row : CommandIconRows())
         if (QAction* a = Command(row.id)) a->setIcon(CommandIcon(row.id));
     // Toolbar buttons show their icon; the controls (lists, the zoom box)

@@ -70,6 +70,7 @@ struct CTransferDialogServices;
 
 class CStatusReportDlg;
 class CPropertyPainterDialog;
+class CPropertyClipboard;
 class CSaveAsPanelTypeDlg;
 class CMainFrame : public QMainWindow,
                    public CViewControllerObserver,
@@ -213,8 +214,9 @@ public:
     CPropertiesBar* PropertiesBar() const { return m_propertiesBar; }
     // The Resource Manager while it runs; null otherwise.
     CResManagerDlg* ResourceManager() const { return m_resourceManager; }
-    // The Property Painter tool window (hidden until shown).
-    CPropertyPainterDialog* PropertyPainter() const { return m_painter; }
+    // The Property Painter tool window (hidden until shown), made when first
+    // asked for; null when the program has no property clipboard.
+    CPropertyPainterDialog* PropertyPainter();
     // The open "Edit Sub-Page Sets" editor; null when none.
     Ravlin5::CSubPageSetEditDlg* SubPageSetEditor() const { return m_subPageSetEditor; }
     // The open "Drop-Target Groups" editor; null when none.
@@ -548,7 +550,8 @@ private:
     std::unique_ptr<CSelectionSummaryCache> m_summaryCache;
     std::uint32_t m_contextHelpId = 0;
     CResManagerDlg* m_resourceManager = nullptr;  // on the stack of its command
-    CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made with the frame
+    CPropertyPainterDialog* m_painter = nullptr;  // the Property Painter window, made when first asked for
+    CPropertyClipboard* m_painterClipboard = nullptr;  // the clipboard it shows, while its commands are installed
     Ravlin5::CSubPageSetEditDlg* m_subPageSetEditor = nullptr;  // a child window of the frame
     Ravlin5::CDropGroupsDlg* m_dropGroupEditor = nullptr;  // a child window of the frame
     std::unique_ptr<CResourceServices> m_resourceServices;

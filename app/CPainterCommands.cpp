@@ -23,20 +23,31 @@ void CMainFrame::InstallPainterCommands()
     CPropertyClipboard* clipboard = m_application.GetPropertyClipboard();
     if (clipboard == nullptr) return;
     clipboard->Attach(this);
-    m_painter = new CPropertyPainterDialog(clipboard, m_application.GetViewController(), m_application.GetDocManager(),
-                                           m_application.Settings(), this);
+    m_painterClipboard = clipboard;
+    // The window stays hidden until it is asked for, so it is made after the
+    // frame's first paint (or when it is first needed before).
+    CallAfterFirstPaint([this] { PropertyPainter(); });
+    Handle(ID_VIEW_PROPERTY_PAINTER, [this] {
+        CPropertyPainterDialog* painter = PropertyPainter();
+        if (painter == nullptr) return;
+        painter->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        painter->show();
+        painter->raise();
+        painter->activateWindow();
+    });
+}
+
+CPropertyPainterDialog* CMainFrame::PropertyPainter()
+{
+    if (m_painter != nullptr || m_painterClipboard == nullptr) return m_painter;
+    m_painter = new CPropertyPainterDialog(m_painterClipboard, m_application.GetViewController(),
+                                           m_application.GetDocManager(), m_application.Settings(), this);
     m_painter->List()->setupPagesEnabled = [this] {
         const CPreferences* preferences = m_application.GetPreferences();
         return preferences != nullptr && preferences->GetSetupPageDesigner();
     };
     m_painter->hide();
-    Handle(ID_VIEW_PROPERTY_PAINTER, [this] {
-        if (m_painter == nullptr) return;
-        m_painter->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        m_painter->show();
-        m_painter->raise();
-        m_painter->activateWindow();
-    });
+    return m_painter;
 }
 
 void CMainFrame::UninstallPainterCommands()
@@ -44,7 +55,9 @@ void CMainFrame::UninstallPainterCommands()
     // The window writes its settings and lets go of the clipboard first.
     delete m_painter;
     m_painter = nullptr;
-    if (CPropertyClipboard* clipboard = m_application.GetPropertyClipboard()) clipboard->Detach(this);
+    CPropertyClipboard* clipboard = m_painterClipboard;
+    m_painterClipboard = nullptr;
+    if (clipboard != nullptr) clipboard->Detach(this);
 }
 
 void CMainFrame::OnPropertyClipboardChanged(CQ7DataModelItem* tree, const CTargID& source)
@@ -57,8 +70,8 @@ void CMainFrame::OnPropertyClipboardChanged(CQ7DataModelItem* tree, const CTargI
     QWidget* focus = QApplication::focusWidget();
     const bool inPainter = m_painter != nullptr && focus != nullptr && m_painter->isAncestorOf(focus);
     if (vc != nullptr && vc->GetEditMode() == kGrabTool && !keepTool && !inPainter) vc->SetEditMode(kPaintTool);
-    if (m_painter != nullptr && m_painter->isHidden()) {
-        m_painter->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        m_painter->show();
+    if (CPropertyPainterDialog* painter = PropertyPainter(); painter != nullptr && painter->isHidden()) {
+        painter->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        painter->show();
     }
 }

@@ -68,7 +68,19 @@ void CQtPageViewWidget::InvalidateClientRect(const RECT& rect, bool erase)
     m_outlines.clear();
 }
 
-void CQtPageViewWidget::UpdateNow() { repaint(); }
+void CQtPageViewWidget::UpdateNow()
+{
+    // Before the widget's first paint nothing of it is on the screen, and
+    // that paint, which comes with its window's, draws what a paint now
+    // would: the request waits for it. (A paint now would paint every
+    // waiting widget of the window once, and the window's first paint all
+    // of them again.)
+    if (!m_painted) {
+        update();
+        return;
+    }
+    repaint();
+}
 
 void CQtPageViewWidget::ResizeWindow(std::int32_t width, std::int32_t height)
 {
@@ -212,6 +224,7 @@ void CQtPageViewWidget::DrawOutline(const RECT& rect)
 
 void CQtPageViewWidget::paintEvent(QPaintEvent*)
 {
+    m_painted = true;
     QPainter painter(this);
     if (m_view == nullptr || m_view->MainSurface() < 0) {
         painter.fillRect(rect(), palette().color(QPalette::Window));

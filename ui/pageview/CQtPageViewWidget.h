@@ -61,6 +61,7 @@ private:
     QTimer m_timer;
     std::int32_t m_timerId = 0;
     QImage m_frame;
+    bool m_painted = false;  // painted once: UpdateNow paints at once
     std::vector<RECT> m_outlines;
     POINT m_mouse{};
     bool m_primaryDown = false;

@@ -105,7 +105,12 @@ std::size_t CThumbnailWorker::PendingCount() const
 
 void CThumbnailWorker::Stop()
 {
-    m_stop = true;
+    {
+        // Set under the lock: a worker between its check of the flag and its
+        // wait would otherwise miss the wake-up below and never end.
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stop = true;
+    }
     // An idle-class thread may wait long for a processor on a busy machine:
     // it gets the normal class back, so that it sees the flag soon.
     if (m_thread.joinable()) {

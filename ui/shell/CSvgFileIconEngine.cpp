@@ -1,5 +1,7 @@
 #include "ui/shell/CSvgFileIconEngine.h"
 
+#include "ui/shell/CSvgPicturesAhead.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -27,6 +29,19 @@ QSvgRenderer& CSvgFileIconEngine::Renderer()
     return *m_drawn->renderer;
 }
 
+QImage CSvgFileIconEngine::DrawPicture(QSvgRenderer& renderer, const QSize& size)
+{
+    QSize actual = renderer.defaultSize();
+    if (!actual.isNull()) actual.scale(size, Qt::KeepAspectRatio);
+    if (actual.isEmpty()) return {};
+    QImage image(actual, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0x00000000);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return image;
+}
+
 QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
 {
     // One file draws both states alike: the pictures are kept by size and mode.
@@ -43,17 +58,15 @@ QPixmap CSvgFileIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::S
             const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, drawn, &option);
             if (!generated.isNull()) drawn = generated;
         }
-    } else if (QSvgRenderer& renderer = Renderer(); renderer.isValid()) {
-        QSize actual = renderer.defaultSize();
-        if (!actual.isNull()) actual.scale(size, Qt::KeepAspectRatio);
-        if (!actual.isEmpty()) {
-            QImage image(actual, QImage::Format_ARGB32_Premultiplied);
-            image.fill(0x00000000);
-            QPainter painter(&image);
-            renderer.render(&painter);
-            painter.end();
-            drawn = QPixmap::fromImage(image);
+    } else {
+        // Drawn ahead on the start-up's worker, or drawn now.
+        QImage picture;
+        if (CSvgPicturesAhead::Instance().Take(m_drawn->fileName, size, &picture)) {
+            m_drawn->drawnAhead = m_drawn->drawnAhead || !picture.isNull();
+        } else if (QSvgRenderer& renderer = Renderer(); renderer.isValid()) {
+            picture = DrawPicture(renderer, size);
         }
+        if (!picture.isNull()) drawn = QPixmap::fromImage(picture);
     }
     m_drawn->pixmaps.emplace(key, drawn);
     return drawn;
@@ -73,7 +86,7 @@ void CSvgFileIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode
     painter->drawPixmap(rect, pixmap(size, mode, state));
 }
 
-bool CSvgFileIconEngine::isNull() { return !Renderer().isValid(); }
+bool CSvgFileIconEngine::isNull() { return !m_drawn->drawnAhead && !Renderer().isValid(); }
 
 QString CSvgFileIconEngine::key() const { return QStringLiteral("CSvgFileIconEngine"); }
 

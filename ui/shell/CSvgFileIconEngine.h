@@ -23,6 +23,10 @@ public:
 
     // The icon of the SVG file (a path or a resource path).
     static QIcon FromFile(const QString& fileName);
+    // The normal picture of a valid renderer's file at the size (the
+    // picture scaled into it keeping its aspect ratio); null when it has no
+    // size. Safe on any thread.
+    static QImage DrawPicture(QSvgRenderer& renderer, const QSize& size);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -37,6 +41,7 @@ private:
     struct Drawn {
         QString fileName;
         std::unique_ptr<QSvgRenderer> renderer;
+        bool drawnAhead = false;  // a picture came from the worker: the file is valid
         std::map<std::tuple<int, int, int>, QPixmap> pixmaps;
         ~Drawn();
     };

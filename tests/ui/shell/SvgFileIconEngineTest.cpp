@@ -2,6 +2,7 @@
 // the file, in every mode and at square and other sizes, and parses the file
 // once for all of them.
 #include "ui/shell/CSvgFileIconEngine.h"
+#include "ui/shell/CSvgPicturesAhead.h"
 
 #include <QFile>
 #include <QImage>
@@ -94,6 +95,51 @@ TEST(SvgFileIconEngine, AMissingOrBrokenFileGivesANullIcon)
         EXPECT_TRUE(icon.pixmap(QSize(16, 16)).isNull());
         EXPECT_EQ(icon.actualSize(QSize(16, 16)), QSize());
     }
+}
+
+// Pictures drawn ahead on the worker are the ones the engine draws itself:
+// an icon of a file drawn ahead draws what Qt's engine draws in every mode,
+// the picture is handed over once, and a size or file not drawn ahead (or a
+// broken file) is drawn by the engine as before.
+TEST(SvgFileIconEngine, PicturesDrawnAheadAreTheEnginesOwn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList paths;
+    for (const SvgRow& file : kFiles) {
+        paths.append(folder.filePath(QString::fromLatin1(file.name) + QStringLiteral(".svg")));
+        QFile out(paths.back());
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.text);
+    }
+    const QString broken = folder.filePath(QStringLiteral("broken.svg"));
+    {
+        QFile out(broken);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<svg xmlns=\"http://www.w3.org/2000/svg\"");
+    }
+    CSvgPicturesAhead& ahead = CSvgPicturesAhead::Instance();
+    const QSize size(24, 24);
+    ahead.Start(paths + QStringList{broken}, size);
+    ahead.Wait();
+    QImage picture;
+    EXPECT_FALSE(ahead.Take(paths[0], QSize(16, 16), &picture));  // another size
+    EXPECT_TRUE(ahead.Take(broken, size, &picture));
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_TRUE(CSvgFileIconEngine::FromFile(broken).pixmap(size).isNull());
+    const QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Selected};
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QIcon qts(path);
+        const QIcon ours = CSvgFileIconEngine::FromFile(path);  // takes the picture drawn ahead
+        for (const QIcon::Mode mode : modes) EXPECT_EQ(Pixels(ours.pixmap(size, mode)), Pixels(qts.pixmap(size, mode)));
+        EXPECT_FALSE(ours.isNull());
+        EXPECT_FALSE(ahead.Take(path, size, &picture));  // handed over once
+        // A second icon of the file draws it itself, alike.
+        EXPECT_EQ(Pixels(CSvgFileIconEngine::FromFile(path).pixmap(size)), Pixels(qts.pixmap(size)));
+    }
+    ahead.Finish();
+    EXPECT_FALSE(ahead.Take(paths[0], size, &picture));
 }
 
 }  // namespace
