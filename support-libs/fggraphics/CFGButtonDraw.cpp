@@ -32,6 +32,7 @@ constexpr const char* kTraceFile = "FGButton";
 // colour buffer, so that a picture composed meanwhile does not take them.
 struct PictureRows {
     const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
     std::vector<std::pair<std::int32_t, std::int32_t>> runs;
 };
 PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
@@ -39,6 +40,30 @@ PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
 const PictureRows* RowsOf(const unsigned char* colour)
 {
     return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
+}
+
+const PictureRows* RowsOfAlpha(const unsigned char* alpha)
+{
+    return g_pictureRows != nullptr && g_pictureRows->alpha == alpha ? g_pictureRows : nullptr;
+}
+
+// Calls draw(top, bottom, y) for the part of a source rectangle of rows
+// [top, bottom) placed with its first row on picture row y that lands on
+// rows reaching the surface (all of it when every row does).
+template <typename F>
+void ForRowsReached(const PictureRows* rows, std::int32_t top, std::int32_t bottom, std::int32_t y, F&& draw)
+{
+    if (rows == nullptr) {
+        draw(top, bottom, y);
+        return;
+    }
+    const std::int64_t dy = static_cast<std::int64_t>(y) - top;
+    for (const auto& run : rows->runs) {
+        const std::int64_t from = std::max<std::int64_t>(top, run.first - dy);
+        const std::int64_t to = std::min<std::int64_t>(bottom, run.second - dy);
+        if (from < to)
+            draw(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(from + dy));
+    }
 }
 
 // A plain solid fill that is the picture's first layer waits until the next
@@ -452,6 +477,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         const CFGSurface* target = kit.GetSurface(kit.CurrentSurface());
         if (target != nullptr && useScratch) {
             rows.colour = pictureBuffers->colour;
+            rows.alpha = pictureBuffers->alpha;
             for (std::int32_t r = 0; r < pictureBuffers->height;) {
                 const auto sampled = [&](std::int32_t row) {
                     const std::int64_t y = static_cast<std::int64_t>(view.bottom) - row;
@@ -798,19 +824,24 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
         if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
             piece.buffer = nullptr;
     }
+    const PictureRows* rows = RowsOfAlpha(alpha);
     for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
         const BorderTile& t = run.tile;
         const auto& p = pieces[static_cast<std::size_t>(t.piece)];
         if (run.count == 1) {
-            CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, t.top, t.right,
-                             t.bottom, t.x, t.y);
+            ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+                CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, top, t.right,
+                                 bottom, t.x, y);
+            });
             continue;
         }
         const std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
         const std::int32_t w = run.across ? p.width * run.count : p.width;
         const std::int32_t h = run.across ? p.height : p.height * run.count;
         if (!strip.empty())
-            CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, 0, w, h, t.x, t.y);
+            ForRowsReached(rows, 0, h, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+                CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, top, w, bottom, t.x, y);
+            });
     }
 }
 
@@ -830,6 +861,7 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
     // Each piece is tinted once, however many tiles of it the edges take.
+    const PictureRows* rows = RowsOf(colour);
     std::array<Picture, CBorderDef::PieceCount> tinted;
     std::array<bool, CBorderDef::PieceCount> tintTried{};
     for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
@@ -848,16 +880,20 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
         }
         const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
         if (run.count == 1) {
-            BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
-                           t.top, t.right, t.bottom, t.x, t.y, 1);
+            ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+                BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
+                               top, t.right, bottom, t.x, y, 1);
+            });
             continue;
         }
         std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
         std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
         const std::int32_t w = run.across ? pw * run.count : pw;
         const std::int32_t h = run.across ? ph : ph * run.count;
-        BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
-                       size.width, size.height, 0, 0, w, h, t.x, t.y, 1);
+        ForRowsReached(rows, 0, h, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
+                           size.width, size.height, 0, top, w, bottom, t.x, y, 1);
+        });
     }
 }
 
