@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButtonParts.h"
+#include "support-libs/fggraphics/CFGSurface.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/FGUtility.h"
@@ -452,6 +453,12 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     // A picture whose first layer is the fill needs no clearing: the fill
     // writes every byte of it.
     const bool fillFirst = state != nullptr && order.front() == 1;
+    // Rows of the kept buffers still lent to the surface are settled before
+    // the buffers change.
+    CFGSurface* const onto = kit.GetSurface(kit.CurrentSurface());
+    if (onto != nullptr && !scratch.inUse && scratch.picture.colour != nullptr)
+        onto->SettleRowsLentFrom(scratch.picture.colour, static_cast<std::size_t>(scratch.picture.width)
+                                                             * static_cast<std::size_t>(scratch.picture.height) * 3);
     const bool scratchFits = visible && !scratch.inUse && width * height <= kScratchMaxPixels;
     const bool kept = scratchFits && scratch.picture.width == width && scratch.picture.height == height;
     bool ready = false;
@@ -609,6 +616,13 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         if (showInfo)
             DrawInfoOverlay(picture.colour, picture.alpha, size);
 
+        // Only the kept buffers outlive this drawing: rows of others are
+        // never lent to the surface.
+        const bool takesRows = onto != nullptr && onto->TakesLentPictureRows();
+        const bool lendable = pictureBuffers == &scratch.picture && part.left == view.left && part.top == view.top
+            && part.right == view.right && part.bottom == view.bottom;
+        if (takesRows && !lendable)
+            onto->SetTakesLentPictureRows(false);
         if (part.left == view.left && part.top == view.top && part.right == view.right && part.bottom == view.bottom) {
             kit.MoveTo(view.left, view.bottom);
             kit.DisplayImageAlpha(picture.colour, picture.alpha, size.width, size.height);
@@ -625,6 +639,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             FreeImageBuffer(&colour);
             FreeImageBuffer(&alpha);
         }
+        if (takesRows)
+            onto->SetTakesLentPictureRows(true);
         DrawSelection();
     }
     g_pictureRows = outerRows;

@@ -161,7 +161,7 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
     const int dw = target.width(), dh = target.height();
     if (dw == w && dh == h) {
         for (int y = 0; y < dh; ++y) {
-            const std::uint8_t* from = surface.PixelAt(0, y);
+            const std::uint8_t* from = surface.RowToRead(y);
             std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
             for (int x = 0; x < dw; ++x, from += 3, to += 3) {
                 to[0] = from[2];
@@ -211,8 +211,8 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #endif
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* upper = surface.PixelAt(0, row.first);
-        const std::uint8_t* lower = surface.PixelAt(0, row.second);
+        const std::uint8_t* upper = surface.RowToRead(row.first);
+        const std::uint8_t* lower = surface.RowToRead(row.second);
         const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
         const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
@@ -570,15 +570,21 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
         // Scaled down, the picture's filter reads only some rows of the
         // surface: only those are drawn.
         surface->SetSampledRows(fits ? std::vector<bool>() : SampledRows(w, h, box, offsetX, offsetY));
+        // The checkerboard rows are lent to the surface rather than copied
+        // in, and so are the button picture's opaque rows: the picture is
+        // read below, before anything is drawn again.
         const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
         for (std::int32_t y = 0; y < h; ++y)
             if (surface->IsRowSampled(y))
-                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+                surface->LendRow(y, ((y / square) % 2 == 0 ? even : odd).data());
+        surface->SetTakesLentPictureRows(true);
         m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
         if (fits)
             CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
         else
             CopySurfaceInto(*surface, w, h, picture, FittedTarget(box, offsetX, offsetY));
+        surface->SetTakesLentPictureRows(false);
+        surface->ForgetLentRows();
         surface->SetSampledRows({});
     } else {
         surface = nullptr;
