@@ -123,6 +123,10 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
     const __m256i ky = _mm256_set1_epi16(static_cast<std::int16_t>(keepY));
     const __m256i ty = _mm256_set1_epi16(static_cast<std::int16_t>(takeY));
     const __m256i lowByte = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
+    // Blue, green, red of each half turned to red, green, blue in its first
+    // three bytes.
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int p = 0; p < pairs; ++p, to += 6) {
         const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
         const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
@@ -137,15 +141,18 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
         const __m256i h = _mm256_add_epi16(high, _mm256_srli_si256(high, 6));
         const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
         const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
-        const __m256i packed = _mm256_packus_epi16(r, r);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
         const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
         const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
-        to[0] = static_cast<std::uint8_t>(a >> 16);
-        to[1] = static_cast<std::uint8_t>(a >> 8);
-        to[2] = static_cast<std::uint8_t>(a);
-        to[3] = static_cast<std::uint8_t>(b >> 16);
-        to[4] = static_cast<std::uint8_t>(b >> 8);
-        to[5] = static_cast<std::uint8_t>(b);
+        // Four bytes a pixel, each store's last byte overwritten by the next
+        // pixel's; the last pair writes its six bytes only.
+        if (p + 1 < pairs) {
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + 3, &b, 4);
+        } else {
+            std::memcpy(to, &a, 3);
+            std::memcpy(to + 3, &b, 3);
+        }
     }
 }
 
