@@ -249,6 +249,59 @@ std::vector<unsigned char> RepeatMask(const unsigned char* mask, std::int32_t w,
     return out;
 }
 
+// What a border layer was prepared from: the pieces' buffers, sizes and
+// bytes, the tint and the picture size. Every state of a button mostly has
+// the same, so the prepared layer is kept while the next one matches.
+struct BorderKey {
+    std::vector<const unsigned char*> buffers;
+    std::vector<std::int32_t> numbers;
+    std::vector<unsigned char> bytes;
+
+    void AddPiece(const FGButtonParts::PieceView& piece, std::size_t bytesPerRow)
+    {
+        buffers.push_back(piece.buffer);
+        numbers.push_back(piece.width);
+        numbers.push_back(piece.height);
+        if (piece.buffer != nullptr && piece.width > 0 && piece.height > 0)
+            bytes.insert(bytes.end(), piece.buffer, piece.buffer + bytesPerRow * static_cast<std::size_t>(piece.height));
+    }
+    bool operator==(const BorderKey&) const = default;
+};
+
+// One blend or cut-out of a prepared border layer: a source (a piece, its
+// tinted copy or a strip of copies) and the rectangle of it that is placed.
+struct PreparedTile {
+    unsigned char* colour = nullptr;
+    unsigned char* alpha = nullptr;
+    std::int32_t width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0, x = 0, y = 0;
+};
+
+struct PreparedBorder {
+    bool valid = false;
+    BorderKey key;
+    std::vector<PreparedTile> tiles;
+    std::vector<std::vector<unsigned char>> owned;  // tinted pieces and strips
+
+    unsigned char* Own(std::vector<unsigned char>&& bytes)
+    {
+        owned.push_back(std::move(bytes));
+        return owned.back().data();
+    }
+};
+
+// Guarded by the render mutex.
+PreparedBorder& PreparedColourBorder()
+{
+    static PreparedBorder kept;
+    return kept;
+}
+
+PreparedBorder& PreparedCutOut()
+{
+    static PreparedBorder kept;
+    return kept;
+}
+
 }  // namespace
 
 namespace FGButtonParts {
@@ -831,34 +884,46 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    // A piece whose mask cuts nothing is left out.
-    for (auto& piece : pieces) {
-        if (piece.buffer == nullptr)
-            continue;
-        const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
-            * static_cast<std::size_t>(std::max(piece.height, 0));
-        if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
-            piece.buffer = nullptr;
+    BorderKey key;
+    key.numbers = {size.width, size.height};
+    for (const auto& piece : pieces)
+        key.AddPiece(piece, (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8);
+    PreparedBorder& prepared = PreparedCutOut();
+    if (!prepared.valid || !(prepared.key == key)) {
+        prepared.valid = false;
+        prepared.tiles.clear();
+        prepared.owned.clear();
+        // A piece whose mask cuts nothing is left out.
+        for (auto& piece : pieces) {
+            if (piece.buffer == nullptr)
+                continue;
+            const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
+                * static_cast<std::size_t>(std::max(piece.height, 0));
+            if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
+                piece.buffer = nullptr;
+        }
+        for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+            const BorderTile& t = run.tile;
+            const auto& p = pieces[static_cast<std::size_t>(t.piece)];
+            if (run.count == 1) {
+                prepared.tiles.push_back({p.buffer, nullptr, p.width, p.height, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                continue;
+            }
+            std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
+            const std::int32_t w = run.across ? p.width * run.count : p.width;
+            const std::int32_t h = run.across ? p.height : p.height * run.count;
+            if (!strip.empty())
+                prepared.tiles.push_back({prepared.Own(std::move(strip)), nullptr, w, h, 0, 0, w, h, t.x, t.y});
+        }
+        prepared.key = std::move(key);
+        prepared.valid = true;
     }
     const PictureRows* rows = RowsOfAlpha(alpha);
-    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
-        const BorderTile& t = run.tile;
-        const auto& p = pieces[static_cast<std::size_t>(t.piece)];
-        if (run.count == 1) {
-            ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-                CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, top, t.right,
-                                 bottom, t.x, y);
-            });
-            continue;
-        }
-        const std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
-        const std::int32_t w = run.across ? p.width * run.count : p.width;
-        const std::int32_t h = run.across ? p.height : p.height * run.count;
-        if (!strip.empty())
-            ForRowsReached(rows, 0, h, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-                CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, top, w, bottom, t.x, y);
-            });
-    }
+    for (const PreparedTile& t : prepared.tiles)
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, top, t.right, bottom,
+                             t.x, y);
+        });
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -876,41 +941,62 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
-    // Each piece is tinted once, however many tiles of it the edges take.
-    const PictureRows* rows = RowsOf(colour);
-    std::array<Picture, CBorderDef::PieceCount> tinted;
-    std::array<bool, CBorderDef::PieceCount> tintTried{};
-    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
-        const BorderTile& t = run.tile;
-        const auto k = static_cast<std::size_t>(t.piece);
-        unsigned char* source = pieces[k].buffer;
-        if (masks[k].buffer != nullptr) {
-            if (!tintTried[k]) {
-                tintTried[k] = true;
-                TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width, pieces[k].height, tint,
-                          &tinted[k].colour);
-            }
-            source = tinted[k].colour;
-            if (source == nullptr)
-                continue;
-        }
-        const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
-        if (run.count == 1) {
-            ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-                BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
-                               top, t.right, bottom, t.x, y, 1);
-            });
-            continue;
-        }
-        std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
-        std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
-        const std::int32_t w = run.across ? pw * run.count : pw;
-        const std::int32_t h = run.across ? ph : ph * run.count;
-        ForRowsReached(rows, 0, h, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-            BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
-                           size.width, size.height, 0, top, w, bottom, t.x, y, 1);
-        });
+    BorderKey key;
+    key.numbers = {size.width, size.height, static_cast<std::int32_t>(tint)};
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::size_t w = static_cast<std::size_t>(std::max(pieces[k].width, 0));
+        key.AddPiece(pieces[k], 3 * w);
+        // The transparency and tint mask of a piece have its size.
+        key.AddPiece({transparency[k].buffer, pieces[k].width, pieces[k].height}, w);
+        key.AddPiece({masks[k].buffer, pieces[k].width, pieces[k].height}, w);
     }
+    PreparedBorder& prepared = PreparedColourBorder();
+    if (!prepared.valid || !(prepared.key == key)) {
+        prepared.valid = false;
+        prepared.tiles.clear();
+        prepared.owned.clear();
+        // Each piece is tinted once, however many tiles of it the edges take.
+        std::array<unsigned char*, CBorderDef::PieceCount> tinted{};
+        std::array<bool, CBorderDef::PieceCount> tintTried{};
+        for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+            const BorderTile& t = run.tile;
+            const auto k = static_cast<std::size_t>(t.piece);
+            const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
+            unsigned char* source = pieces[k].buffer;
+            if (masks[k].buffer != nullptr) {
+                if (!tintTried[k]) {
+                    tintTried[k] = true;
+                    Picture mixed;
+                    if (SUCCEEDED(TintPiece(pieces[k].buffer, masks[k].buffer, pw, ph, tint, &mixed.colour))
+                        && mixed.colour != nullptr)
+                        tinted[k] = prepared.Own(std::vector<unsigned char>(
+                            mixed.colour, mixed.colour + 3 * static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph)));
+                }
+                source = tinted[k];
+                if (source == nullptr)
+                    continue;
+            }
+            if (run.count == 1) {
+                prepared.tiles.push_back(
+                    {source, transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                continue;
+            }
+            std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
+            std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+            const std::int32_t w = run.across ? pw * run.count : pw;
+            const std::int32_t h = run.across ? ph : ph * run.count;
+            unsigned char* stripA = stripAlpha.empty() ? nullptr : prepared.Own(std::move(stripAlpha));
+            prepared.tiles.push_back({prepared.Own(std::move(stripColour)), stripA, w, h, 0, 0, w, h, t.x, t.y});
+        }
+        prepared.key = std::move(key);
+        prepared.valid = true;
+    }
+    const PictureRows* rows = RowsOf(colour);
+    for (const PreparedTile& t : prepared.tiles)
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, top,
+                           t.right, bottom, t.x, y, 1);
+        });
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)
