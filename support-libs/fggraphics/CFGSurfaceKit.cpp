@@ -130,7 +130,17 @@ inline std::size_t RunOf(const std::uint8_t* p, std::size_t n, std::uint8_t valu
 
 inline bool AllOpaque(const std::uint8_t* alpha, std::size_t n) noexcept
 {
-    return RunOf(alpha, n, 255) == n;
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint64_t v[4];
+        std::memcpy(v, alpha + i, sizeof v);
+        if ((v[0] & v[1] & v[2] & v[3]) != ~std::uint64_t{0})
+            return false;
+    }
+    for (; i < n; ++i)
+        if (alpha[i] != 255)
+            return false;
+    return true;
 }
 
 // A weight of 255 gives the top pixel and one of 0 keeps the bottom one

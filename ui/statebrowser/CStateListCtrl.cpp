@@ -142,14 +142,15 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
         const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
         const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
         const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
-        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
-        const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
+        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
         // Four bytes a pixel, each store's last byte overwritten by the next
         // pixel's; the last pair writes its six bytes only.
         if (p + 1 < pairs) {
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + 3, &b, 4);
+            _mm_storeu_si32(to, left);
+            _mm_storeu_si32(to + 3, right);
         } else {
+            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
+            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
             std::memcpy(to, &a, 3);
             std::memcpy(to + 3, &b, 3);
         }
@@ -580,7 +581,16 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
         // The checkerboard rows are lent to the surface rather than copied
         // in, and so are the button picture's opaque rows: the picture is
         // read below, before anything is drawn again.
-        const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
+        // Kept for the last width and square size, as every state of a list
+        // has the same (one worker per list).
+        thread_local std::int32_t keptWidth = -1, keptSquare = -1;
+        thread_local std::vector<std::uint8_t> even, odd;
+        if (keptWidth != w || keptSquare != square) {
+            even = rowOf(false);
+            odd = rowOf(true);
+            keptWidth = w;
+            keptSquare = square;
+        }
         for (std::int32_t y = 0; y < h; ++y)
             if (surface->IsRowSampled(y))
                 surface->LendRow(y, ((y / square) % 2 == 0 ? even : odd).data());
