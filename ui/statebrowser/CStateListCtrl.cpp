@@ -73,6 +73,9 @@ struct FilterPlan {
     std::vector<std::array<std::int16_t, 8>> weights;
     std::vector<std::uint32_t> starts;
     int vectorColumns = 0;
+    // Every vector column mixes its two neighbours half and half (as a
+    // button of twice or four times the thumbnail's size has it).
+    bool halfColumns = false;
 };
 
 const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
@@ -99,6 +102,8 @@ const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
             && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
             plan.vectorColumns = x + 1;
     }
+    plan.halfColumns = std::all_of(plan.columns.begin(), plan.columns.begin() + plan.vectorColumns,
+                                   [](const Tap& column) { return column.weight == 128; });
     return plan;
 }
 
@@ -145,6 +150,38 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
         const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
         // Four bytes a pixel, each store's last byte overwritten by the next
         // pixel's; the last pair writes its six bytes only.
+        if (p + 1 < pairs) {
+            _mm_storeu_si32(to, left);
+            _mm_storeu_si32(to + 3, right);
+        } else {
+            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
+            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
+            std::memcpy(to, &a, 3);
+            std::memcpy(to + 3, &b, 3);
+        }
+    }
+}
+
+// The same where both rows and both columns weigh 128: each channel
+// ((a + b) x 128 x 128 + (c + d) x 128 x 128 + 32768) >> 16 is
+// (a + b + c + d + 2) >> 2.
+__attribute__((target("avx2"))) void FilterHalfPairsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                          const std::uint32_t* starts, int pairs, std::uint8_t* to)
+{
+    const __m256i two = _mm256_set1_epi16(2);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (int p = 0; p < pairs; ++p, to += 6) {
+        const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
+        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
+        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m256i v = _mm256_add_epi16(_mm256_cvtepu8_epi16(u8), _mm256_cvtepu8_epi16(l8));
+        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(v, _mm256_srli_si256(v, 6)), two);
+        const __m256i r = _mm256_srli_epi16(sum, 2);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
+        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
         if (p + 1 < pairs) {
             _mm_storeu_si32(to, left);
             _mm_storeu_si32(to + 3, right);
@@ -229,7 +266,10 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #ifdef RVL_STATE_FILTER_WIDE
         if (wide) {
             const int pairs = vectorColumns / 2;
-            FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
+            if (plan.halfColumns && row.weight == 128)
+                FilterHalfPairsWide(upper, lower, starts.data(), pairs, to);
+            else
+                FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
             x = 2 * pairs;
             to += 6 * pairs;
         }
