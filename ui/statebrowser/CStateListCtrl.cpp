@@ -258,6 +258,19 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
         const Tap& row = rows[static_cast<std::size_t>(y)];
         const std::uint8_t* upper = surface.RowToRead(row.first);
         const std::uint8_t* lower = surface.RowToRead(row.second);
+#if defined(__SSE2__)
+        // The next target row's surface rows are fetched meanwhile (lent
+        // rows lie apart in memory, out of the processor's own look-ahead).
+        if (y + 1 < dh) {
+            const Tap& next = rows[static_cast<std::size_t>(y) + 1];
+            const char* nextUpper = reinterpret_cast<const char*>(surface.RowToRead(next.first));
+            const char* nextLower = reinterpret_cast<const char*>(surface.RowToRead(next.second));
+            for (std::size_t at = 0; at < static_cast<std::size_t>(w) * 3; at += 64) {
+                _mm_prefetch(nextUpper + at, _MM_HINT_T0);
+                _mm_prefetch(nextLower + at, _MM_HINT_T0);
+            }
+        }
+#endif
         const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
         const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
