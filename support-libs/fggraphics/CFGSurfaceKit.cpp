@@ -131,12 +131,15 @@ inline std::size_t RunOf(const std::uint8_t* p, std::size_t n, std::uint8_t valu
 inline bool AllOpaque(const std::uint8_t* alpha, std::size_t n) noexcept
 {
     std::size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        std::uint64_t v[4];
-        std::memcpy(v, alpha + i, sizeof v);
-        if ((v[0] & v[1] & v[2] & v[3]) != ~std::uint64_t{0})
-            return false;
-    }
+#if defined(__SSE2__)
+    // Every 16 bytes and-ed together: all of them 255 leaves all bits set.
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    __m128i all = ones;
+    for (; i + 16 <= n; i += 16)
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) != 0xFFFF)
+        return false;
+#endif
     for (; i < n; ++i)
         if (alpha[i] != 255)
             return false;

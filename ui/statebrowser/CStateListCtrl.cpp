@@ -509,7 +509,11 @@ void CStateListCtrl::ResetRenderCounts()
 
 bool CStateListCtrl::IsRenderIdle() const
 {
-    std::lock_guard<std::recursive_mutex> data(m_data);
+    // The worker holds the data lock while it takes and renders a picture:
+    // then it is busy, and the caller does not wait for it.
+    std::unique_lock<std::recursive_mutex> data(m_data, std::try_to_lock);
+    if (!data.owns_lock())
+        return false;
     return m_queue.empty() && !m_rendering;
 }
 

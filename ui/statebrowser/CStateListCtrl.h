@@ -144,7 +144,8 @@ public:
     std::map<std::int32_t, int> RenderCounts() const;
     int RenderCount() const;
     void ResetRenderCounts();
-    // True once the queue is empty and no picture is being rendered.
+    // True once the queue is empty and no picture is being rendered; false
+    // without waiting while the worker holds the data lock.
     bool IsRenderIdle() const;
 
     // The state commands while the list has the command focus: whether the
