@@ -723,6 +723,59 @@ void BlendColourPixels(const unsigned char* colour, const unsigned char* coverag
     }
 }
 
+#ifdef RVL_HAVE_WIDE_BLEND
+// The same, sixteen pixels at a time where the destination is opaque (the
+// colour blended as a source of sixteen such pixels, by the rule over an
+// opaque destination, which keeps the alpha); other pixels one by one.
+__attribute__((target("avx2"))) void BlendColourPixelsWide(const unsigned char* colour, const unsigned char* coverage,
+                                                            const unsigned char* scale, unsigned char* d,
+                                                            unsigned char* destAlpha, std::size_t count)
+{
+    unsigned char pattern[48];
+    for (int p = 0; p < 16; ++p)
+        std::memcpy(pattern + 3 * p, colour, 3);
+    const __m128i k255 = _mm_set1_epi8(static_cast<char>(0xFF));
+    unsigned char mapped[16];
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const unsigned char* cover = coverage + i;
+        if (scale != nullptr) {
+            for (int p = 0; p < 16; ++p)
+                mapped[p] = scale[cover[p]];
+            cover = mapped;
+        }
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF)
+            continue;  // nothing covered
+        const __m128i da = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destAlpha + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(da, k255)) == 0xFFFF) {
+            Blend16OverOpaque(pattern, cover, d + 3 * i);
+            continue;
+        }
+        BlendColourPixels<false>(colour, cover, nullptr, d + 3 * i, destAlpha + i, 16);
+    }
+    if (scale != nullptr)
+        BlendColourPixels<true>(colour, coverage + i, scale, d + 3 * i, destAlpha + i, count - i);
+    else
+        BlendColourPixels<false>(colour, coverage + i, nullptr, d + 3 * i, destAlpha + i, count - i);
+}
+#endif
+
+void BlendColourRowOf(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
+                      unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
+{
+#ifdef RVL_HAVE_WIDE_BLEND
+    if (count >= 16 && CFGSurfaceKit::WideVectorsAvailable() && CFGSurfaceKit::WideVectorsEnabled()) {
+        BlendColourPixelsWide(colour, coverage, scale, destColour, destAlpha, count);
+        return;
+    }
+#endif
+    if (scale == nullptr)
+        BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+    else
+        BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
+}
+
 }  // namespace
 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
@@ -730,7 +783,7 @@ void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, 
 {
     if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
         return;
-    BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+    BlendColourRowOf(colour, coverage, nullptr, destColour, destAlpha, count);
 }
 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
@@ -738,10 +791,7 @@ void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, 
 {
     if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
         return;
-    if (scale == nullptr)
-        BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
-    else
-        BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
+    BlendColourRowOf(colour, coverage, scale, destColour, destAlpha, count);
 }
 
 void TintBlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,
