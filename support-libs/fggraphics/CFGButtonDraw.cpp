@@ -527,6 +527,9 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     }
     PictureRows rows;
     PictureRows* const outerRows = g_pictureRows;
+    std::vector<bool> rowsRead;
+    PictureRowsRead outerRowsRead;
+    bool rowsReadSet = false;
     DeferredFill deferred;
     DeferredFill* const outerFill = g_deferredFill;
     if (ready) {
@@ -554,8 +557,16 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             }
             if (rows.runs.size() == 1 && rows.runs.front() == std::make_pair(0, pictureBuffers->height))
                 rows.runs.clear();  // every row
-            if (!rows.runs.empty())
+            if (!rows.runs.empty()) {
                 g_pictureRows = &rows;
+                rowsRead.assign(static_cast<std::size_t>(pictureBuffers->height), false);
+                for (const auto& run : rows.runs)
+                    std::fill(rowsRead.begin() + run.first, rowsRead.begin() + run.second, true);
+                outerRowsRead = ExchangePictureRowsRead(
+                    {pictureBuffers->colour, 3 * static_cast<std::size_t>(pictureBuffers->width),
+                     static_cast<std::size_t>(pictureBuffers->height), &rowsRead});
+                rowsReadSet = true;
+            }
         }
         // Reused buffers are cleared where the fill will not write.
         if (kept && !fillFirst) {
@@ -698,6 +709,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     }
     g_pictureRows = outerRows;
     g_deferredFill = outerFill;
+    if (rowsReadSet)
+        ExchangePictureRowsRead(outerRowsRead);
     if (pictureBuffers == &scratch.picture)
         scratch.inUse = false;
     left = keptRect.left;

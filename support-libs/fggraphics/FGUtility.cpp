@@ -735,29 +735,48 @@ __attribute__((target("avx2"))) void BlendColourPixelsWide(const unsigned char* 
     for (int p = 0; p < 16; ++p)
         std::memcpy(pattern + 3 * p, colour, 3);
     const __m128i k255 = _mm_set1_epi8(static_cast<char>(0xFF));
-    unsigned char mapped[16];
-    std::size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const unsigned char* cover = coverage + i;
-        if (scale != nullptr) {
-            for (int p = 0; p < 16; ++p)
-                mapped[p] = scale[cover[p]];
+    // Sixteen pixels from 'cover' (already mapped through the scale); the
+    // last ones of a row go through copies padded with uncovered pixels.
+    const auto block = [&](const unsigned char* cover, unsigned char* dc, unsigned char* da, std::size_t n) {
+        unsigned char mapped[16] = {};
+        if (scale != nullptr || n < 16) {
+            for (std::size_t p = 0; p < n; ++p)
+                mapped[p] = scale != nullptr ? scale[cover[p]] : cover[p];
             cover = mapped;
         }
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cover));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF)
-            continue;  // nothing covered
-        const __m128i da = _mm_loadu_si128(reinterpret_cast<const __m128i*>(destAlpha + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(da, k255)) == 0xFFFF) {
-            Blend16OverOpaque(pattern, cover, d + 3 * i);
-            continue;
+        if (n < 16) {
+            unsigned char colours[48], alphas[16];
+            std::memcpy(colours, dc, 3 * n);
+            std::memset(alphas, 255, sizeof alphas);
+            std::memcpy(alphas, da, n);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alphas));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, k255)) != 0xFFFF) {
+                BlendColourPixels<false>(colour, cover, nullptr, dc, da, n);
+                return;
+            }
+            Blend16OverOpaque(pattern, cover, colours);
+            std::memcpy(dc, colours, 3 * n);
+            return;
         }
-        BlendColourPixels<false>(colour, cover, nullptr, d + 3 * i, destAlpha + i, 16);
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, k255)) == 0xFFFF)
+            Blend16OverOpaque(pattern, cover, dc);
+        else
+            BlendColourPixels<false>(colour, cover, nullptr, dc, da, 16);
+    };
+    // The scale keeps 0 at 0: uncovered pixels are skipped before it.
+    const auto uncovered = [&](std::size_t at, std::size_t n) {
+        if (n == 16)
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + at)),
+                                                    _mm_setzero_si128()))
+                == 0xFFFF;
+        return std::all_of(coverage + at, coverage + at + n, [](unsigned char c) { return c == 0; });
+    };
+    for (std::size_t i = 0; i < count; i += 16) {
+        const std::size_t n = std::min<std::size_t>(16, count - i);
+        if (!uncovered(i, n))
+            block(coverage + i, d + 3 * i, destAlpha + i, n);
     }
-    if (scale != nullptr)
-        BlendColourPixels<true>(colour, coverage + i, scale, d + 3 * i, destAlpha + i, count - i);
-    else
-        BlendColourPixels<false>(colour, coverage + i, nullptr, d + 3 * i, destAlpha + i, count - i);
 }
 #endif
 
@@ -765,7 +784,8 @@ void BlendColourRowOf(const unsigned char* colour, const unsigned char* coverage
                       unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
 {
 #ifdef RVL_HAVE_WIDE_BLEND
-    if (count >= 16 && CFGSurfaceKit::WideVectorsAvailable() && CFGSurfaceKit::WideVectorsEnabled()) {
+    if ((scale == nullptr || scale[0] == 0) && CFGSurfaceKit::WideVectorsAvailable()
+        && CFGSurfaceKit::WideVectorsEnabled()) {
         BlendColourPixelsWide(colour, coverage, scale, destColour, destAlpha, count);
         return;
     }
@@ -776,12 +796,36 @@ void BlendColourRowOf(const unsigned char* colour, const unsigned char* coverage
         BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
 }
 
+thread_local PictureRowsRead t_rowsRead;
+
+// Whether a row starting at 'dest' lies in a row of the recorded picture
+// that nothing reads.
+bool RowUnread(const unsigned char* dest) noexcept
+{
+    const PictureRowsRead& r = t_rowsRead;
+    if (r.colour == nullptr || r.read == nullptr || r.rowBytes == 0)
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(dest), base = reinterpret_cast<std::uintptr_t>(r.colour);
+    if (at < base || at - base >= r.rowBytes * r.rows)
+        return false;
+    const std::size_t row = (at - base) / r.rowBytes;
+    return row < r.read->size() && !(*r.read)[row];
+}
+
 }  // namespace
+
+PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next)
+{
+    const PictureRowsRead previous = t_rowsRead;
+    t_rowsRead = next;
+    return previous;
+}
 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
                     unsigned char* destAlpha, std::size_t count)
 {
-    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr
+        || RowUnread(destColour))
         return;
     BlendColourRowOf(colour, coverage, nullptr, destColour, destAlpha, count);
 }
@@ -789,7 +833,8 @@ void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
                     unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
 {
-    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr
+        || RowUnread(destColour))
         return;
     BlendColourRowOf(colour, coverage, scale, destColour, destAlpha, count);
 }
