@@ -731,9 +731,16 @@ __attribute__((target("avx2"))) void BlendColourPixelsWide(const unsigned char* 
                                                             const unsigned char* scale, unsigned char* d,
                                                             unsigned char* destAlpha, std::size_t count)
 {
-    unsigned char pattern[48];
-    for (int p = 0; p < 16; ++p)
-        std::memcpy(pattern + 3 * p, colour, 3);
+    // Sixteen pixels of the colour, kept for the last colour (a text's rows
+    // come one call each).
+    thread_local unsigned char pattern[48] = {};
+    thread_local std::uint32_t patternOf = 0xFFFFFFFFu;
+    const std::uint32_t key = colour[0] | (colour[1] << 8) | (colour[2] << 16);
+    if (key != patternOf) {
+        for (int p = 0; p < 16; ++p)
+            std::memcpy(pattern + 3 * p, colour, 3);
+        patternOf = key;
+    }
     const __m128i k255 = _mm_set1_epi8(static_cast<char>(0xFF));
     // Sixteen pixels from 'cover' (already mapped through the scale); the
     // last ones of a row go through copies padded with uncovered pixels.
