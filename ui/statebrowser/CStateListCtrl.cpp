@@ -480,10 +480,24 @@ void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 
 void CStateListCtrl::PostRedraw(int index)
 {
+    // One queued call at a time: pictures finished before it runs join it.
+    {
+        std::lock_guard<std::mutex> lock(m_redrawLock);
+        m_redrawIndexes.push_back(index);
+        if (m_redrawPosted) return;
+        m_redrawPosted = true;
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, index] {
-            if (CThumbnailBase* thumb = GetThumbnail(index)) InvalidateThumbnail(thumb);
+        [this] {
+            std::vector<int> indexes;
+            {
+                std::lock_guard<std::mutex> lock(m_redrawLock);
+                indexes.swap(m_redrawIndexes);
+                m_redrawPosted = false;
+            }
+            for (const int i : indexes)
+                if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
         },
         Qt::QueuedConnection);
 }

@@ -308,6 +308,11 @@ private:
     bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
     bool m_workerAlive = false;
     std::thread m_worker;
+    // Display indexes whose pictures are ready, waiting for the one queued
+    // redraw call that takes them all.
+    std::mutex m_redrawLock;
+    std::vector<int> m_redrawIndexes;
+    bool m_redrawPosted = false;
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;
