@@ -33,6 +33,7 @@ constexpr const char* kTraceFile = "FGButton";
 // colour buffer, so that a picture composed meanwhile does not take them.
 struct PictureRows {
     const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
     std::vector<std::pair<std::int32_t, std::int32_t>> runs;
 };
 PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
@@ -40,6 +41,30 @@ PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
 const PictureRows* RowsOf(const unsigned char* colour)
 {
     return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
+}
+
+const PictureRows* RowsOfAlpha(const unsigned char* alpha)
+{
+    return g_pictureRows != nullptr && g_pictureRows->alpha == alpha ? g_pictureRows : nullptr;
+}
+
+// Calls draw(top, bottom, y) for the part of a source rectangle of rows
+// [top, bottom) placed with its first row on picture row y that lands on
+// rows reaching the surface (all of it when every row does).
+template <typename F>
+void ForRowsReached(const PictureRows* rows, std::int32_t top, std::int32_t bottom, std::int32_t y, F&& draw)
+{
+    if (rows == nullptr) {
+        draw(top, bottom, y);
+        return;
+    }
+    const std::int64_t dy = static_cast<std::int64_t>(y) - top;
+    for (const auto& run : rows->runs) {
+        const std::int64_t from = std::max<std::int64_t>(top, run.first - dy);
+        const std::int64_t to = std::min<std::int64_t>(bottom, run.second - dy);
+        if (from < to)
+            draw(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(from + dy));
+    }
 }
 
 // A plain solid fill that is the picture's first layer waits until the next
@@ -515,6 +540,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         const CFGSurface* target = kit.GetSurface(kit.CurrentSurface());
         if (target != nullptr && useScratch) {
             rows.colour = pictureBuffers->colour;
+            rows.alpha = pictureBuffers->alpha;
             for (std::int32_t r = 0; r < pictureBuffers->height;) {
                 const auto sampled = [&](std::int32_t row) {
                     const std::int64_t y = static_cast<std::int64_t>(view.bottom) - row;
@@ -537,7 +563,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 for (const auto& run : rows.runs)
                     std::fill(rowsRead.begin() + run.first, rowsRead.begin() + run.second, true);
                 outerRowsRead = ExchangePictureRowsRead(
-                    {pictureBuffers->colour, pictureBuffers->alpha, static_cast<std::size_t>(pictureBuffers->width),
+                    {pictureBuffers->colour, 3 * static_cast<std::size_t>(pictureBuffers->width),
                      static_cast<std::size_t>(pictureBuffers->height), &rowsRead});
                 rowsReadSet = true;
             }
@@ -905,10 +931,12 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
         prepared.key = std::move(key);
         prepared.valid = true;
     }
-    // (Rows that do not reach the surface are left out by the cut-out itself.)
+    const PictureRows* rows = RowsOfAlpha(alpha);
     for (const PreparedTile& t : prepared.tiles)
-        CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, t.top, t.right, t.bottom,
-                         t.x, t.y);
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, top, t.right, bottom,
+                             t.x, y);
+        });
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -976,10 +1004,12 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
         prepared.key = std::move(key);
         prepared.valid = true;
     }
-    // (Rows that do not reach the surface are left out by the blend itself.)
+    const PictureRows* rows = RowsOf(colour);
     for (const PreparedTile& t : prepared.tiles)
-        BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, t.top,
-                       t.right, t.bottom, t.x, t.y, 1);
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, top,
+                           t.right, bottom, t.x, y, 1);
+        });
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)

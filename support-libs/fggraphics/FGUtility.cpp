@@ -16,33 +16,6 @@
 
 namespace {
 
-thread_local PictureRowsRead t_rowsRead;
-
-// Whether the bytes at 'dest' lie in a row of the recorded picture's buffer
-// at 'base' (rowBytes a row) that nothing reads.
-inline bool InUnreadRow(const unsigned char* base, std::size_t rowBytes, const unsigned char* dest) noexcept
-{
-    const PictureRowsRead& r = t_rowsRead;
-    if (base == nullptr || r.read == nullptr || rowBytes == 0)
-        return false;
-    const auto at = reinterpret_cast<std::uintptr_t>(dest), from = reinterpret_cast<std::uintptr_t>(base);
-    if (at < from || at - from >= rowBytes * r.rows)
-        return false;
-    const std::size_t row = (at - from) / rowBytes;
-    return row < r.read->size() && !(*r.read)[row];
-}
-
-bool RowUnread(const unsigned char* destColour) noexcept
-{
-    return InUnreadRow(t_rowsRead.colour, 3 * t_rowsRead.width, destColour);
-}
-
-bool AlphaRowUnread(const unsigned char* destAlpha) noexcept
-{
-    return InUnreadRow(t_rowsRead.alpha, t_rowsRead.width, destAlpha);
-}
-
-
 constexpr const char* kTraceFile = "FGUtility";
 
 void TraceOutOfMemory(int line)
@@ -697,8 +670,6 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
     for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
         const std::size_t si = Index(p.x0 - p.dx, Y - p.dy, sourceWidth);
         const std::size_t di = Index(p.x0, Y, destWidth);
-        if (RowUnread(destColour + 3 * di))
-            continue;
         if (intoDestination)
             BlendRowIntoDestination(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr,
                                     destColour + 3 * di, destAlpha + di, count);
@@ -832,6 +803,22 @@ void BlendColourRowOf(const unsigned char* colour, const unsigned char* coverage
         BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
 }
 
+thread_local PictureRowsRead t_rowsRead;
+
+// Whether a row starting at 'dest' lies in a row of the recorded picture
+// that nothing reads.
+bool RowUnread(const unsigned char* dest) noexcept
+{
+    const PictureRowsRead& r = t_rowsRead;
+    if (r.colour == nullptr || r.read == nullptr || r.rowBytes == 0)
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(dest), base = reinterpret_cast<std::uintptr_t>(r.colour);
+    if (at < base || at - base >= r.rowBytes * r.rows)
+        return false;
+    const std::size_t row = (at - base) / r.rowBytes;
+    return row < r.read->size() && !(*r.read)[row];
+}
+
 }  // namespace
 
 PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next)
@@ -921,8 +908,6 @@ void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, 
     for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
         const unsigned char* row = mask + (Y - p.dy) * rowBytes;
         unsigned char* out = dest + Index(0, Y, destWidth);
-        if (AlphaRowUnread(out))
-            continue;
         for (std::int64_t X = p.x0; X < p.x1;) {
             const std::int64_t bit = X - p.dx;
             // Whole mask bytes at once: none set leaves eight pixels, all set clears them.

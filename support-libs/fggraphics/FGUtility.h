@@ -59,15 +59,13 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination);
 
-// The rows of a picture that are read afterwards, while a picture is
-// composed for a surface that samples only some (per thread): BlendColourRow,
-// BlendImageRect and CutOutByMaskRect leave the picture's other rows out.
-// 'read' holds one entry per row (bottom-up); an empty record means every
-// row is read.
+// The rows of a picture buffer that are read afterwards, while a picture is
+// composed for a surface that samples only some (per thread): row blends of
+// BlendColourRow into the picture's other rows are left out. 'read' holds one
+// entry per buffer row (bottom-up); an empty record means every row is read.
 struct PictureRowsRead {
-    const unsigned char* colour = nullptr;  // 3 bytes a pixel
-    const unsigned char* alpha = nullptr;   // 1 byte a pixel
-    std::size_t width = 0;
+    const unsigned char* colour = nullptr;
+    std::size_t rowBytes = 0;
     std::size_t rows = 0;
     const std::vector<bool>* read = nullptr;
 };

@@ -522,36 +522,3 @@ TEST(ImageBufferTest, DamagedFilesFailCleanlyInBothLoaders)
         EXPECT_EQ(h, 0);
     }
 }
-
-TEST(ImageBufferTest, RowsNobodyReadsAreLeftOutOfBlendsCutOutsAndTextRows)
-{
-    // A 20 × 4 picture whose rows 1 and 3 are not read; colour blue, green, red.
-    const int W = 20, H = 4;
-    std::vector<unsigned char> colour(3 * W * H, 10), alpha(W * H, 255);
-    std::vector<unsigned char> other(3 * W, 10), otherAlpha(W, 255);
-    const std::vector<bool> read = {true, false, true, false};
-    const PictureRowsRead before = ExchangePictureRowsRead({colour.data(), alpha.data(), W, H, &read});
-    std::vector<unsigned char> source(3 * W * H, 200);
-    BlendImageRect(source.data(), nullptr, W, H, colour.data(), alpha.data(), W, H, 0, 0, W, H, 0, 0, 1);
-    std::vector<unsigned char> mask(3 * H, 0xFF);  // 20 pixels: three mask bytes a row
-    CutOutByMaskRect(mask.data(), W, H, alpha.data(), W, H, 0, 0, 8, H, 0, 0);
-    const unsigned char white[3] = {255, 255, 255};
-    std::vector<unsigned char> cover(W, 255);
-    for (int y = 0; y < H; ++y)
-        BlendColourRow(white, cover.data(), colour.data() + 3 * W * y + 30, alpha.data() + W * y + 10, 5);
-    // A buffer outside the record is drawn as always.
-    BlendColourRow(white, cover.data(), other.data(), otherAlpha.data(), W);
-    for (int y = 0; y < H; ++y) {
-        SCOPED_TRACE(y);
-        const bool reached = read[static_cast<std::size_t>(y)];
-        EXPECT_EQ(colour[3 * W * y], reached ? 200 : 10);
-        EXPECT_EQ(alpha[W * y + 3], reached ? 0 : 255);
-        EXPECT_EQ(colour[3 * W * y + 33], reached ? 255 : 10);
-        EXPECT_EQ(alpha[W * y + 9], 255);
-    }
-    EXPECT_EQ(other[3 * (W - 1)], 255);
-    // With the record back as it was, every row is drawn.
-    ExchangePictureRowsRead(before);
-    BlendImageRect(source.data(), nullptr, W, H, colour.data(), alpha.data(), W, H, 0, 0, W, H, 0, 0, 1);
-    EXPECT_EQ(colour[3 * W * 1], 200);
-}
