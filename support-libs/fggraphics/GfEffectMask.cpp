@@ -44,14 +44,86 @@ constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
 }  // namespace
 
-bool GfEffectMask::sizeBuffer(std::int64_t bytes)
+struct GfEffectMask::Shape {
+    int startX = 0;
+    int startY = 0;
+    int width = 0;
+    int height = 0;
+    bool cutout = true;
+    const std::uint8_t* pixelMap = nullptr;
+
+    // The definition's values; false when one cannot be read or the map is
+    // unusable.
+    bool read(const GfEffectDefinition& definition)
+    {
+        if (!ReadShort(&GfEffectDefinition::GetStartX, definition, startX) ||
+            !ReadShort(&GfEffectDefinition::GetStartY, definition, startY) ||
+            !ReadShort(&GfEffectDefinition::GetWidth, definition, width) ||
+            !ReadShort(&GfEffectDefinition::GetHeight, definition, height))
+            return false;
+        VARIANT flag;
+        if (definition.GetIsCutout(&flag, 0) == S_OK) {
+            std::int64_t number = 0;
+            if (flag.GetInteger(number)) cutout = number != 0;
+        }
+        pixelMap = definition.GetPixelMap();
+        return width >= 1 && height >= 1 && pixelMap;
+    }
+};
+
+void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
 {
-    buffer.reset();
-    if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return bytes == 0;
-    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
-    if (!buffer) return false;
-    std::memset(buffer.get(), 0, static_cast<std::size_t>(bytes));
+    if (!mask) return;
+    mask->~GfEffectMask();
+    ::operator delete(static_cast<void*>(mask));
+}
+
+bool GfEffectMask::place(const GfGlyph& glyph, const Shape& shape)
+{
+    left = glyph.left - shape.startX + 1;
+    top = glyph.top + shape.startY - 1;
+    width = glyph.width + shape.width - 1;
+    rows = glyph.rows + shape.height - 1;
+    pitch = width;
+    byteSize = kRecordBytes;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
+    if (bytes < 0 || bytes > std::numeric_limits<std::int32_t>::max() - kRecordBytes) return false;
+    byteSize = kRecordBytes + static_cast<std::int32_t>(bytes);
     return true;
+}
+
+bool GfEffectMask::fill(const GfGlyph& glyph, const Shape& shape, Scratch* scratch)
+{
+    const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
+    if (!inked) [[unlikely]] {
+        // Nothing to spread: a mask of zeros.
+        if (buffer) std::memset(buffer.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+        return true;
+    }
+    const bool anchorInside = shape.startX >= 1 && shape.startY >= 1 && shape.startX <= shape.width &&
+                              shape.startY <= shape.height;
+    const bool cutOut = shape.cutout && anchorInside;
+    Scratch temporary;
+    return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY,
+                  scratch ? *scratch : temporary);
+}
+
+GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
+{
+    Shape shape;
+    if (!shape.read(definition)) return nullptr;
+    GfEffectMask probe;
+    if (!probe.place(glyph, shape)) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
+    // The pixels start on a 16-byte boundary behind the record.
+    constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
+    void* block = ::operator new(kPixelsAt + bytes + kSlack, std::nothrow);
+    if (!block) return nullptr;
+    Made mask(::new (block) GfEffectMask());
+    mask->place(glyph, shape);
+    if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
+    if (!mask->fill(glyph, shape, scratch)) return nullptr;
+    return mask;
 }
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition)
@@ -61,45 +133,19 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
 {
-    int sx = 0, sy = 0, ew = 0, eh = 0;
-    if (!ReadShort(&GfEffectDefinition::GetStartX, definition, sx) ||
-        !ReadShort(&GfEffectDefinition::GetStartY, definition, sy) ||
-        !ReadShort(&GfEffectDefinition::GetWidth, definition, ew) ||
-        !ReadShort(&GfEffectDefinition::GetHeight, definition, eh))
-        return false;
-    bool cutout = true;
-    VARIANT flag;
-    if (definition.GetIsCutout(&flag, 0) == S_OK) {
-        std::int64_t number = 0;
-        if (flag.GetInteger(number)) cutout = number != 0;
-    }
-    const std::uint8_t* pixelMap = definition.GetPixelMap();
-    if (ew < 1 || eh < 1 || !pixelMap) return false;
-
-    left = glyph.left - sx + 1;
-    top = glyph.top + sy - 1;
-    width = glyph.width + ew - 1;
-    rows = glyph.rows + eh - 1;
-    pitch = width;
-    byteSize = kRecordBytes;
-    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
-    const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
-    if (!inked) {
-        // Nothing to spread: a mask of zeros.
-        if (!sizeBuffer(bytes)) return false;
-        byteSize = kRecordBytes + width * rows;
-        return true;
-    }
-    // The spread writes every pixel, so the buffer is not zeroed first.
+    Shape shape;
+    if (!shape.read(definition)) return false;
     buffer.reset();
-    if (bytes <= 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
-    buffer.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack]);
-    if (!buffer) return false;
-    byteSize = kRecordBytes + width * rows;
-
-    Scratch temporary;
-    const bool anchorInside = sx >= 1 && sy >= 1 && sx <= ew && sy <= eh;
-    if (!spread(glyph, pixelMap, ew, eh, cutout && anchorInside, sx, sy, scratch ? *scratch : temporary)) {
+    if (!place(glyph, shape)) return false;
+    const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
+    if (bytes > 0) {
+        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack], BufferRelease(true));
+        if (!buffer) {
+            byteSize = kRecordBytes;
+            return false;
+        }
+    }
+    if (!fill(glyph, shape, scratch)) {
         buffer.reset();
         byteSize = kRecordBytes;
         return false;
@@ -126,6 +172,10 @@ struct Pass {
     const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
     unsigned weight;
 };
+
+// A pass over count mask pixels. The last block may reach into the
+// buffer's spare end (and the padded glyph's margin behind it).
+using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
 
 #if defined(__SSE2__)
 
@@ -220,17 +270,11 @@ bool HasAvx2()
 
 #endif
 
+
 template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+[[gnu::noinline]] void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count,
+                                     const std::uint8_t* cutSource)
 {
-    // The last block may reach into the buffer's spare end (and the
-    // padded glyph's margin behind it).
-#if defined(GF_EFFECT_MASK_AVX2)
-    if (HasAvx2()) {
-        RunPassWide<Taps, Raise, Cut>(pass, mask, count, cutSource);
-        return;
-    }
-#endif
     const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
     for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
 }
@@ -238,7 +282,7 @@ void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std:
 #else
 
 template <int Taps, bool Raise, bool Cut>
-void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
 {
     for (std::size_t y = 0; y < count; ++y) {
         unsigned largest = pass.sources[0][y];
@@ -255,29 +299,46 @@ void RunPass(const Pass& pass, std::uint8_t* mask, std::size_t count, const std:
 
 #endif
 
-template <int Taps>
-void RunPass(const Pass& pass, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
+// The passes by number of entries (1 to kPassTaps), raising and cutting,
+// at index (taps - 1) x 4 + raise x 2 + cut, chosen once for the
+// processor: mask building jumps straight to the pass it runs, and its own
+// code stays small (a cold glyph runs it between the font library's long
+// stretches of code, which it would otherwise push out of the cache).
+#define GF_PASSES_OF(Run, Taps) Run<Taps, false, false>, Run<Taps, false, true>, Run<Taps, true, false>, Run<Taps, true, true>
+constexpr PassFunction kNarrowPasses[] = {GF_PASSES_OF(RunPassNarrow, 1), GF_PASSES_OF(RunPassNarrow, 2),
+                                          GF_PASSES_OF(RunPassNarrow, 3), GF_PASSES_OF(RunPassNarrow, 4)};
+#if defined(GF_EFFECT_MASK_AVX2)
+constexpr PassFunction kWidePasses[] = {GF_PASSES_OF(RunPassWide, 1), GF_PASSES_OF(RunPassWide, 2),
+                                        GF_PASSES_OF(RunPassWide, 3), GF_PASSES_OF(RunPassWide, 4)};
+#endif
+#undef GF_PASSES_OF
+static_assert(kPassTaps == 4 && sizeof(kNarrowPasses) / sizeof(kNarrowPasses[0]) == 4 * kPassTaps,
+              "one row of passes per number of entries");
+
+const PassFunction* Passes()
 {
-    if (raise) {
-        if (cut) RunPass<Taps, true, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, true, false>(pass, mask, count, cutSource);
-    } else {
-        if (cut) RunPass<Taps, false, true>(pass, mask, count, cutSource);
-        else RunPass<Taps, false, false>(pass, mask, count, cutSource);
-    }
+#if defined(GF_EFFECT_MASK_AVX2)
+    return HasAvx2() ? kWidePasses : kNarrowPasses;
+#else
+    return kNarrowPasses;
+#endif
 }
 
-void RunPass(const Pass& pass, int taps, bool raise, bool cut, std::uint8_t* mask, std::size_t count,
-             const std::uint8_t* cutSource)
+// Rebuilds the working memory's weighted entries for another pixel map:
+// those of weight above 0, sorted by weight (then by place, so that the
+// order does not depend on the sort). Off the common road: most masks of a
+// run of text share their map.
+void SortTaps(const std::uint8_t* pixelMap, int mapWidth, int mapHeight, std::vector<GfEffectMask::Tap>& taps)
 {
-    static_assert(kPassTaps == 4, "one case per number of taps");
-    switch (taps) {
-    case 1: RunPass<1>(pass, raise, cut, mask, count, cutSource); break;
-    case 2: RunPass<2>(pass, raise, cut, mask, count, cutSource); break;
-    case 3: RunPass<3>(pass, raise, cut, mask, count, cutSource); break;
-    default: RunPass<4>(pass, raise, cut, mask, count, cutSource); break;
-    }
+    taps.clear();
+    for (int i = 0; i < mapHeight; ++i)
+        for (int j = 0; j < mapWidth; ++j) {
+            const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
+            if (weight != 0) taps.push_back({i, j, weight});
+        }
+    std::sort(taps.begin(), taps.end(), [](const GfEffectMask::Tap& a, const GfEffectMask::Tap& b) {
+        return a.weight != b.weight ? a.weight < b.weight : a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
 }
 
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
@@ -296,6 +357,35 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
     } else {
         for (std::size_t k = 0; k < bytes; ++k) to[k] = from[k];
     }
+}
+
+// Sizes the working copy of the glyph (new bytes are zeros) and, for
+// another pixel map, sorts its weighted entries; false when the memory
+// cannot be had. Off the common road.
+[[gnu::noinline, gnu::cold]] bool PrepareScratch(GfEffectMask::Scratch& scratch, std::size_t paddedBytes,
+                                                  bool sameMap, const std::uint8_t* pixelMap, int mapWidth,
+                                                  int mapHeight)
+{
+    try {
+        if (scratch.padded.size() < paddedBytes) scratch.padded.resize(paddedBytes);
+        if (!sameMap) {
+            scratch.tapMapWidth = scratch.tapMapHeight = 0;
+            SortTaps(pixelMap, mapWidth, mapHeight, scratch.taps);
+            scratch.tapMap.assign(pixelMap, pixelMap + static_cast<std::size_t>(mapWidth) * mapHeight);
+            scratch.tapMapWidth = mapWidth;
+            scratch.tapMapHeight = mapHeight;
+        }
+    } catch (const std::bad_alloc&) {
+        scratch.tapMapWidth = scratch.tapMapHeight = 0;
+        return false;
+    }
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void ReleaseGiantCopy(GfEffectMask::Scratch& scratch)
+{
+    scratch.padded.clear();
+    scratch.padded.shrink_to_fit();
 }
 
 }  // namespace
@@ -320,28 +410,9 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::size_t mapBytes = static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight);
     const bool sameMap = scratch.tapMapWidth == mapWidth && scratch.tapMapHeight == mapHeight &&
                          scratch.tapMap.size() == mapBytes && std::memcmp(scratch.tapMap.data(), pixelMap, mapBytes) == 0;
-    try {
-        if (scratch.padded.size() < front + body + back) scratch.padded.resize(front + body + back);
-        if (!sameMap) {
-            scratch.tapMapWidth = scratch.tapMapHeight = 0;
-            scratch.taps.clear();
-            for (int i = 0; i < mapHeight; ++i)
-                for (int j = 0; j < mapWidth; ++j) {
-                    const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
-                    if (weight != 0) scratch.taps.push_back({i, j, weight});
-                }
-            std::sort(scratch.taps.begin(), scratch.taps.end(), [](const Tap& a, const Tap& b) {
-                return a.weight != b.weight ? a.weight < b.weight
-                                            : a.row != b.row ? a.row < b.row : a.column < b.column;
-            });
-            scratch.tapMap.assign(pixelMap, pixelMap + mapBytes);
-            scratch.tapMapWidth = mapWidth;
-            scratch.tapMapHeight = mapHeight;
-        }
-    } catch (const std::bad_alloc&) {
-        scratch.tapMapWidth = scratch.tapMapHeight = 0;
+    if ((scratch.padded.size() < front + body + back || !sameMap) &&
+        !PrepareScratch(scratch, front + body + back, sameMap, pixelMap, mapWidth, mapHeight)) [[unlikely]]
         return false;
-    }
 
     std::uint8_t* const origin = scratch.padded.data() + front;
     // The glyph read into locals: the copies could alias it otherwise.
@@ -355,6 +426,7 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
     const std::vector<Tap>& taps = scratch.taps;
     if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
+    const PassFunction* const passes = Passes();
     bool raise = false;
     for (std::size_t t = 0; t < taps.size();) {
         Pass pass{};
@@ -362,16 +434,14 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
         int used = 0;
         for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
             pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        RunPass(pass, used, raise, cutOut && t == taps.size(), mask, count, cutSource);
+        const bool cut = cutOut && t == taps.size();
+        passes[(used - 1) * 4 + (raise ? 2 : 0) + (cut ? 1 : 0)](pass, mask, count, cutSource);
         raise = true;
     }
 
-    if (scratch.padded.size() > kKeptWorkingBytes) {
-        // A rare giant glyph: its working copy is not kept for the next.
-        scratch.padded.clear();
-        scratch.padded.shrink_to_fit();
-    } else {
+    if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
+        ReleaseGiantCopy(scratch);  // a rare giant glyph: its working copy is not kept for the next
+    else
         std::memset(origin, 0, body);
-    }
     return true;
 }

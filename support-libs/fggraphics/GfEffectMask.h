@@ -35,9 +35,33 @@ public:
         int tapMapHeight = 0;
     };
 
+    // Frees the pixels unless they live in the mask's own block.
+    struct BufferRelease {
+        constexpr BufferRelease() noexcept : owned(true) {}
+        explicit constexpr BufferRelease(bool owns) noexcept : owned(owns) {}
+        void operator()(std::uint8_t* pixels) const noexcept
+        {
+            if (owned) delete[] pixels;
+        }
+        bool owned;
+    };
+    using Buffer = std::unique_ptr<std::uint8_t[], BufferRelease>;
+
+    // Ends a record made by make(), whose pixels live in the same block.
+    struct Release {
+        void operator()(GfEffectMask* mask) const noexcept;
+    };
+    using Made = std::unique_ptr<GfEffectMask, Release>;
+
     GfEffectMask() = default;
     GfEffectMask(const GfEffectMask&) = delete;
     GfEffectMask& operator=(const GfEffectMask&) = delete;
+
+    // The mask of the glyph for the definition, its pixels in the same
+    // block as the record (one allocation per glyph); null when the
+    // definition has no usable pixel map or the memory cannot be had.
+    static Made make(const GfGlyph& glyph, const GfEffectDefinition& definition,
+                                              Scratch* scratch = nullptr);
 
     // Builds the mask of the glyph for the definition. False (and no
     // buffer) when the definition has no usable pixel map or the buffer
@@ -48,19 +72,22 @@ public:
     // The same with the caller's working memory (none: a temporary one).
     bool build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch);
 
-    // Frees the old buffer and allocates the given number of zero bytes;
-    // false when that fails (no buffer then).
-    bool sizeBuffer(std::int64_t bytes);
-
     std::int32_t byteSize = kRecordBytes;
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t rows = 0;
     std::int32_t width = 0;
     std::int32_t pitch = 0;  // always equals width
-    std::unique_ptr<std::uint8_t[]> buffer;
+    Buffer buffer;
 
 private:
+    struct Shape;
+
+    // Sets the geometry for the glyph; false when the mask is too large.
+    bool place(const GfGlyph& glyph, const Shape& shape);
+    // Writes every pixel of the buffer (width x rows bytes); false when the
+    // working memory cannot be had.
+    bool fill(const GfGlyph& glyph, const Shape& shape, Scratch* scratch);
     // Spreads the glyph by the pixel map and, when asked, cuts the glyph's
     // ink out of the result, writing every pixel of the buffer; false when
     // the working memory cannot be had.

@@ -85,10 +85,7 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot, bool take)
 void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch)
 {
     effectMask.reset();
-    if (definition) {
-        auto mask = std::unique_ptr<GfEffectMask>(new (std::nothrow) GfEffectMask());
-        if (mask && mask->build(*this, *definition, scratch)) effectMask = std::move(mask);
-    }
+    if (definition) effectMask = GfEffectMask::make(*this, *definition, scratch);
     updateSize();
 }
 

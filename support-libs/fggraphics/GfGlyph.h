@@ -47,5 +47,5 @@ public:
     std::int32_t width = 0;
     std::int32_t pitch = 0;
     std::unique_ptr<std::uint8_t[]> bitmap;
-    std::unique_ptr<GfEffectMask> effectMask;
+    GfEffectMask::Made effectMask;
 };

@@ -107,6 +107,44 @@ TEST(FontEngineTest, RendersInstalledAndProjectFontsPixelExact)
     }
 }
 
+// Every test face at a small and a large size, glyph after glyph as a page
+// of text asks for them, with a glow (one pass per weight, cut out under
+// the ink) and a wide shadow (more entries of one weight than one pass
+// takes, no cut-out): the engine's masks match the rules over the font
+// library's own rendering, and each mask is held with its glyph.
+TEST(FontEngineTest, EffectMasksOfEveryTestFaceFollowTheRules)
+{
+    GfFontEngine engine;
+    ASSERT_TRUE(engine.isReady());
+    const FakeEffectDefinition glow(5, 2, 2, 3, 3, true, {96, 160, 96, 160, 255, 160, 96, 160, 96});
+    const FakeEffectDefinition shadow(9, 1, 1, 5, 3, false,
+                                      {0, 0, 0, 0, 0, 0, 90, 90, 90, 90, 90, 90, 90, 90, 255});
+    const char* const faces[] = {FontTest::kDejaVuSans, FontTest::kDejaVuSerif, FontTest::kDejaVuMono};
+    const std::string text = "Wg.,|@ij_#Qy%M\xe9\xc5";
+    for (const char* path : faces) {
+        GfFaceRecord* face = engine.openFace(path, path, 0);
+        ASSERT_NE(face, nullptr) << path;
+        for (int size : {16, 48}) {
+            for (char character : text) {
+                const unsigned code = static_cast<unsigned char>(character);
+                Coverage expected;
+                ASSERT_TRUE(FontTest::RenderWithFreeType(path, code, size, expected));
+                for (const FakeEffectDefinition* effect : {&glow, &shadow}) {
+                    SCOPED_TRACE(std::string(path) + " size " + std::to_string(size) + " char " +
+                                 std::to_string(code) + " effect " + std::to_string(effect->number));
+                    const GfGlyph* glyph = engine.getFaceGlyph(face, static_cast<std::uint16_t>(code), size, effect);
+                    ASSERT_NE(glyph, nullptr);
+                    ExpectSame(CoverageOf(*glyph), expected);
+                    ASSERT_TRUE(glyph->effectMask);
+                    const Coverage mask = FontTest::ExpectedMask(expected, *effect);
+                    ExpectSame(CoverageOf(*glyph->effectMask), mask);
+                    EXPECT_EQ(glyph->byteSize, 96 + expected.width * expected.rows + 28 + mask.width * mask.rows);
+                }
+            }
+        }
+    }
+}
+
 TEST(FontEngineTest, RefusesFilesThatAreNotFonts)
 {
     ScopedTempFolder folder;
