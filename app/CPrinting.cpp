@@ -178,14 +178,37 @@ void CPrinting::PaintPageImage()
     // A 32-bit picture, the form the PDF and printer engines embed as it
     // stands (any other they convert pixel by pixel and scan for
     // transparency first); the surface covers all of it, so no white ground.
-    // A new picture for every page, the last one let go before the page is
-    // rendered (a picture kept and painted over left the renderer's memory
-    // at the heap's top, handed back to the system after every sheet and
-    // faulted in afresh for the next).
-    QImage image(m_view->SurfaceWidth(), m_view->SurfaceHeight(), QImage::Format_RGB32);
+    // The picture of a sheet painted already is painted over when it has the
+    // size: the pictures stay where they are in memory instead of being let
+    // go on the painting thread and made anew here, which left the
+    // renderer's own memory where that thread had been working.
+    const QSize size(m_view->SurfaceWidth(), m_view->SurfaceHeight());
+    QImage image = TakeSparePicture(size);
+    if (image.isNull()) image = QImage(size, QImage::Format_RGB32);
     CQImageDevice device(image);
     m_view->OnPaint(&device);
     m_pageImage = image;
+}
+
+QImage CPrinting::TakeSparePicture(QSize size)
+{
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    for (auto it = m_sparePictures.begin(); it != m_sparePictures.end(); ++it)
+        if (it->size() == size && it->isDetached()) {
+            QImage image = std::move(*it);
+            m_sparePictures.erase(it);
+            return image;
+        }
+    return {};
+}
+
+void CPrinting::GiveBackPicture(QImage&& picture)
+{
+    if (picture.isNull() || picture.format() != QImage::Format_RGB32) return;
+    QImage kept = std::move(picture);
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    if (m_sparePictures.size() < kSparePictures) m_sparePictures.push_back(std::move(kept));
+    // else let go here: more sheets than were ever in flight at once
 }
 
 QRect CPrinting::PictureRect(const QRect& body, QSize screen, QSize page)
@@ -253,8 +276,9 @@ void CPrinting::PrintSheet(QPainter& painter, int sheet, QSize size) { PaintShee
 // Runs the painting of the sheets, one after another in the order handed
 // over, on a thread of its own. A painter on a printer or PDF writer may be
 // used by any one thread at a time: here each job has it alone, from its
-// start to its end. One job waits while another runs, so that a page that
-// renders fast may make up for one that renders slowly.
+// start to its end. A few jobs wait while another runs, so that pages that
+// render fast make up for one that renders slowly, and a sheet that paints
+// slowly does not hold up the rendering.
 class CPrinting::SheetPainter {
 public:
     SheetPainter() : m_thread([this] { Run(); }) {}
@@ -264,7 +288,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_work.notify_one();
         m_thread.join();
     }
     SheetPainter(const SheetPainter&) = delete;
@@ -280,29 +304,44 @@ public:
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_jobs.empty() && !m_running; });
+        ++m_waitingForIdle;
+        m_idle.wait(lock, [this] { return m_jobs.empty() && !m_running; });
+        --m_waitingForIdle;
         return m_ok;
     }
-    // Hands the job over once no other is waiting for its turn.
+    // Hands the job over. With kWaiting jobs waiting already it first waits
+    // until no more than kResume are left, so that the two threads wake each
+    // other once every few sheets rather than for every one.
     void Post(std::function<bool()> job)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_jobs.empty(); });
+        if (m_jobs.size() >= kWaiting) {
+            m_posterWaits = true;
+            m_room.wait(lock, [this] { return m_jobs.size() <= kResume; });
+            m_posterWaits = false;
+        }
         m_jobs.push_back(std::move(job));
-        m_changed.notify_all();
+        if (m_painterWaits) m_work.notify_one();
     }
 
 private:
+    static constexpr std::size_t kWaiting = 4, kResume = 1;
+
     void Run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_changed.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_jobs.empty()) return;
+            if (m_jobs.empty()) {
+                if (m_stop) return;
+                m_painterWaits = true;
+                m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+                m_painterWaits = false;
+                continue;
+            }
             std::function<bool()> job = std::move(m_jobs.front());
             m_jobs.pop_front();
             m_running = true;
-            m_changed.notify_all();
+            if (m_posterWaits && m_jobs.size() <= kResume) m_room.notify_one();
             lock.unlock();
             bool ok = false;
             try {
@@ -314,16 +353,18 @@ private:
             lock.lock();
             m_ok = m_ok && ok;
             m_running = false;
-            m_changed.notify_all();
+            if (m_waitingForIdle > 0 && m_jobs.empty()) m_idle.notify_all();
         }
     }
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    std::condition_variable m_work, m_room, m_idle;  // the painter's, the poster's, Wait's
     std::deque<std::function<bool()>> m_jobs;
     bool m_running = false;
     bool m_ok = true;
     bool m_stop = false;
+    bool m_painterWaits = false, m_posterWaits = false;
+    int m_waitingForIdle = 0;
     std::thread m_thread;  // last: started once the rest is set up
 };
 
@@ -343,10 +384,12 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     try {
         for (int n = from; n <= to && painting.Ok(); ++n) {
             Sheet sheet = PrepareSheet(n);
-            painting.Post([&painter, &device, &paged, size, newPage = n > from, sheet = std::move(sheet)] {
+            painting.Post([this, &painter, &device, &paged, size, newPage = n > from,
+                           sheet = std::move(sheet)]() mutable {
                 // A job handed over before the page was refused paints nothing.
                 if (!paged || (newPage && !device.newPage())) return paged = false;
                 PaintSheet(painter, sheet, size);
+                GiveBackPicture(std::move(sheet.picture));
                 return true;
             });
         }
@@ -369,6 +412,10 @@ void CPrinting::EndPrinting()
     m_preview = false;
     m_view.reset();
     m_pageImage = QImage();
+    {
+        std::lock_guard<std::mutex> lock(m_spareMutex);
+        m_sparePictures.clear();
+    }
     m_panelId = 0;
     m_lastPage = 0;
 }

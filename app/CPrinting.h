@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,9 @@ private:
     // Renders the sheet's page unless it is the last one rendered.
     Sheet PrepareSheet(int sheet);
     static void PaintSheet(QPainter& painter, const Sheet& sheet, QSize size);
+    // Pictures of sheets painted already, to be painted over (any thread).
+    QImage TakeSparePicture(QSize size);
+    void GiveBackPicture(QImage&& picture);
 
     QPrinter& Printer();
 
@@ -106,6 +110,9 @@ private:
     std::int32_t m_pageWidth = 0, m_pageHeight = 0;
     std::unique_ptr<CFGView> m_view;
     QImage m_pageImage;  // the rendered page's picture
+    static constexpr std::size_t kSparePictures = 8;
+    std::mutex m_spareMutex;
+    std::vector<QImage> m_sparePictures;
     std::int32_t m_panelId = 0;
     std::int32_t m_lastPage = 0;
     HRESULT m_infoResult = E_FAIL;

@@ -185,6 +185,16 @@ bool CHandControl::GetImage(std::vector<std::uint8_t>& bytes) const
     return true;
 }
 
+void CHandControl::GetHeaderImage(std::vector<std::uint8_t>& bytes) const
+{
+    SImage image;
+    image.bytes.swap(bytes);
+    image.bytes.clear();
+    int unwritable = -1;
+    LayOut(m_manufacturer, m_name, m_model, m_description, FunctionMap(), image, &unwritable);
+    image.bytes.swap(bytes);
+}
+
 bool CHandControl::GetFunctionsDataSize(bool compressed, std::uint32_t& size) const
 {
     std::uint32_t total = 0;

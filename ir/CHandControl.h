@@ -71,6 +71,9 @@ public:
     // with the bytes up to it and the trace of Write, when a function has no
     // patterns.
     bool GetImage(std::vector<std::uint8_t>& bytes) const;
+    // The image's header alone (the fixed text fields and the description)
+    // as GetImage lays it out before the function records.
+    void GetHeaderImage(std::vector<std::uint8_t>& bytes) const;
 
     // The bytes the functions occupy in an IR device.
     bool GetFunctionsDataSize(bool compressed, std::uint32_t& size) const;

@@ -100,11 +100,57 @@ bool CIRFunction::AppendRecords(SImage& image, int channel) const
     return true;
 }
 
+void CIRFunction::MakeNameField(std::string_view name, char (&field)[kNameFieldSize])
+{
+    std::memset(field, 0, kNameFieldSize);
+    std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), kNameFieldSize - 1));
+}
+
+void CIRFunction::PutRecordHeader(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
+                                  std::uint32_t timeCount, std::uint16_t repeatStart, std::uint16_t repeatEnd,
+                                  std::uint16_t carrierFrequency, std::uint16_t repeatCount, std::uint16_t patternCount)
+{
+    std::memcpy(out, nameField, kNameFieldSize);
+    std::uint8_t* at = out + kNameFieldSize;
+    const auto put = [&at](std::uint16_t value) {
+        at[0] = static_cast<std::uint8_t>(value & 0xFF);
+        at[1] = static_cast<std::uint8_t>(value >> 8);
+        at += 2;
+    };
+    put(number);
+    put(static_cast<std::uint16_t>(timeCount));
+    put(repeatStart);
+    put(static_cast<std::uint16_t>(repeatEnd + 1));
+    put(carrierFrequency);
+    put(repeatCount);
+    put(patternCount);
+}
+
+std::size_t CIRFunction::PutRecord(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
+                                   const CIRPattern& pattern, std::uint16_t patternCount)
+{
+    PutRecordHeader(out, nameField, number, pattern.GetTimeCount(), pattern.GetRepeatStart(), pattern.GetRepeatEnd(),
+                    pattern.GetCarrierFrequency(), pattern.GetRepeatCount(), patternCount);
+    std::size_t at = kRecordHeaderSize;
+    if (pattern.GetTimeCount() == 0) return at;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The times are little-endian in memory as in the record.
+        std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());
+        at += pattern.GetByteSize();
+    } else {
+        for (const std::uint16_t time : pattern.Times()) {
+            out[at] = static_cast<std::uint8_t>(time & 0xFF);
+            out[at + 1] = static_cast<std::uint8_t>(time >> 8);
+            at += 2;
+        }
+    }
+    return at;
+}
+
 std::size_t CIRFunction::PutRecords(SImage& image, std::size_t at, int channel) const
 {
-    // The name cut to 20 bytes and padded with zero bytes to its field.
-    char name[kNameFieldSize] = {};
-    std::memcpy(name, m_name.data(), std::min<std::size_t>(m_name.size(), kNameFieldSize - 1));
+    char name[kNameFieldSize];
+    MakeNameField(m_name, name);
     const auto patternCount = static_cast<std::uint16_t>(m_patterns.size());
     // Every record straight into room made once. With marks, each field's
     // start is noted so that a short write names its field: the fields of a
@@ -116,11 +162,6 @@ std::size_t CIRFunction::PutRecords(SImage& image, std::size_t at, int channel) 
         "Failed to write repeat end!\n",      "Not enough bytes for carrier freq!\n",
         "Not enough bytes for repeat count!\n", "Failed to write pattern count!\n",
     };
-    const auto put = [&](std::uint16_t value) {
-        out[at] = static_cast<std::uint8_t>(value & 0xFF);
-        out[at + 1] = static_cast<std::uint8_t>(value >> 8);
-        at += 2;
-    };
     for (const CIRPattern& pattern : m_patterns) {
         const std::size_t start = at;
         if (image.marking) {
@@ -128,25 +169,11 @@ std::size_t CIRFunction::PutRecords(SImage& image, std::size_t at, int channel) 
             for (std::uint32_t field = 0; field < 7; ++field)
                 image.marks.push_back(
                     {static_cast<std::uint32_t>(start + kNameFieldSize + 2 * field), kFieldFailures[1 + field], channel});
+            if (pattern.GetTimeCount() != 0)
+                image.marks.push_back(
+                    {static_cast<std::uint32_t>(start + kRecordHeaderSize), "Failed to write pattern!\n", channel});
         }
-        std::memcpy(out + at, name, kNameFieldSize);
-        at += kNameFieldSize;
-        put(m_number);
-        put(static_cast<std::uint16_t>(pattern.GetTimeCount()));
-        put(pattern.GetRepeatStart());
-        put(static_cast<std::uint16_t>(pattern.GetRepeatEnd() + 1));
-        put(pattern.GetCarrierFrequency());
-        put(pattern.GetRepeatCount());
-        put(patternCount);
-        if (pattern.GetTimeCount() == 0) continue;
-        if (image.marking) image.marks.push_back({static_cast<std::uint32_t>(at), "Failed to write pattern!\n", channel});
-        if constexpr (std::endian::native == std::endian::little) {
-            // The times are little-endian in memory as in the record.
-            std::memcpy(out + at, pattern.GetTimes(), pattern.GetByteSize());
-            at += pattern.GetByteSize();
-        } else {
-            for (const std::uint16_t time : pattern.Times()) put(time);
-        }
+        at += PutRecord(out + at, name, m_number, pattern, patternCount);
     }
     return at;
 }

@@ -43,6 +43,8 @@ public:
     std::uint16_t GetNumber() const { return m_number; }
     void SetNumber(std::uint16_t number) { m_number = number; }
     std::string GetName() const { return std::string(m_name); }
+    // The name where it is kept, without a copy.
+    std::string_view GetNameView() const { return m_name; }
     void SetName(std::string_view name) { m_name.assign(name); }
 
     void AddPattern(const CIRPattern& pattern) { m_patterns.push_back(pattern); }
@@ -72,6 +74,18 @@ public:
     // The same records written into the image's room from offset `at` on,
     // which must hold GetRecordSize() bytes; the offset behind them.
     std::size_t PutRecords(SImage& image, std::size_t at, int channel) const;
+    // The name as its record field holds it: cut to 20 bytes, padded with
+    // zero bytes.
+    static void MakeNameField(std::string_view name, char (&field)[kNameFieldSize]);
+    // One pattern's record written at out, which must hold
+    // kRecordHeaderSize plus the pattern's bytes; the bytes written.
+    // A record's fixed part (kRecordHeaderSize bytes) written at out, for
+    // a pattern of the time count and fields given.
+    static void PutRecordHeader(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
+                                std::uint32_t timeCount, std::uint16_t repeatStart, std::uint16_t repeatEnd,
+                                std::uint16_t carrierFrequency, std::uint16_t repeatCount, std::uint16_t patternCount);
+    static std::size_t PutRecord(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
+                                 const CIRPattern& pattern, std::uint16_t patternCount);
 
     // The bytes the function occupies in an IR device, compressed patterns
     // counted as table and index bytes where they compress.

@@ -82,6 +82,46 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
     return true;
 }
 
+bool CIRPattern::DecodeTimes(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
+                             const std::uint8_t* indexBytes, std::size_t count, void* out)
+{
+    const bool odd = flags == (kCompressedFlag | kOddCountFlag);
+    // The table widened to 32 bits, a nibble past its end naming a value no
+    // 16-bit time has: one pass both looks the times up and finds such a
+    // nibble, which means a damaged stream.
+    constexpr std::uint32_t kNoTime = 0x10000;
+    std::uint32_t table[kMaxUniqueTimes];
+    const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
+    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = kNoTime;
+    for (std::size_t i = 0; i < known; ++i) table[i] = uniqueTimes[i];
+    auto* to = static_cast<std::uint8_t*>(out);
+    const auto put = [&to](std::uint32_t time) {
+        const auto value = static_cast<std::uint16_t>(time);
+        std::memcpy(to, &value, 2);
+        to += 2;
+    };
+    // Two times per byte; the low nibble of an odd stream's last byte names
+    // none.
+    const std::uint8_t* in = indexBytes;
+    std::uint32_t seen = 0;
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        const std::uint32_t high = table[in[i] >> 4];
+        const std::uint32_t low = table[in[i] & 0x0F];
+        seen |= high | low;
+        put(high);
+        put(low);
+    }
+    const std::uint32_t last = table[in[count - 1] >> 4];
+    seen |= last;
+    put(last);
+    if (!odd) {
+        const std::uint32_t low = table[in[count - 1] & 0x0F];
+        seen |= low;
+        put(low);
+    }
+    return (seen & kNoTime) == 0;
+}
+
 bool CIRPattern::Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                             const std::uint8_t* indexBytes, std::size_t count)
 {
@@ -95,42 +135,16 @@ bool CIRPattern::Decompress(const std::uint16_t* uniqueTimes, std::size_t entrie
     }
     const std::size_t n = count;
     const bool odd = flags == (kCompressedFlag | kOddCountFlag);
-    // The table widened to 32 bits, a nibble past its end naming a value no
-    // 16-bit time has: one pass both looks the times up and finds such a
-    // nibble, which means a damaged stream.
-    constexpr std::uint32_t kNoTime = 0x10000;
-    std::uint32_t table[kMaxUniqueTimes];
-    const std::size_t known = entries < kMaxUniqueTimes ? entries : kMaxUniqueTimes;
-    for (std::size_t i = 0; i < kMaxUniqueTimes; ++i) table[i] = i < known ? uniqueTimes[i] : kNoTime;
-    // Two times per byte; the low nibble of an odd stream's last byte names
-    // none. A pattern without times (as every pattern a file is read into
-    // starts) takes them straight into its own room, emptied again on a
-    // failure; one with times keeps them until all the new ones are there.
-    const std::size_t total = 2 * n - (odd ? 1 : 0);
+    // A pattern without times (as every pattern a file is read into starts)
+    // takes them straight into its own room, emptied again on a failure; one
+    // with times keeps them until all the new ones are there.
+    const std::size_t total = DecodedCount(flags, n);
     const bool inPlace = m_times.empty();
     TimeList decoded(m_times.get_allocator());
     TimeList& times = inPlace ? m_times : decoded;
     times.resize(total);
-    std::uint16_t* out = times.data();
     const std::uint8_t* in = indexBytes;
-    std::uint32_t seen = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const std::uint32_t high = table[in[i] >> 4];
-        const std::uint32_t low = table[in[i] & 0x0F];
-        seen |= high | low;
-        out[0] = static_cast<std::uint16_t>(high);
-        out[1] = static_cast<std::uint16_t>(low);
-        out += 2;
-    }
-    const std::uint32_t last = table[in[n - 1] >> 4];
-    seen |= last;
-    *out++ = static_cast<std::uint16_t>(last);
-    if (!odd) {
-        const std::uint32_t low = table[in[n - 1] & 0x0F];
-        seen |= low;
-        *out = static_cast<std::uint16_t>(low);
-    }
-    if (seen & kNoTime) {
+    if (!DecodeTimes(uniqueTimes, entries, flags, indexBytes, count, times.data())) {
         if (inPlace) m_times.clear();
         for (std::size_t i = 0; i < n; ++i) {
             const bool lastOfOdd = odd && i + 1 == n;

@@ -85,6 +85,17 @@ public:
     bool Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                     const std::uint8_t* indexBytes, std::size_t count);
 
+    // The number of times count index bytes stand for under the flags.
+    static std::size_t DecodedCount(std::uint8_t flags, std::size_t count)
+    {
+        return 2 * count - (flags == (kCompressedFlag | kOddCountFlag) ? 1 : 0);
+    }
+    // The times the count index bytes (count > 0) name, as 16-bit values in
+    // machine order from out on (which need not be aligned); false, with out
+    // partly written, when an index has no table entry.
+    static bool DecodeTimes(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
+                            const std::uint8_t* indexBytes, std::size_t count, void* out);
+
     // The position of the value among the first n table entries, or 0xFFFF.
     static std::uint16_t FindTimeIndex(std::uint16_t value, const std::uint16_t* table, std::uint32_t n)
     {

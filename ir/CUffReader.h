@@ -50,7 +50,13 @@ public:
     // bytes, instead of as a copy through OnByteArray; one with an
     // OnWideStringInPlace (id, bytes, byte length, reversed) gets 16-bit
     // strings so, and one with an OnUInt16ArrayInPlace (the same) 16-bit
-    // arrays, each value to be byte-reversed when reversed is true.
+    // arrays, each value to be byte-reversed when reversed is true. One with
+    // a TakeSectionInPlace (application id, section id, bytes, bytes left,
+    // ok) is offered each application section of a stream read as stored,
+    // right behind its start: it gives the bytes it took up to and with the
+    // section's end, having handed the handler everything the section's
+    // parse would, or 0 to have the section parsed here; ok false stops the
+    // parse as a handler's refusal does.
     template <typename THandler>
     bool ParseWith(THandler* handler);
 
@@ -85,6 +91,10 @@ private:
     // The section loop with the byte order fixed for the whole section.
     template <bool Swap, typename THandler>
     bool ParseAppSectionIn(THandler* h, std::uint16_t applicationId, std::uint16_t sectionId);
+    template <typename THandler>
+    static constexpr bool kWholeSections = requires(THandler* h, const std::uint8_t* bytes, bool& ok) {
+        h->TakeSectionInPlace(std::uint16_t{}, std::uint16_t{}, bytes, 0u, ok);
+    };
     template <typename THandler>
     static constexpr bool kInPlaceBytes =
         requires(THandler* h, const std::uint8_t* bytes) { h->OnByteArrayInPlace(std::uint16_t{}, bytes, 0u); };
@@ -460,6 +470,19 @@ bool CUffReader::ParseWith(THandler* handler)
             if (handler && !handler->OnAppSectionStart(header.id, sectionId)) {
                 going = false;
                 break;
+            }
+            if constexpr (kWholeSections<THandler>) {
+                if (handler && !m_swap) {
+                    bool ok = true;
+                    const std::uint32_t taken =
+                        handler->TakeSectionInPlace(header.id, sectionId, m_data + m_position, m_size - m_position, ok);
+                    m_position += taken;
+                    if (!ok) {
+                        going = false;
+                        break;
+                    }
+                    if (taken != 0) break;
+                }
             }
             if (!ParseAppSection(handler, header.id, sectionId)) going = false;
             break;

@@ -13,6 +13,7 @@
 #include "model/resources/CQ7ReservedCodeSet.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <set>
 #include <utility>
@@ -24,11 +25,9 @@ constexpr std::int32_t kAssign = kPropToolAssistButtonToolAssist1705;
 constexpr std::int32_t kClear = kPropToolAssistButtonToolAssist1704;
 
 // The button types that take level codes.
-bool TakesLevel(const CQ7Button& b)
-{
-    const std::int32_t t = b.GetTypeValue();
-    return (t >= 0 && t <= 4) || t == 11 || t == 12;
-}
+bool TakesLevelType(std::int32_t t) { return (t >= 0 && t <= 4) || t == 11 || t == 12; }
+
+bool TakesLevel(const CQ7Button& b) { return TakesLevelType(b.GetTypeValue()); }
 
 // The button's port and code of the kind (1 channel, 2 address, 3 level).
 std::int32_t PortOf(const CQ7Button& b, std::int32_t kind)
@@ -168,8 +167,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         if (holder) return holder->GetButton(id, &b) == S_OK ? b : nullptr;
         return m_panel.GetExternalButton(holderId, id, &b) == S_OK ? b : nullptr;
     };
+    // An undo or redo record holds its lists as plain numbers.
+    const CQ8Command::SPackedLists* packed = command->PackedLists();
     std::vector<std::int32_t> ids;
-    if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids)) ids.clear();
+    if (packed)
+        ids = packed->values;
+    else if (!ArrangeLists::Read(command->ValueList(), VT_I4, &ids))
+        ids.clear();
     if (!holder && holderId > kExternalHolder) {
         // A page's copy takes part only where it overrides the global buttons.
         std::vector<std::int32_t> kept;
@@ -184,8 +188,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     std::int32_t startCode = 1;
     bool allocate = false;
     std::vector<std::int32_t> newPorts, newCodes;
-    const VARIANT* second = ArrangeLists::Second(*command);
-    if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 1) {
+    const VARIANT* second = packed ? nullptr : ArrangeLists::Second(*command);
+    if (packed) {
+        if (kind == 0) return S_FALSE;
+        const std::size_t rows = std::min(packed->row0.size(), packed->row1.size());
+        newPorts.assign(packed->row0.begin(), packed->row0.begin() + static_cast<std::ptrdiff_t>(rows));
+        newCodes.assign(packed->row1.begin(), packed->row1.begin() + static_cast<std::ptrdiff_t>(rows));
+    } else if (second && second->vt() == (VT_ARRAY | VT_I4) && second->parray() && second->parray()->Dims() == 1) {
         std::vector<std::int32_t> p;
         ArrangeLists::Read(second, VT_I4, &p);
         p.resize(7, 0);
@@ -234,14 +243,24 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         // The starts of the contiguous runs tried so far: a restart that
         // comes back to one of them would search for ever.
         std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor.port, cursor.code}};
+        // The buttons and what the walk reads of them, in one pass first:
+        // the reads of the buttons do not wait on one another.
+        struct Listed {
+            CQ7Button* button = nullptr;
+            std::int32_t type = 0, port = 0, code = 0;
+        };
+        std::vector<Listed> listed(ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (CQ7Button* b = lookUp(ids[i])) listed[i] = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            CQ7Button* b = lookUp(ids[i]);
-            if (!b || (kind == 3 && !TakesLevel(*b))) continue;
+            const Listed& at = listed[i];
+            CQ7Button* b = at.button;
+            if (!b || (kind == 3 && !TakesLevelType(at.type))) continue;
             if (action == kClear) {
                 processed.push_back(ids[i]);
                 processedButtons.push_back(b);
-                oldPorts.push_back(PortOf(*b, kind));
-                oldCodes.push_back(CodeOf(*b, kind));
+                oldPorts.push_back(at.port);
+                oldCodes.push_back(at.code);
                 continue;
             }
             std::int32_t port = 0, code = 0;
@@ -266,9 +285,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             if (hr != S_OK) return E_FAIL;
             processed.push_back(ids[i]);
             processedButtons.push_back(b);
-            oldPorts.push_back(PortOf(*b, kind));
-            oldCodes.push_back(CodeOf(*b, kind));
-            if (kind == 3 && b->GetTypeValue() == 4) {
+            oldPorts.push_back(at.port);
+            oldCodes.push_back(at.code);
+            if (kind == 3 && at.type == 4) {
                 // A joystick holds two level codes.
                 ++cursor.code;
                 if (cursor.previous >= 0) ++cursor.previous;
@@ -306,10 +325,11 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (!command->IsUndoable()) return S_OK;
     (void)command->TakeMemento();
     command->SetNameIfEmpty("Power Assign");
-    // The lists of the command, its undo and its redo are made from the
-    // values, each element once: the copies are taken while the command
-    // holds none (a request that allocated holds no rows yet; given rows
-    // are kept).
+    // The undo and redo records hold the buttons and their ports and codes
+    // as plain numbers (their lists are made only when they are read); the
+    // command's own lists are made from the values, each element once. The
+    // copies are taken while the command holds no lists (a request that
+    // allocated holds no rows yet; given rows are kept).
     const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
     VARIANT givenRows;
     if (rowsGiven) givenRows = *ArrangeLists::Second(*command);
@@ -323,15 +343,22 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         }
         return c;
     };
-    const auto copy = [&](const std::vector<std::int32_t>& ports, const std::vector<std::int32_t>& codes) {
-        auto c = clone();
-        if (!c) return c;
-        c->SetValueList(ArrangeLists::Make(VT_I4, applied));
-        c->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, ports, codes));
-        return c;
+    // The rows are taken over.
+    const auto pack = [&](std::unique_ptr<CQ8Command>& c, std::vector<std::int32_t>& ports,
+                          std::vector<std::int32_t>& codes) {
+        if (!c) return;
+        try {
+            auto lists = std::make_shared<CQ8Command::SPackedLists>();
+            lists->values = applied;
+            lists->row0 = std::move(ports);
+            lists->row1 = std::move(codes);
+            c->SetPackedLists(std::move(lists));
+        } catch (const std::bad_alloc&) {
+            c.reset();
+        }
     };
-    std::unique_ptr<CQ8Command> undo = copy(oldPorts, oldCodes);
-    std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : copy(newPorts, newCodes);
+    std::unique_ptr<CQ8Command> undo = clone();
+    std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : clone();
     command->SetValueList(ArrangeLists::Make(VT_I4, applied));
     if (rowsGiven) {
         command->SetSecondValueList(std::move(givenRows));
@@ -339,7 +366,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         redo = clone();
     } else {
         command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
+        pack(redo, newPorts, newCodes);
     }
+    pack(undo, oldPorts, oldCodes);
     ArrangeUndo::Record(command, std::move(redo), std::move(undo));
     return S_OK;
 }

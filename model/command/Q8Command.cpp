@@ -5,6 +5,7 @@
 #include "model/command/QXMemento.h"
 #include "platform/Trace.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -222,6 +223,9 @@ CQ8Command& CQ8Command::operator=(const CQ8Command& other)
         own.fixups = x->fixups;
         own.valueList = x->valueList ? std::make_unique<VARIANT>(*x->valueList) : nullptr;
         own.secondValueList = x->secondValueList ? std::make_unique<VARIANT>(*x->secondValueList) : nullptr;
+        own.packed = x->packed;
+        own.packedValues = x->packedValues;
+        own.packedRows = x->packedRows;
     } else if (m_extras) {
         m_extras->fixups.Clear(false);
         m_extras.reset();
@@ -593,12 +597,14 @@ HRESULT CQ8Command::GetValueList(VARIANT* out) const
 HRESULT CQ8Command::SetValueList(const VARIANT& list)
 {
     Extras().valueList = std::make_unique<VARIANT>(list);
+    DropPackedValues(*m_extras);
     return S_OK;
 }
 
 HRESULT CQ8Command::SetValueList(VARIANT&& list)
 {
     Extras().valueList = std::make_unique<VARIANT>(std::move(list));
+    DropPackedValues(*m_extras);
     return S_OK;
 }
 
@@ -615,13 +621,68 @@ HRESULT CQ8Command::GetSecondValueList(VARIANT* out) const
 HRESULT CQ8Command::SetSecondValueList(const VARIANT& list)
 {
     Extras().secondValueList = std::make_unique<VARIANT>(list);
+    DropPackedRows(*m_extras);
     return S_OK;
 }
 
 HRESULT CQ8Command::SetSecondValueList(VARIANT&& list)
 {
     Extras().secondValueList = std::make_unique<VARIANT>(std::move(list));
+    DropPackedRows(*m_extras);
     return S_OK;
+}
+
+HRESULT CQ8Command::SetPackedLists(std::shared_ptr<const SPackedLists> lists)
+{
+    if (!lists) return E_INVALIDARG;
+    SExtras& x = Extras();
+    x.valueList.reset();
+    x.secondValueList.reset();
+    x.packed = std::move(lists);
+    x.packedValues = true;
+    x.packedRows = true;
+    return S_OK;
+}
+
+void CQ8Command::DropPackedValues(SExtras& x)
+{
+    x.packedValues = false;
+    if (!x.packedRows) x.packed.reset();
+}
+
+void CQ8Command::DropPackedRows(SExtras& x)
+{
+    x.packedRows = false;
+    if (!x.packedValues) x.packed.reset();
+}
+
+void CQ8Command::UnpackValueList() const
+{
+    SExtras& x = *m_extras;
+    const std::vector<std::int32_t>& values = x.packed->values;
+    std::vector<VARIANT> elements;
+    elements.reserve(values.size());
+    for (const std::int32_t v : values) elements.push_back(VARIANT::I4(v));
+    x.valueList = std::make_unique<VARIANT>(VARIANT::Array(
+        SAFEARRAY(VT_I4, {SAFEARRAYBOUND{static_cast<std::uint32_t>(values.size()), 0}}, std::move(elements))));
+    DropPackedValues(x);
+}
+
+void CQ8Command::UnpackSecondValueList() const
+{
+    SExtras& x = *m_extras;
+    const std::vector<std::int32_t>& row0 = x.packed->row0;
+    const std::vector<std::int32_t>& row1 = x.packed->row1;
+    const std::size_t n = std::min(row0.size(), row1.size());
+    std::vector<VARIANT> elements;
+    elements.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        elements.push_back(VARIANT::I4(row0[i]));
+        elements.push_back(VARIANT::I4(row1[i]));
+    }
+    x.secondValueList = std::make_unique<VARIANT>(VARIANT::Array(SAFEARRAY(
+        VT_I4, {SAFEARRAYBOUND{2, 0}, SAFEARRAYBOUND{static_cast<std::uint32_t>(n), 0}}, std::move(elements))));
+    DropPackedRows(x);
 }
 
 CQ8Command::SExtras& CQ8Command::Extras()

@@ -219,8 +219,36 @@ public:
     HRESULT GetSecondValueList(VARIANT* out) const;
     HRESULT SetSecondValueList(const VARIANT& list);
     HRESULT SetSecondValueList(VARIANT&& list);
-    const VARIANT* ValueList() const { return m_extras ? m_extras->valueList.get() : nullptr; }
-    const VARIANT* SecondValueList() const { return m_extras ? m_extras->secondValueList.get() : nullptr; }
+    const VARIANT* ValueList() const
+    {
+        if (!m_extras) return nullptr;
+        if (m_extras->packedValues) UnpackValueList();
+        return m_extras->valueList.get();
+    }
+    const VARIANT* SecondValueList() const
+    {
+        if (!m_extras) return nullptr;
+        if (m_extras->packedRows) UnpackSecondValueList();
+        return m_extras->secondValueList.get();
+    }
+    // Both value lists as plain 32-bit integers: the value list a
+    // one-dimensional VT_I4 list of the values, the second list a 2 x n
+    // VT_I4 list whose element (r, i) is item i of row r (the shorter row
+    // sets n), lower bounds 0. The lists are made when first read; until
+    // then copies of the command share the numbers, so that an undo record
+    // holds no value per number before it is run.
+    struct SPackedLists {
+        std::vector<std::int32_t> values;
+        std::vector<std::int32_t> row0;
+        std::vector<std::int32_t> row1;
+    };
+    // Replaces both lists.
+    HRESULT SetPackedLists(std::shared_ptr<const SPackedLists> lists);
+    // The numbers while neither list has been read or replaced; else null.
+    const SPackedLists* PackedLists() const
+    {
+        return m_extras && m_extras->packedValues && m_extras->packedRows ? m_extras->packed.get() : nullptr;
+    }
 
     CCmdFixupCollection& Fixups() { return Extras().fixups; }
     const CCmdFixupCollection& Fixups() const;
@@ -277,8 +305,17 @@ private:
         std::string text;
         std::unique_ptr<VARIANT> valueList;
         std::unique_ptr<VARIANT> secondValueList;
+        // The lists not yet made from the numbers (see SetPackedLists).
+        std::shared_ptr<const SPackedLists> packed;
+        bool packedValues = false;
+        bool packedRows = false;
         CCmdFixupCollection fixups;
     };
     SExtras& Extras();
+    // Make a list from the numbers on its first read.
+    void UnpackValueList() const;
+    void UnpackSecondValueList() const;
+    static void DropPackedValues(SExtras& x);
+    static void DropPackedRows(SExtras& x);
     std::unique_ptr<SExtras> m_extras;
 };

@@ -52,9 +52,11 @@ CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
     return &Place(m_entries.end(), std::move(node))->second;
 }
 
-CQXCodeMap* CQ7CodeMapList::Refile(CQXCodeMap entry)
+CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::int32_t holderId,
+                                   std::int32_t buttonId, const std::string& holderName,
+                                   const std::string& buttonName, VARIANT_BOOL auxiliary)
 {
-    const std::uint64_t indexKey = IndexKeyOf(entry.PageId(), entry.ButtonId());
+    const std::uint64_t indexKey = IndexKeyOf(holderId, buttonId);
     ButtonEntries* list = FindIndex(indexKey);
     Entries::node_type node;
     if (list && !list->placed.empty()) {
@@ -68,12 +70,15 @@ CQXCodeMap* CQ7CodeMapList::Refile(CQXCodeMap entry)
     } else if (!m_spare.empty()) {
         node = std::move(m_spare.back());
         m_spare.pop_back();
+        // The next button most likely takes the next spare node.
+        if (!m_spare.empty()) PrefetchNode(m_spare.back());
     } else {
         Entries made;
         node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
     }
-    node.key() = Key{entry.Port(), entry.Code(), entry.PageId(), entry.ButtonId(), ++m_sequence};
-    node.mapped() = std::move(entry);
+    node.key() = Key{port, code, holderId, buttonId, ++m_sequence};
+    // In place: the node's names keep their room.
+    node.mapped().SetCodeEntry(port, code, holderId, buttonId, holderName, buttonName, auxiliary);
     // Just after the entry filed last, when that is where it belongs (the
     // map checks the hint and looks the place up otherwise). The last
     // entry's successor is the end, asked first: the tree would climb from
@@ -92,7 +97,7 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator 
     const auto placed = m_entries.insert(hint, std::move(node));
     try {
         AddToIndex(placed, list);
-        if (!CodeSharedWith(placed)) AddUse(placed->first.port, placed->first.code);
+        AddUse(placed->first.port, placed->first.code);
     } catch (...) {
         // Out of memory half-way: the entry does not stay half filed.
         RemoveFromIndex(placed);
@@ -430,20 +435,29 @@ bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
 
 void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
 {
-    if (m_lastRunValid && m_lastPortNumber == port && code > std::numeric_limits<std::int32_t>::min() &&
-        code < std::numeric_limits<std::int32_t>::max() && m_lastRun->second == code - 1) {
-        // Just above the run grown last, and no run starts just above it.
-        const auto next = std::next(m_lastRun);
-        if (next == m_lastPort->runs.end() || next->first != code + 1) {
-            m_lastRun->second = code;
-            return;
+    if (m_lastRunValid && m_lastPortNumber == port) {
+        // Within the run grown last: in use already.
+        if (m_lastRun->first <= code && code <= m_lastRun->second) return;
+        if (code > std::numeric_limits<std::int32_t>::min() && code < std::numeric_limits<std::int32_t>::max() &&
+            m_lastRun->second == code - 1) {
+            // Just above it, and no run starts just above the code.
+            const auto next = std::next(m_lastRun);
+            if (next == m_lastPort->runs.end() || next->first != code + 1) {
+                m_lastRun->second = code;
+                return;
+            }
         }
     }
     m_lastRunValid = false;
     PortCodes& codes = m_ports[port];
+    auto& runs = codes.runs;
+    // A code in use already (another entry stands on it) changes nothing.
+    if (auto holding = runs.upper_bound(code); holding != runs.begin() && std::prev(holding)->second >= code) {
+        RememberRun(port, codes, std::prev(holding));
+        return;
+    }
     // A code coming into use joins the runs that end just below it and
     // start just above it.
-    auto& runs = codes.runs;
     std::int32_t first = code;
     std::int32_t last = code;
     if (code < std::numeric_limits<std::int32_t>::max()) {

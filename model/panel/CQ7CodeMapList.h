@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -50,15 +51,17 @@ public:
     // once per entry. What every reader sees is the same as without.
     void BeginBatch();
     void EndBatch();
-    // Files the entry as the only one of its holder and button: the same as
-    // deleting every entry of the button and inserting it, but the node of
+    // Files the code entry (no event) as the only one of its holder and
+    // button: the same as deleting every entry of the button and inserting
+    // it, but the node of
     // the button's last entry (or one a deletion left) holds it and the
     // place after the entry filed so before is tried first, so that codes
     // given out in ascending order are filed in constant time. Outside a
     // batch only (CanRefile); std::bad_alloc leaves the button without
     // entries.
     bool CanRefile() const { return !m_batching && m_pending.empty(); }
-    CQXCodeMap* Refile(CQXCodeMap entry);
+    CQXCodeMap* Refile(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
+                       const std::string& holderName, const std::string& buttonName, VARIANT_BOOL auxiliary);
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
@@ -143,6 +146,7 @@ private:
     // Whether another entry than it stands on its port and code (its
     // neighbours in map order tell).
     bool CodeSharedWith(Entries::iterator it) const;
+    // Counts the code in use; a code in use already stays as it is.
     void AddUse(std::int32_t port, std::int32_t code);
     void RememberRun(std::int32_t port, PortCodes& codes, std::map<std::int32_t, std::int32_t>::iterator run)
     {

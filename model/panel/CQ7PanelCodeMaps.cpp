@@ -139,8 +139,7 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, st
     // back what is filed: those take the usual road.
     if (code > 0 && map && map->CanRefile() && !holderName.empty() && !buttonName.empty()) {
         try {
-            map->Refile(CQXCodeMap(port, code, nullptr, holderId, buttonId, holderName, buttonName, nextCode, 0,
-                                   CQXCodeMap::kNoEvent, 0));
+            map->Refile(port, code, holderId, buttonId, holderName, buttonName, nextCode);
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

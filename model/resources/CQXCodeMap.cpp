@@ -37,6 +37,22 @@ CQXCodeMap::CQXCodeMap(std::int32_t port, std::int32_t code, const IQXCodeMapNam
     if (panel && eventIndex != kNoEvent) m_actionIndexes.push_back(actionIndex);
 }
 
+void CQXCodeMap::SetCodeEntry(std::int32_t port, std::int32_t code, std::int32_t pageId, std::int32_t buttonId,
+                              const std::string& pageName, const std::string& buttonName, VARIANT_BOOL auxiliary)
+{
+    m_port = port;
+    m_code = code;
+    m_pageId = pageId;
+    m_buttonId = buttonId;
+    m_eventIndex = kNoEvent;
+    m_actionIndexes.clear();
+    m_pageName = pageName;
+    m_buttonName = buttonName;
+    m_auxiliary = auxiliary;
+    m_secondFlag = 0;
+    m_actions.clear();
+}
+
 HRESULT CQXCodeMap::AddActionIndex(std::int32_t index)
 {
     if (m_eventIndex == kNoEvent) return S_OK;

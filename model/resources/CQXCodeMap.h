@@ -57,6 +57,11 @@ public:
     const std::string& ButtonName() const { return m_buttonName; }
     VARIANT_BOOL Auxiliary() const { return m_auxiliary; }
     std::int16_t SecondFlag() const { return m_secondFlag; }
+    // Makes this the code entry (no event, no actions) of a holder's button,
+    // as the constructor with those values would; the storage it holds is
+    // used again.
+    void SetCodeEntry(std::int32_t port, std::int32_t code, std::int32_t pageId, std::int32_t buttonId,
+                      const std::string& pageName, const std::string& buttonName, VARIANT_BOOL auxiliary);
     void SetPageName(const std::string& name) { m_pageName = name; }
     void SetButtonName(const std::string& name) { m_buttonName = name; }
     // The actions (not owned) that send the string or command of an

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -293,6 +294,56 @@ TEST_F(PrintingTest, SheetsPaintedBesideTheRenderingMakeTheDocumentOfSheetsPaint
     const std::vector<std::string> sheets = Sheets(pdf);
     ASSERT_EQ(sheets.size(), 2u) << "the two sheets before the refused page";
     EXPECT_NE(sheets[1].find("Kitchen"), std::string::npos);
+}
+
+// A job long enough that later pages are painted over the pictures of sheets
+// painted already, each page with a button somewhere else: any picture
+// painted over too early or shown with an earlier page's pixels makes the
+// document differ from the one painted sheet by sheet.
+TEST_F(PrintingTest, ALongJobPaintingPicturesOverAgainMakesTheDocumentOfSheetsPaintedOneByOne)
+{
+    MakeProject();
+    constexpr int kMorePages = 9;
+    for (int p = 0; p < kMorePages; ++p) {
+        CQ8Command page(CA_Create, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Room " + std::to_string(p)),
+                        panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&page, CViewController::kModeNormal), S_OK);
+        const std::int32_t id = page.PageID();
+        CQ8Command button(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, id, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&button, CViewController::kModeNormal), S_OK);
+        const std::pair<std::int32_t, int> place[] = {{kPropButtonLeft, 10 + 37 * p}, {kPropButtonTop, 5 + 23 * p}};
+        for (const auto& [property, value] : place)
+            Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property),
+                           VARIANT::I2(static_cast<std::int16_t>(value)), panelId, id, button.ButtonID(), 0, 0, 0, 0,
+                           0, 0, 0, 0, 0));
+    }
+    CPrinting* printing = app->GetPrinting();
+    ASSERT_TRUE(printing->Prepare());
+    const int sheets = printing->SheetCount();
+    ASSERT_EQ(sheets, 5 + kMorePages);
+    QBuffer oneByOne, beside;
+    ASSERT_TRUE(oneByOne.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(beside.open(QIODevice::WriteOnly));
+    {
+        QPdfWriter writer(&oneByOne);
+        writer.setResolution(100);
+        QPainter painter(&writer);
+        const QSize size(writer.width(), writer.height());
+        for (int n = 1; n <= sheets; ++n) {
+            if (n > 1) writer.newPage();
+            printing->PrintSheet(painter, n, size);
+        }
+    }
+    printing->EndPrinting();
+    ASSERT_TRUE(printing->Prepare());
+    {
+        QPdfWriter writer(&beside);
+        writer.setResolution(100);
+        std::string error;
+        EXPECT_TRUE(printing->PrintSheets(writer, 1, sheets, &error));
+    }
+    printing->EndPrinting();
+    EXPECT_EQ(WithoutCreationDate(beside.data()), WithoutCreationDate(oneByOne.data()));
 }
 
 TEST(PrintingLayout, EveryPageIsDrawnAtTheScaleOfTheWholeScreenCentredInTheBody)

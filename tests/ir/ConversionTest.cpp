@@ -380,3 +380,136 @@ TEST(Conversion, GeneratedCodeSetsGoRound)
         }
     }
 }
+
+namespace {
+
+// A code set's UFF image as the writer writes it to a file.
+Bytes UffOf(const IR::CHandControl& set)
+{
+    RavlinTestSupport::ScopedTempFolder folder;
+    UFFTools::CUffWriter w;
+    EXPECT_TRUE(w.Open(folder.File("set.uff")));
+    EXPECT_TRUE(IR::CIrlToUffConverter::WriteCodeSet(set, w));
+    w.Close();
+    return IRTest::ReadFile(folder.File("set.uff"));
+}
+
+// One function's sections with its patterns' sections, as the writer lays
+// them out: the image of a code set holding only it, without the image of
+// the same code set empty in front and the end mark behind.
+Bytes FunctionSections(const IR::CHandControl& texts, std::uint16_t channel, const IR::CIRFunction& function)
+{
+    IR::CHandControl empty;
+    empty.SetManufacturer(texts.GetManufacturer());
+    empty.SetName(texts.GetName());
+    empty.SetModel(texts.GetModel());
+    IR::CHandControl one = empty;
+    one.AddFunction(channel, function);
+    constexpr std::size_t kTrailer = 5;  // the end mark and the zero behind it
+    const Bytes front = UffOf(empty);
+    const Bytes whole = UffOf(one);
+    return Bytes(whole.begin() + static_cast<std::ptrdiff_t>(front.size() - kTrailer),
+                 whole.end() - static_cast<std::ptrdiff_t>(kTrailer));
+}
+
+IR::CIRFunction Function(const std::string& name, const std::vector<std::vector<std::uint16_t>>& patterns)
+{
+    IR::CIRFunction f;
+    f.SetName(name);
+    std::uint16_t carrier = 36000;
+    for (const auto& times : patterns) f.AddPattern(MakePattern(times, carrier++, 1, 2, 3));
+    return f;
+}
+
+}  // namespace
+
+TEST(UffToIrl, FunctionsInAnyOrderGiveTheCodeSetsImage)
+{
+    // Files mostly hold their functions in ascending order, each followed by
+    // its patterns; any other order, a channel given twice, a function
+    // without patterns or a pattern of very many times (here 40,000 from
+    // 20,000 index bytes) gives the same code set and image all the same.
+    const std::vector<std::uint16_t> many(40000, 7);
+    std::vector<std::uint16_t> twoTimes(40000);
+    for (std::size_t i = 0; i < twoTimes.size(); ++i) twoTimes[i] = static_cast<std::uint16_t>(i % 2 ? 9 : 7);
+    struct SInFile {
+        std::uint16_t channel;
+        IR::CIRFunction function;
+    };
+    struct Row {
+        const char* name;
+        std::vector<SInFile> file;
+        // The code set expected: channel, name and pattern times.
+        std::vector<SInFile> expected;
+        bool converts;
+    };
+    const IR::CIRFunction a = Function("Alpha", {{1, 2, 1, 2}, {3}});
+    const IR::CIRFunction b = Function("Beta", {{4, 4, 5}});
+    const IR::CIRFunction c = Function("Gamma", {{6}, {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}});
+    const IR::CIRFunction again = Function("Again", {{30}});
+    // A channel given again takes the later name and adds the patterns.
+    IR::CIRFunction merged = a;
+    merged.SetName("Again");
+    merged.AddPattern(again.Patterns()[0]);
+    const std::vector<Row> rows = {
+        {"ascending", {{3, a}, {5, b}, {9, c}}, {{3, a}, {5, b}, {9, c}}, true},
+        {"a lower channel last", {{5, a}, {9, b}, {3, c}}, {{3, c}, {5, a}, {9, b}}, true},
+        {"a lower channel first", {{9, a}, {3, b}, {5, c}}, {{3, b}, {5, c}, {9, a}}, true},
+        {"a channel again", {{5, a}, {9, b}, {5, again}}, {{5, merged}, {9, b}}, true},
+        {"a channel again at once", {{5, a}, {5, again}, {9, b}}, {{5, merged}, {9, b}}, true},
+        {"a function without patterns", {{5, a}, {7, IR::CIRFunction()}, {9, b}},
+         {{5, a}, {7, IR::CIRFunction()}, {9, b}}, false},
+        {"the last without patterns", {{5, a}, {9, IR::CIRFunction()}}, {{5, a}, {9, IR::CIRFunction()}}, false},
+        {"a pattern of very many times", {{5, a}, {6, Function("Long", {many, twoTimes})}, {9, b}},
+         {{5, a}, {6, Function("Long", {many, twoTimes})}, {9, b}}, true},
+    };
+    IR::CHandControl texts;
+    texts.SetManufacturer("ACME");
+    texts.SetName("TV");
+    texts.SetModel("X1");
+    const Bytes front = UffOf(texts);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes uff(front.begin(), front.end() - 5);
+        for (const SInFile& in : row.file) {
+            const Bytes sections = FunctionSections(texts, in.channel, in.function);
+            uff.insert(uff.end(), sections.begin(), sections.end());
+        }
+        uff.insert(uff.end(), front.end() - 5, front.end());
+        IR::CHandControl expected = texts;
+        for (const SInFile& in : row.expected) {
+            IR::CIRFunction f = in.function;
+            f.SetNumber(in.channel);
+            expected.AddFunction(in.channel, f);
+        }
+        IRTest::ScopedTrace trace;
+        IR::CHandControl set;
+        Bytes irl;
+        ASSERT_EQ(ToIrl(uff, irl, &set), row.converts);
+        if (row.converts) {
+            EXPECT_EQ(irl, IrlWithoutDescription(expected));
+        } else {
+            EXPECT_TRUE(trace.Holds("Failed to write function at channel ")) << trace.Text();
+        }
+        ASSERT_EQ(set.Functions().size(), row.expected.size());
+        for (const SInFile& in : row.expected) {
+            const IR::CIRFunction* got = set.FindFunction(in.channel);
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->GetName(), in.function.GetName());
+            ASSERT_EQ(got->GetPatternCount(), in.function.GetPatternCount());
+            for (std::size_t p = 0; p < got->GetPatternCount(); ++p) {
+                EXPECT_EQ(got->Patterns()[p].Times(), in.function.Patterns()[p].Times());
+                EXPECT_EQ(got->Patterns()[p].GetCarrierFrequency(), in.function.Patterns()[p].GetCarrierFrequency());
+                EXPECT_EQ(got->Patterns()[p].GetRepeatEnd(), in.function.Patterns()[p].GetRepeatEnd());
+            }
+        }
+        // Twice on one converter: a file that brings its own code set
+        // replaces the one before.
+        IR::CUffToIrlConverter converter;
+        Bytes first, second;
+        EXPECT_EQ(converter.ConvertMemory(uff.data(), static_cast<std::uint32_t>(uff.size()), first), row.converts);
+        EXPECT_EQ(converter.ConvertMemory(uff.data(), static_cast<std::uint32_t>(uff.size()), second), row.converts);
+        EXPECT_EQ(first, second);
+        EXPECT_EQ(converter.GetHandControl().Functions().size(), row.expected.size());
+    }
+}

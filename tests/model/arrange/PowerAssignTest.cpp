@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 using namespace ArrangeTest;
 
 namespace {
@@ -227,6 +232,99 @@ TEST_F(PowerAssignTest, AStartOnTheSetupPortAssignsNothing)
     EXPECT_EQ(S_OK, Run(c.get()));
     EXPECT_EQ(0, Read(a, kPropButtonChannelCode));
     EXPECT_EQ("", UndoText());
+}
+
+// What a power assign may change: every button's ports and codes of the
+// three kinds, and every entry of the three code maps.
+struct CodeState {
+    std::vector<std::vector<std::int32_t>> buttons;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string,
+                           std::string, std::int32_t>>
+        entries;
+    bool operator==(const CodeState&) const = default;
+};
+
+TEST_F(PowerAssignTest, UndoAndRedoGiveBackTheWholeStateEachTime)
+{
+    // Foreign codes 2 and 3 on port 1; a and d share code 7, b holds (2, 5).
+    panel->AddChannelCodeMap(1, 2, 900, 2, "Other", "Button");
+    panel->AddChannelCodeMap(1, 3, 900, 3, "Other", "Button");
+    const std::int32_t a = Add(), b = Add(), c = Add(), d = Add(), joystick = Add(4);
+    SetChannel(a, 1, 7);
+    SetChannel(b, 2, 5);
+    SetChannel(d, 1, 7);
+    Button(joystick)->SetLevelPort(VARIANT::I4(1));
+    Button(joystick)->SetLevel(VARIANT::I4(30));
+    const auto state = [&] {
+        CodeState s;
+        for (CQ7Button* button : Page()->Buttons()) {
+            std::vector<std::int32_t> row = {button->ID()};
+            for (std::int32_t id : {kPropButtonChannelPort, kPropButtonChannelCode, kPropButtonAddressPort,
+                                    kPropButtonAddressCode, kPropButtonLevelPort, kPropButtonLevelCode})
+                row.push_back(Read(button->ID(), id));
+            s.buttons.push_back(row);
+        }
+        for (std::int32_t kind : {CQ7Panel::CodeMapChannel, CQ7Panel::CodeMapAddress, CQ7Panel::CodeMapLevel}) {
+            const CQ7CodeMapList* map = panel->CodeMapList(kind);
+            if (!map) continue;
+            for (const auto& [key, e] : map->All())
+                s.entries.emplace_back(kind, e.Port(), e.Code(), e.PageId(), e.ButtonId(), e.PageName(),
+                                       e.ButtonName(), e.SecondFlag());
+        }
+        return s;
+    };
+    const CodeState before = state();
+
+    // Begin at port 1 code 1: c takes 1, the others the free codes after 3.
+    const std::vector<std::int32_t> ids = {c, a, b, d};
+    auto run = Assign(kAssign, 1, ids, Params{});
+    ASSERT_EQ(S_OK, Run(run.get()));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 4, 5, 6}), Channels(ids));
+    const CodeState after = state();
+    ASSERT_NE(before, after);
+    // In the channel map the old entries of a, b and d are gone: code,
+    // holder and button of each entry on port 1.
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> channels,
+        wanted = {{1, pageId, c}, {2, 900, 2}, {3, 900, 3}, {4, pageId, a}, {5, pageId, b}, {6, pageId, d}};
+    for (const auto& e : after.entries)
+        if (std::get<0>(e) == CQ7Panel::CodeMapChannel && std::get<1>(e) == 1)
+            channels.emplace_back(std::get<2>(e), std::get<3>(e), std::get<4>(e));
+    EXPECT_EQ(wanted, channels);
+    const auto onPort = [&](std::int32_t port) {
+        std::size_t n = 0;
+        for (const auto& e : after.entries) n += std::get<0>(e) == CQ7Panel::CodeMapChannel && std::get<1>(e) == port;
+        return n;
+    };
+    EXPECT_EQ(6u, onPort(1));
+    EXPECT_EQ(0u, onPort(2));
+
+    // The step each undo and redo runs carries the buttons and their pairs,
+    // as the views read them.
+    const auto step = [&](std::int32_t action, const std::vector<std::int32_t>& ports,
+                          const std::vector<std::int32_t>& codes) {
+        auto command = PanelTest::MakeCommand(CT_Panel, action, panelId);
+        command->SetUndoable(VARIANT_FALSE);
+        ASSERT_EQ(S_OK, manager.Execute(command.get()));
+        EXPECT_EQ(CA_PowerAssign, command->Action());
+        std::vector<std::int32_t> listed, gotPorts, gotCodes;
+        ASSERT_TRUE(ArrangeLists::Read(command->ValueList(), VT_I4, &listed));
+        EXPECT_EQ(ids, listed);
+        ASSERT_TRUE(ArrangeLists::ReadRows(command->SecondValueList(), VT_I4, &gotPorts, &gotCodes));
+        EXPECT_EQ(ports, gotPorts);
+        EXPECT_EQ(codes, gotCodes);
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ("Undo Power Assign", UndoText());
+        step(CA_Undo, {1, 1, 2, 1}, {0, 7, 5, 7});
+        EXPECT_EQ(before, state());
+        step(CA_Redo, {1, 1, 1, 1}, {1, 4, 5, 6});
+        EXPECT_EQ(after, state());
+    }
+    // The request kept its rewritten lists.
+    std::vector<std::int32_t> ports, codes;
+    ASSERT_TRUE(ArrangeLists::ReadRows(run->SecondValueList(), VT_I4, &ports, &codes));
+    EXPECT_EQ((std::vector<std::int32_t>{1, 4, 5, 6}), codes);
 }
 
 // Without the panel's type in the database nothing is assigned.

@@ -370,3 +370,78 @@ TEST(Command, ClearObjectPointersKeepsIdsAndThreeTargets)
 }
 
 }  // namespace
+
+namespace {
+
+// The lists by element, as the value layer stores them: a vector of n, and
+// 2 x n with element (r, i) at 2 * i + r.
+VARIANT I4Vector(const std::vector<std::int32_t>& values)
+{
+    auto list = SafeArrayCreateVector(VT_I4, 0, static_cast<std::uint32_t>(values.size()));
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(values.size()); ++i)
+        list->PutElement(&i, VARIANT::I4(values[static_cast<std::size_t>(i)]));
+    return VARIANT::Array(std::move(*list));
+}
+
+VARIANT I4Rows(const std::vector<std::int32_t>& row0, const std::vector<std::int32_t>& row1)
+{
+    SAFEARRAY list(VT_I4, {SAFEARRAYBOUND{2, 0}, SAFEARRAYBOUND{static_cast<std::uint32_t>(row0.size()), 0}});
+    for (std::int32_t i = 0; i < static_cast<std::int32_t>(row0.size()); ++i) {
+        const std::int32_t first[] = {0, i};
+        const std::int32_t second[] = {1, i};
+        list.PutElement(first, VARIANT::I4(row0[static_cast<std::size_t>(i)]));
+        list.PutElement(second, VARIANT::I4(row1[static_cast<std::size_t>(i)]));
+    }
+    return VARIANT::Array(std::move(list));
+}
+
+std::shared_ptr<CQ8Command::SPackedLists> Packed(std::vector<std::int32_t> values, std::vector<std::int32_t> row0,
+                                                 std::vector<std::int32_t> row1)
+{
+    auto lists = std::make_shared<CQ8Command::SPackedLists>();
+    lists->values = std::move(values);
+    lists->row0 = std::move(row0);
+    lists->row1 = std::move(row1);
+    return lists;
+}
+
+}  // namespace
+
+TEST(Command, PackedListsReadAsTheTypedListsTheyHold)
+{
+    CQ8Command c;
+    c.SetValueList(VARIANT::Bstr("replaced"));
+    c.SetSecondValueList(VARIANT::Bstr("replaced too"));
+    ASSERT_EQ(S_OK, c.SetPackedLists(Packed({7, 3, 9}, {1, 1, 2}, {40, 41, 1, 99})));
+    ASSERT_NE(nullptr, c.PackedLists());
+
+    // Copies share the numbers until they read them; each reads the same.
+    CQ8Command copy;
+    copy = c;
+    ASSERT_EQ(c.PackedLists(), copy.PackedLists());
+    for (CQ8Command* each : {&c, &copy}) {
+        ASSERT_NE(nullptr, each->ValueList());
+        EXPECT_EQ(I4Vector({7, 3, 9}), *each->ValueList());
+        EXPECT_EQ(nullptr, each->PackedLists());
+        // The shorter row sets the length.
+        ASSERT_NE(nullptr, each->SecondValueList());
+        EXPECT_EQ(I4Rows({1, 1, 2}, {40, 41, 1}), *each->SecondValueList());
+        VARIANT out;
+        EXPECT_EQ(S_OK, each->GetSecondValueList(&out));
+        EXPECT_EQ(*each->SecondValueList(), out);
+    }
+
+    // A list set replaces its numbers; the other list still reads from them.
+    CQ8Command set;
+    set.SetPackedLists(Packed({5}, {}, {}));
+    set.SetValueList(VARIANT::I4(12));
+    EXPECT_EQ(nullptr, set.PackedLists());
+    EXPECT_EQ(VARIANT::I4(12), *set.ValueList());
+    ASSERT_NE(nullptr, set.SecondValueList());
+    EXPECT_EQ(I4Rows({}, {}), *set.SecondValueList());
+    CQ8Command plain;
+    set = plain;
+    EXPECT_EQ(nullptr, set.ValueList());
+    EXPECT_EQ(nullptr, set.SecondValueList());
+    EXPECT_EQ(E_INVALIDARG, set.SetPackedLists(nullptr));
+}
