@@ -40,6 +40,9 @@ namespace {
 
 constexpr int kButtons = 4, kStates = 250, kRounds = 7;
 constexpr int kWidth = 400, kHeight = 300, kThumbWidth = 100, kThumbHeight = 75;
+// The states' text size: four times the thumbnail's, as the state is drawn
+// at four times its size.
+constexpr int kFontSize = 36;
 
 CBenchProgram* g_program = nullptr;
 std::int32_t g_panel = 0, g_page = 0;
@@ -77,7 +80,10 @@ std::int32_t MakeButton(int index)
     if (!Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("scene.png"), g_panel,
                         g_page, b, 1, 0, 0, 0, 0, 0, 0, 0, 0)) ||
         !SetState(b, 1, kPropStateBorderName, VARIANT::Bstr("Single Line")) ||
-        !SetState(b, 1, kPropStateFillColor, VARIANT::Bstr("#204060FF")))
+        !SetState(b, 1, kPropStateFillColor, VARIANT::Bstr("#204060FF")) ||
+        !SetState(b, 1, kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf")) ||
+        !SetState(b, 1, kPropStateFontSize, VARIANT::I2(kFontSize)) ||
+        !SetState(b, 1, kPropStateTextColor, VARIANT::Bstr("#FFFFFF")))
         return 0;
     // The first state copied to the others in one command.
     std::unique_ptr<CQ8Command> root;

@@ -7,6 +7,7 @@
 #include "platform/Trace.h"
 #include "support-libs/fggraphics/CBorderCache.h"
 #include "support-libs/fggraphics/CFGButtonParts.h"
+#include "support-libs/fggraphics/CFGSurface.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 #include "support-libs/fggraphics/CPanelAccess.h"
 #include "support-libs/fggraphics/FGUtility.h"
@@ -32,6 +33,7 @@ constexpr const char* kTraceFile = "FGButton";
 // colour buffer, so that a picture composed meanwhile does not take them.
 struct PictureRows {
     const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
     std::vector<std::pair<std::int32_t, std::int32_t>> runs;
 };
 PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
@@ -39,6 +41,30 @@ PictureRows* g_pictureRows = nullptr;  // guarded by the render mutex
 const PictureRows* RowsOf(const unsigned char* colour)
 {
     return g_pictureRows != nullptr && g_pictureRows->colour == colour ? g_pictureRows : nullptr;
+}
+
+const PictureRows* RowsOfAlpha(const unsigned char* alpha)
+{
+    return g_pictureRows != nullptr && g_pictureRows->alpha == alpha ? g_pictureRows : nullptr;
+}
+
+// Calls draw(top, bottom, y) for the part of a source rectangle of rows
+// [top, bottom) placed with its first row on picture row y that lands on
+// rows reaching the surface (all of it when every row does).
+template <typename F>
+void ForRowsReached(const PictureRows* rows, std::int32_t top, std::int32_t bottom, std::int32_t y, F&& draw)
+{
+    if (rows == nullptr) {
+        draw(top, bottom, y);
+        return;
+    }
+    const std::int64_t dy = static_cast<std::int64_t>(y) - top;
+    for (const auto& run : rows->runs) {
+        const std::int64_t from = std::max<std::int64_t>(top, run.first - dy);
+        const std::int64_t to = std::min<std::int64_t>(bottom, run.second - dy);
+        if (from < to)
+            draw(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(from + dy));
+    }
 }
 
 // A plain solid fill that is the picture's first layer waits until the next
@@ -221,6 +247,59 @@ std::vector<unsigned char> RepeatMask(const unsigned char* mask, std::int32_t w,
         }
     }
     return out;
+}
+
+// What a border layer was prepared from: the pieces' buffers, sizes and
+// bytes, the tint and the picture size. Every state of a button mostly has
+// the same, so the prepared layer is kept while the next one matches.
+struct BorderKey {
+    std::vector<const unsigned char*> buffers;
+    std::vector<std::int32_t> numbers;
+    std::vector<unsigned char> bytes;
+
+    void AddPiece(const FGButtonParts::PieceView& piece, std::size_t bytesPerRow)
+    {
+        buffers.push_back(piece.buffer);
+        numbers.push_back(piece.width);
+        numbers.push_back(piece.height);
+        if (piece.buffer != nullptr && piece.width > 0 && piece.height > 0)
+            bytes.insert(bytes.end(), piece.buffer, piece.buffer + bytesPerRow * static_cast<std::size_t>(piece.height));
+    }
+    bool operator==(const BorderKey&) const = default;
+};
+
+// One blend or cut-out of a prepared border layer: a source (a piece, its
+// tinted copy or a strip of copies) and the rectangle of it that is placed.
+struct PreparedTile {
+    unsigned char* colour = nullptr;
+    unsigned char* alpha = nullptr;
+    std::int32_t width = 0, height = 0, left = 0, top = 0, right = 0, bottom = 0, x = 0, y = 0;
+};
+
+struct PreparedBorder {
+    bool valid = false;
+    BorderKey key;
+    std::vector<PreparedTile> tiles;
+    std::vector<std::vector<unsigned char>> owned;  // tinted pieces and strips
+
+    unsigned char* Own(std::vector<unsigned char>&& bytes)
+    {
+        owned.push_back(std::move(bytes));
+        return owned.back().data();
+    }
+};
+
+// Guarded by the render mutex.
+PreparedBorder& PreparedColourBorder()
+{
+    static PreparedBorder kept;
+    return kept;
+}
+
+PreparedBorder& PreparedCutOut()
+{
+    static PreparedBorder kept;
+    return kept;
 }
 
 }  // namespace
@@ -427,6 +506,12 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     // A picture whose first layer is the fill needs no clearing: the fill
     // writes every byte of it.
     const bool fillFirst = state != nullptr && order.front() == 1;
+    // Rows of the kept buffers still lent to the surface are settled before
+    // the buffers change.
+    CFGSurface* const onto = kit.GetSurface(kit.CurrentSurface());
+    if (onto != nullptr && !scratch.inUse && scratch.picture.colour != nullptr)
+        onto->SettleRowsLentFrom(scratch.picture.colour, static_cast<std::size_t>(scratch.picture.width)
+                                                             * static_cast<std::size_t>(scratch.picture.height) * 3);
     const bool scratchFits = visible && !scratch.inUse && width * height <= kScratchMaxPixels;
     const bool kept = scratchFits && scratch.picture.width == width && scratch.picture.height == height;
     bool ready = false;
@@ -442,6 +527,9 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     }
     PictureRows rows;
     PictureRows* const outerRows = g_pictureRows;
+    std::vector<bool> rowsRead;
+    PictureRowsRead outerRowsRead;
+    bool rowsReadSet = false;
     DeferredFill deferred;
     DeferredFill* const outerFill = g_deferredFill;
     if (ready) {
@@ -452,6 +540,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         const CFGSurface* target = kit.GetSurface(kit.CurrentSurface());
         if (target != nullptr && useScratch) {
             rows.colour = pictureBuffers->colour;
+            rows.alpha = pictureBuffers->alpha;
             for (std::int32_t r = 0; r < pictureBuffers->height;) {
                 const auto sampled = [&](std::int32_t row) {
                     const std::int64_t y = static_cast<std::int64_t>(view.bottom) - row;
@@ -468,8 +557,16 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             }
             if (rows.runs.size() == 1 && rows.runs.front() == std::make_pair(0, pictureBuffers->height))
                 rows.runs.clear();  // every row
-            if (!rows.runs.empty())
+            if (!rows.runs.empty()) {
                 g_pictureRows = &rows;
+                rowsRead.assign(static_cast<std::size_t>(pictureBuffers->height), false);
+                for (const auto& run : rows.runs)
+                    std::fill(rowsRead.begin() + run.first, rowsRead.begin() + run.second, true);
+                outerRowsRead = ExchangePictureRowsRead(
+                    {pictureBuffers->colour, 3 * static_cast<std::size_t>(pictureBuffers->width),
+                     static_cast<std::size_t>(pictureBuffers->height), &rowsRead});
+                rowsReadSet = true;
+            }
         }
         // Reused buffers are cleared where the fill will not write.
         if (kept && !fillFirst) {
@@ -583,6 +680,13 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         if (showInfo)
             DrawInfoOverlay(picture.colour, picture.alpha, size);
 
+        // Only the kept buffers outlive this drawing: rows of others are
+        // never lent to the surface.
+        const bool takesRows = onto != nullptr && onto->TakesLentPictureRows();
+        const bool lendable = pictureBuffers == &scratch.picture && part.left == view.left && part.top == view.top
+            && part.right == view.right && part.bottom == view.bottom;
+        if (takesRows && !lendable)
+            onto->SetTakesLentPictureRows(false);
         if (part.left == view.left && part.top == view.top && part.right == view.right && part.bottom == view.bottom) {
             kit.MoveTo(view.left, view.bottom);
             kit.DisplayImageAlpha(picture.colour, picture.alpha, size.width, size.height);
@@ -599,10 +703,14 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             FreeImageBuffer(&colour);
             FreeImageBuffer(&alpha);
         }
+        if (takesRows)
+            onto->SetTakesLentPictureRows(true);
         DrawSelection();
     }
     g_pictureRows = outerRows;
     g_deferredFill = outerFill;
+    if (rowsReadSet)
+        ExchangePictureRowsRead(outerRowsRead);
     if (pictureBuffers == &scratch.picture)
         scratch.inUse = false;
     left = keptRect.left;
@@ -789,29 +897,46 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    // A piece whose mask cuts nothing is left out.
-    for (auto& piece : pieces) {
-        if (piece.buffer == nullptr)
-            continue;
-        const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
-            * static_cast<std::size_t>(std::max(piece.height, 0));
-        if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
-            piece.buffer = nullptr;
-    }
-    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
-        const BorderTile& t = run.tile;
-        const auto& p = pieces[static_cast<std::size_t>(t.piece)];
-        if (run.count == 1) {
-            CutOutByMaskRect(p.buffer, p.width, p.height, alpha, size.width, size.height, t.left, t.top, t.right,
-                             t.bottom, t.x, t.y);
-            continue;
+    BorderKey key;
+    key.numbers = {size.width, size.height};
+    for (const auto& piece : pieces)
+        key.AddPiece(piece, (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8);
+    PreparedBorder& prepared = PreparedCutOut();
+    if (!prepared.valid || !(prepared.key == key)) {
+        prepared.valid = false;
+        prepared.tiles.clear();
+        prepared.owned.clear();
+        // A piece whose mask cuts nothing is left out.
+        for (auto& piece : pieces) {
+            if (piece.buffer == nullptr)
+                continue;
+            const std::size_t bytes = (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8
+                * static_cast<std::size_t>(std::max(piece.height, 0));
+            if (std::all_of(piece.buffer, piece.buffer + bytes, [](unsigned char b) { return b == 0; }))
+                piece.buffer = nullptr;
         }
-        const std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
-        const std::int32_t w = run.across ? p.width * run.count : p.width;
-        const std::int32_t h = run.across ? p.height : p.height * run.count;
-        if (!strip.empty())
-            CutOutByMaskRect(strip.data(), w, h, alpha, size.width, size.height, 0, 0, w, h, t.x, t.y);
+        for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+            const BorderTile& t = run.tile;
+            const auto& p = pieces[static_cast<std::size_t>(t.piece)];
+            if (run.count == 1) {
+                prepared.tiles.push_back({p.buffer, nullptr, p.width, p.height, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                continue;
+            }
+            std::vector<unsigned char> strip = RepeatMask(p.buffer, p.width, p.height, run.count, run.across);
+            const std::int32_t w = run.across ? p.width * run.count : p.width;
+            const std::int32_t h = run.across ? p.height : p.height * run.count;
+            if (!strip.empty())
+                prepared.tiles.push_back({prepared.Own(std::move(strip)), nullptr, w, h, 0, 0, w, h, t.x, t.y});
+        }
+        prepared.key = std::move(key);
+        prepared.valid = true;
     }
+    const PictureRows* rows = RowsOfAlpha(alpha);
+    for (const PreparedTile& t : prepared.tiles)
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, top, t.right, bottom,
+                             t.x, y);
+        });
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -829,36 +954,62 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
-    // Each piece is tinted once, however many tiles of it the edges take.
-    std::array<Picture, CBorderDef::PieceCount> tinted;
-    std::array<bool, CBorderDef::PieceCount> tintTried{};
-    for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
-        const BorderTile& t = run.tile;
-        const auto k = static_cast<std::size_t>(t.piece);
-        unsigned char* source = pieces[k].buffer;
-        if (masks[k].buffer != nullptr) {
-            if (!tintTried[k]) {
-                tintTried[k] = true;
-                TintPiece(pieces[k].buffer, masks[k].buffer, pieces[k].width, pieces[k].height, tint,
-                          &tinted[k].colour);
-            }
-            source = tinted[k].colour;
-            if (source == nullptr)
-                continue;
-        }
-        const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
-        if (run.count == 1) {
-            BlendImageRect(source, transparency[k].buffer, pw, ph, colour, alpha, size.width, size.height, t.left,
-                           t.top, t.right, t.bottom, t.x, t.y, 1);
-            continue;
-        }
-        std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
-        std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
-        const std::int32_t w = run.across ? pw * run.count : pw;
-        const std::int32_t h = run.across ? ph : ph * run.count;
-        BlendImageRect(stripColour.data(), stripAlpha.empty() ? nullptr : stripAlpha.data(), w, h, colour, alpha,
-                       size.width, size.height, 0, 0, w, h, t.x, t.y, 1);
+    BorderKey key;
+    key.numbers = {size.width, size.height, static_cast<std::int32_t>(tint)};
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const std::size_t w = static_cast<std::size_t>(std::max(pieces[k].width, 0));
+        key.AddPiece(pieces[k], 3 * w);
+        // The transparency and tint mask of a piece have its size.
+        key.AddPiece({transparency[k].buffer, pieces[k].width, pieces[k].height}, w);
+        key.AddPiece({masks[k].buffer, pieces[k].width, pieces[k].height}, w);
     }
+    PreparedBorder& prepared = PreparedColourBorder();
+    if (!prepared.valid || !(prepared.key == key)) {
+        prepared.valid = false;
+        prepared.tiles.clear();
+        prepared.owned.clear();
+        // Each piece is tinted once, however many tiles of it the edges take.
+        std::array<unsigned char*, CBorderDef::PieceCount> tinted{};
+        std::array<bool, CBorderDef::PieceCount> tintTried{};
+        for (const BorderRun& run : BorderRuns(pieces, size.width, size.height)) {
+            const BorderTile& t = run.tile;
+            const auto k = static_cast<std::size_t>(t.piece);
+            const std::int32_t pw = pieces[k].width, ph = pieces[k].height;
+            unsigned char* source = pieces[k].buffer;
+            if (masks[k].buffer != nullptr) {
+                if (!tintTried[k]) {
+                    tintTried[k] = true;
+                    Picture mixed;
+                    if (SUCCEEDED(TintPiece(pieces[k].buffer, masks[k].buffer, pw, ph, tint, &mixed.colour))
+                        && mixed.colour != nullptr)
+                        tinted[k] = prepared.Own(std::vector<unsigned char>(
+                            mixed.colour, mixed.colour + 3 * static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph)));
+                }
+                source = tinted[k];
+                if (source == nullptr)
+                    continue;
+            }
+            if (run.count == 1) {
+                prepared.tiles.push_back(
+                    {source, transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                continue;
+            }
+            std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
+            std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+            const std::int32_t w = run.across ? pw * run.count : pw;
+            const std::int32_t h = run.across ? ph : ph * run.count;
+            unsigned char* stripA = stripAlpha.empty() ? nullptr : prepared.Own(std::move(stripAlpha));
+            prepared.tiles.push_back({prepared.Own(std::move(stripColour)), stripA, w, h, 0, 0, w, h, t.x, t.y});
+        }
+        prepared.key = std::move(key);
+        prepared.valid = true;
+    }
+    const PictureRows* rows = RowsOf(colour);
+    for (const PreparedTile& t : prepared.tiles)
+        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
+            BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, top,
+                           t.right, bottom, t.x, y, 1);
+        });
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)

@@ -66,6 +66,33 @@ public:
                                          && m_sampledRows[static_cast<std::size_t>(y)]);
     }
 
+    // Lent rows: a row may read as Width() pixels kept elsewhere (a pattern,
+    // a picture's own row) instead of being copied in. The lender keeps those
+    // bytes unchanged while they are lent. Writers settle a lent row first
+    // (its bytes are copied into the surface); readers use RowToRead.
+    // Forgetting the lent rows leaves them as they were before.
+    void LendRow(std::int32_t y, const std::uint8_t* bytes);
+    bool IsRowLent(std::int32_t y) const noexcept
+    {
+        return !m_lent.empty() && y >= 0 && static_cast<std::size_t>(y) < m_lent.size()
+            && m_lent[static_cast<std::size_t>(y)] != nullptr;
+    }
+    bool HasLentRows() const noexcept { return m_lentCount > 0; }
+    const std::uint8_t* RowToRead(std::int32_t y) const noexcept
+    {
+        return IsRowLent(y) ? m_lent[static_cast<std::size_t>(y)] : PixelAt(0, y);
+    }
+    void SettleRow(std::int32_t y) noexcept;
+    void SettleLentRows() noexcept;
+    // Settles the rows lent from [begin, begin + bytes).
+    void SettleRowsLentFrom(const std::uint8_t* begin, std::size_t bytes) noexcept;
+    void ForgetLentRows() noexcept;
+    // Whether DisplayImageAlpha may lend the picture's whole opaque rows
+    // instead of copying them: set by a reader that reads the surface before
+    // the picture changes, and forgets its lent rows when done.
+    void SetTakesLentPictureRows(bool take) noexcept { m_takesLentPictureRows = take; }
+    bool TakesLentPictureRows() const noexcept { return m_takesLentPictureRows; }
+
 private:
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
@@ -76,4 +103,7 @@ private:
     std::int32_t m_clipMaxY = -1;
     std::vector<std::uint8_t> m_pixels;
     std::vector<bool> m_sampledRows;
+    std::vector<const std::uint8_t*> m_lent;
+    std::size_t m_lentCount = 0;
+    bool m_takesLentPictureRows = false;
 };

@@ -128,6 +128,24 @@ inline std::size_t RunOf(const std::uint8_t* p, std::size_t n, std::uint8_t valu
     return i;
 }
 
+inline bool AllOpaque(const std::uint8_t* alpha, std::size_t n) noexcept
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Every 16 bytes and-ed together: all of them 255 leaves all bits set.
+    const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    __m128i all = ones;
+    for (; i + 16 <= n; i += 16)
+        all = _mm_and_si128(all, _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + i)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(all, ones)) != 0xFFFF)
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (alpha[i] != 255)
+            return false;
+    return true;
+}
+
 // A weight of 255 gives the top pixel and one of 0 keeps the bottom one
 // (MixChannel is exact at both ends), so runs of either are copied or
 // skipped and only the pixels between are mixed.
@@ -270,6 +288,7 @@ void CFGSurfaceKit::FillSurface() noexcept
     CFGSurface* surface = Current();
     if (!surface)
         return;
+    surface->SettleLentRows();
     const std::uint8_t b = m_color & 0xFF, g = (m_color >> 8) & 0xFF, r = (m_color >> 16) & 0xFF;
     // Rows are contiguous, padding included: one run over the whole block.
     FillPixels(surface->PixelAt(0, 0),
@@ -282,6 +301,7 @@ void CFGSurfaceKit::FillRect(std::int32_t minX, std::int32_t maxX, std::int32_t 
     CFGSurface* surface = Current();
     if (!surface)
         return;
+    surface->SettleLentRows();
     minX = std::max(minX, surface->ClipMinX());
     maxX = std::min(maxX, surface->ClipMaxX());
     minY = std::max(minY, surface->ClipMinY());
@@ -323,6 +343,7 @@ void CFGSurfaceKit::PutPixel(CFGSurface& surface, std::int32_t x, std::int32_t y
 {
     if (!surface.InClip(x, y))
         return;
+    surface.SettleRow(y);
     std::uint8_t* p = surface.PixelAt(x, y);
     p[0] = m_color & 0xFF;
     p[1] = (m_color >> 8) & 0xFF;
@@ -402,6 +423,13 @@ void CFGSurfaceKit::DisplayImageAlpha(const std::uint8_t* pixels, const std::uin
         const std::size_t first = static_cast<std::size_t>(r) * static_cast<std::size_t>(width)
             + static_cast<std::size_t>(firstX - m_x);
         const std::size_t count = static_cast<std::size_t>(lastX - firstX + 1);
+        // A whole opaque row is lent where the surface's reader takes that.
+        if (surface->TakesLentPictureRows() && firstX == 0 && count == static_cast<std::size_t>(surface->Width())
+            && (alpha == nullptr || AllOpaque(alpha + first, count))) {
+            surface->LendRow(static_cast<std::int32_t>(y), pixels + 3 * first);
+            continue;
+        }
+        surface->SettleRow(static_cast<std::int32_t>(y));
         std::uint8_t* out = surface->PixelAt(static_cast<std::int32_t>(firstX), static_cast<std::int32_t>(y));
         if (alpha)
             MixPixels(out, pixels + 3 * first, alpha + first, count);
@@ -418,6 +446,8 @@ HRESULT CFGSurfaceKit::CopyRegion(std::int32_t minX, std::int32_t maxX, std::int
     CFGSurface* to = GetSurface(destination);
     if (!from || !to)
         return E_INVALIDARG;
+    from->SettleLentRows();
+    to->SettleLentRows();
     // Destination of source pixel (sx, sy): (x + sx - minX, bottomY - (maxY - sy)).
     const std::int64_t offsetX = static_cast<std::int64_t>(x) - minX;
     const std::int64_t offsetY = static_cast<std::int64_t>(bottomY) - maxY;
@@ -533,6 +563,7 @@ HRESULT CFGSurfaceKit::PrintText(const char* text, std::int32_t length)
     CFGSurface* surface = Current();
     if (!surface || !text || length < 1)
         return S_FALSE;
+    surface->SettleLentRows();
     if (!m_font.IsOpen())
         return E_FAIL;
     const std::string value(text, ::strnlen(text, static_cast<std::size_t>(length)));
@@ -566,6 +597,7 @@ HRESULT CFGSurfaceKit::CopyToDevice(std::int32_t minX, std::int32_t maxX, std::i
     CFGSurface* surface = Current();
     if (!surface || !m_device)
         return E_FAIL;
+    surface->SettleLentRows();
     const std::int32_t x0 = std::max(minX, 0), x1 = std::min(maxX, surface->Width() - 1);
     const std::int32_t y0 = std::max(minY, 0), y1 = std::min(maxY, surface->Height() - 1);
     if (x0 > x1 || y0 > y1)

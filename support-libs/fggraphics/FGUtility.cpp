@@ -723,25 +723,127 @@ void BlendColourPixels(const unsigned char* colour, const unsigned char* coverag
     }
 }
 
+#ifdef RVL_HAVE_WIDE_BLEND
+// The same, sixteen pixels at a time where the destination is opaque (the
+// colour blended as a source of sixteen such pixels, by the rule over an
+// opaque destination, which keeps the alpha); other pixels one by one.
+__attribute__((target("avx2"))) void BlendColourPixelsWide(const unsigned char* colour, const unsigned char* coverage,
+                                                            const unsigned char* scale, unsigned char* d,
+                                                            unsigned char* destAlpha, std::size_t count)
+{
+    // Sixteen pixels of the colour, kept for the last colour (a text's rows
+    // come one call each).
+    thread_local unsigned char pattern[48] = {};
+    thread_local std::uint32_t patternOf = 0xFFFFFFFFu;
+    const std::uint32_t key = colour[0] | (colour[1] << 8) | (colour[2] << 16);
+    if (key != patternOf) {
+        for (int p = 0; p < 16; ++p)
+            std::memcpy(pattern + 3 * p, colour, 3);
+        patternOf = key;
+    }
+    const __m128i k255 = _mm_set1_epi8(static_cast<char>(0xFF));
+    // Sixteen pixels from 'cover' (already mapped through the scale); the
+    // last ones of a row go through copies padded with uncovered pixels.
+    const auto block = [&](const unsigned char* cover, unsigned char* dc, unsigned char* da, std::size_t n) {
+        unsigned char mapped[16] = {};
+        if (scale != nullptr || n < 16) {
+            for (std::size_t p = 0; p < n; ++p)
+                mapped[p] = scale != nullptr ? scale[cover[p]] : cover[p];
+            cover = mapped;
+        }
+        if (n < 16) {
+            unsigned char colours[48], alphas[16];
+            std::memcpy(colours, dc, 3 * n);
+            std::memset(alphas, 255, sizeof alphas);
+            std::memcpy(alphas, da, n);
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alphas));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, k255)) != 0xFFFF) {
+                BlendColourPixels<false>(colour, cover, nullptr, dc, da, n);
+                return;
+            }
+            Blend16OverOpaque(pattern, cover, colours);
+            std::memcpy(dc, colours, 3 * n);
+            return;
+        }
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(da));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, k255)) == 0xFFFF)
+            Blend16OverOpaque(pattern, cover, dc);
+        else
+            BlendColourPixels<false>(colour, cover, nullptr, dc, da, 16);
+    };
+    // The scale keeps 0 at 0: uncovered pixels are skipped before it.
+    const auto uncovered = [&](std::size_t at, std::size_t n) {
+        if (n == 16)
+            return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + at)),
+                                                    _mm_setzero_si128()))
+                == 0xFFFF;
+        return std::all_of(coverage + at, coverage + at + n, [](unsigned char c) { return c == 0; });
+    };
+    for (std::size_t i = 0; i < count; i += 16) {
+        const std::size_t n = std::min<std::size_t>(16, count - i);
+        if (!uncovered(i, n))
+            block(coverage + i, d + 3 * i, destAlpha + i, n);
+    }
+}
+#endif
+
+void BlendColourRowOf(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
+                      unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
+{
+#ifdef RVL_HAVE_WIDE_BLEND
+    if ((scale == nullptr || scale[0] == 0) && CFGSurfaceKit::WideVectorsAvailable()
+        && CFGSurfaceKit::WideVectorsEnabled()) {
+        BlendColourPixelsWide(colour, coverage, scale, destColour, destAlpha, count);
+        return;
+    }
+#endif
+    if (scale == nullptr)
+        BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+    else
+        BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
+}
+
+thread_local PictureRowsRead t_rowsRead;
+
+// Whether a row starting at 'dest' lies in a row of the recorded picture
+// that nothing reads.
+bool RowUnread(const unsigned char* dest) noexcept
+{
+    const PictureRowsRead& r = t_rowsRead;
+    if (r.colour == nullptr || r.read == nullptr || r.rowBytes == 0)
+        return false;
+    const auto at = reinterpret_cast<std::uintptr_t>(dest), base = reinterpret_cast<std::uintptr_t>(r.colour);
+    if (at < base || at - base >= r.rowBytes * r.rows)
+        return false;
+    const std::size_t row = (at - base) / r.rowBytes;
+    return row < r.read->size() && !(*r.read)[row];
+}
+
 }  // namespace
+
+PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next)
+{
+    const PictureRowsRead previous = t_rowsRead;
+    t_rowsRead = next;
+    return previous;
+}
 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, unsigned char* destColour,
                     unsigned char* destAlpha, std::size_t count)
 {
-    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr
+        || RowUnread(destColour))
         return;
-    BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
+    BlendColourRowOf(colour, coverage, nullptr, destColour, destAlpha, count);
 }
 
 void BlendColourRow(const unsigned char* colour, const unsigned char* coverage, const unsigned char* scale,
                     unsigned char* destColour, unsigned char* destAlpha, std::size_t count)
 {
-    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr)
+    if (colour == nullptr || coverage == nullptr || destColour == nullptr || destAlpha == nullptr
+        || RowUnread(destColour))
         return;
-    if (scale == nullptr)
-        BlendColourPixels<false>(colour, coverage, nullptr, destColour, destAlpha, count);
-    else
-        BlendColourPixels<true>(colour, coverage, scale, destColour, destAlpha, count);
+    BlendColourRowOf(colour, coverage, scale, destColour, destAlpha, count);
 }
 
 void TintBlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, const unsigned char* tintMask,

@@ -17,6 +17,7 @@
 #include "platform/ResultCodes.h"
 
 #include <string>
+#include <vector>
 
 // Loads an image file into a new colour buffer and, when the file has an alpha
 // channel, a new alpha plane (otherwise *alpha is left as it is).
@@ -57,6 +58,19 @@ void BlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, int wid
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination);
+
+// The rows of a picture buffer that are read afterwards, while a picture is
+// composed for a surface that samples only some (per thread): row blends of
+// BlendColourRow into the picture's other rows are left out. 'read' holds one
+// entry per buffer row (bottom-up); an empty record means every row is read.
+struct PictureRowsRead {
+    const unsigned char* colour = nullptr;
+    std::size_t rowBytes = 0;
+    std::size_t rows = 0;
+    const std::vector<bool>* read = nullptr;
+};
+// Sets this thread's record and answers the one it replaces.
+PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next);
 
 // One row of a single colour (blue, green, red) composited into the
 // destination through a coverage row used as the source alpha: the same

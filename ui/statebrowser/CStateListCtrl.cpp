@@ -73,6 +73,9 @@ struct FilterPlan {
     std::vector<std::array<std::int16_t, 8>> weights;
     std::vector<std::uint32_t> starts;
     int vectorColumns = 0;
+    // Every vector column mixes its two neighbours half and half (as a
+    // button of twice or four times the thumbnail's size has it).
+    bool halfColumns = false;
 };
 
 const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
@@ -99,6 +102,8 @@ const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
             && static_cast<std::size_t>(column.first) * 3 + 8 <= static_cast<std::size_t>(w) * 3)
             plan.vectorColumns = x + 1;
     }
+    plan.halfColumns = std::all_of(plan.columns.begin(), plan.columns.begin() + plan.vectorColumns,
+                                   [](const Tap& column) { return column.weight == 128; });
     return plan;
 }
 
@@ -123,6 +128,10 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
     const __m256i ky = _mm256_set1_epi16(static_cast<std::int16_t>(keepY));
     const __m256i ty = _mm256_set1_epi16(static_cast<std::int16_t>(takeY));
     const __m256i lowByte = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
+    // Blue, green, red of each half turned to red, green, blue in its first
+    // three bytes.
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int p = 0; p < pairs; ++p, to += 6) {
         const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
         const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
@@ -137,15 +146,51 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
         const __m256i h = _mm256_add_epi16(high, _mm256_srli_si256(high, 6));
         const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
         const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
-        const __m256i packed = _mm256_packus_epi16(r, r);
-        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_castsi256_si128(packed)));
-        const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(packed, 1)));
-        to[0] = static_cast<std::uint8_t>(a >> 16);
-        to[1] = static_cast<std::uint8_t>(a >> 8);
-        to[2] = static_cast<std::uint8_t>(a);
-        to[3] = static_cast<std::uint8_t>(b >> 16);
-        to[4] = static_cast<std::uint8_t>(b >> 8);
-        to[5] = static_cast<std::uint8_t>(b);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
+        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
+        // Four bytes a pixel, each store's last byte overwritten by the next
+        // pixel's; the last pair writes its six bytes only.
+        if (p + 1 < pairs) {
+            _mm_storeu_si32(to, left);
+            _mm_storeu_si32(to + 3, right);
+        } else {
+            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
+            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
+            std::memcpy(to, &a, 3);
+            std::memcpy(to + 3, &b, 3);
+        }
+    }
+}
+
+// The same where both rows and both columns weigh 128: each channel
+// ((a + b) x 128 x 128 + (c + d) x 128 x 128 + 32768) >> 16 is
+// (a + b + c + d + 2) >> 2.
+__attribute__((target("avx2"))) void FilterHalfPairsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                          const std::uint32_t* starts, int pairs, std::uint8_t* to)
+{
+    const __m256i two = _mm256_set1_epi16(2);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    for (int p = 0; p < pairs; ++p, to += 6) {
+        const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
+        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
+        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
+                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m256i v = _mm256_add_epi16(_mm256_cvtepu8_epi16(u8), _mm256_cvtepu8_epi16(l8));
+        const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(v, _mm256_srli_si256(v, 6)), two);
+        const __m256i r = _mm256_srli_epi16(sum, 2);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
+        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
+        if (p + 1 < pairs) {
+            _mm_storeu_si32(to, left);
+            _mm_storeu_si32(to + 3, right);
+        } else {
+            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
+            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
+            std::memcpy(to, &a, 3);
+            std::memcpy(to + 3, &b, 3);
+        }
     }
 }
 
@@ -161,7 +206,7 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
     const int dw = target.width(), dh = target.height();
     if (dw == w && dh == h) {
         for (int y = 0; y < dh; ++y) {
-            const std::uint8_t* from = surface.PixelAt(0, y);
+            const std::uint8_t* from = surface.RowToRead(y);
             std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
             for (int x = 0; x < dw; ++x, from += 3, to += 3) {
                 to[0] = from[2];
@@ -211,8 +256,21 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #endif
     for (int y = 0; y < dh; ++y) {
         const Tap& row = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* upper = surface.PixelAt(0, row.first);
-        const std::uint8_t* lower = surface.PixelAt(0, row.second);
+        const std::uint8_t* upper = surface.RowToRead(row.first);
+        const std::uint8_t* lower = surface.RowToRead(row.second);
+#if defined(__SSE2__)
+        // The next target row's surface rows are fetched meanwhile (lent
+        // rows lie apart in memory, out of the processor's own look-ahead).
+        if (y + 1 < dh) {
+            const Tap& next = rows[static_cast<std::size_t>(y) + 1];
+            const char* nextUpper = reinterpret_cast<const char*>(surface.RowToRead(next.first));
+            const char* nextLower = reinterpret_cast<const char*>(surface.RowToRead(next.second));
+            for (std::size_t at = 0; at < static_cast<std::size_t>(w) * 3; at += 64) {
+                _mm_prefetch(nextUpper + at, _MM_HINT_T0);
+                _mm_prefetch(nextLower + at, _MM_HINT_T0);
+            }
+        }
+#endif
         const auto keepY = static_cast<std::uint32_t>(256 - row.weight);
         const auto takeY = static_cast<std::uint32_t>(row.weight);
         std::uint8_t* to = picture.scanLine(target.top() + y) + static_cast<std::size_t>(target.left()) * 3;
@@ -221,7 +279,10 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #ifdef RVL_STATE_FILTER_WIDE
         if (wide) {
             const int pairs = vectorColumns / 2;
-            FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
+            if (plan.halfColumns && row.weight == 128)
+                FilterHalfPairsWide(upper, lower, starts.data(), pairs, to);
+            else
+                FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
             x = 2 * pairs;
             to += 6 * pairs;
         }
@@ -419,10 +480,24 @@ void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 
 void CStateListCtrl::PostRedraw(int index)
 {
+    // One queued call at a time: pictures finished before it runs join it.
+    {
+        std::lock_guard<std::mutex> lock(m_redrawLock);
+        m_redrawIndexes.push_back(index);
+        if (m_redrawPosted) return;
+        m_redrawPosted = true;
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, index] {
-            if (CThumbnailBase* thumb = GetThumbnail(index)) InvalidateThumbnail(thumb);
+        [this] {
+            std::vector<int> indexes;
+            {
+                std::lock_guard<std::mutex> lock(m_redrawLock);
+                indexes.swap(m_redrawIndexes);
+                m_redrawPosted = false;
+            }
+            for (const int i : indexes)
+                if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
         },
         Qt::QueuedConnection);
 }
@@ -448,7 +523,11 @@ void CStateListCtrl::ResetRenderCounts()
 
 bool CStateListCtrl::IsRenderIdle() const
 {
-    std::lock_guard<std::recursive_mutex> data(m_data);
+    // The worker holds the data lock while it takes and renders a picture:
+    // then it is busy, and the caller does not wait for it.
+    std::unique_lock<std::recursive_mutex> data(m_data, std::try_to_lock);
+    if (!data.owns_lock())
+        return false;
     return m_queue.empty() && !m_rendering;
 }
 
@@ -570,15 +649,30 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
         // Scaled down, the picture's filter reads only some rows of the
         // surface: only those are drawn.
         surface->SetSampledRows(fits ? std::vector<bool>() : SampledRows(w, h, box, offsetX, offsetY));
-        const std::vector<std::uint8_t> even = rowOf(false), odd = rowOf(true);
+        // The checkerboard rows are lent to the surface rather than copied
+        // in, and so are the button picture's opaque rows: the picture is
+        // read below, before anything is drawn again.
+        // Kept for the last width and square size, as every state of a list
+        // has the same (one worker per list).
+        thread_local std::int32_t keptWidth = -1, keptSquare = -1;
+        thread_local std::vector<std::uint8_t> even, odd;
+        if (keptWidth != w || keptSquare != square) {
+            even = rowOf(false);
+            odd = rowOf(true);
+            keptWidth = w;
+            keptSquare = square;
+        }
         for (std::int32_t y = 0; y < h; ++y)
             if (surface->IsRowSampled(y))
-                std::memcpy(surface->PixelAt(0, y), ((y / square) % 2 == 0 ? even : odd).data(), even.size());
+                surface->LendRow(y, ((y / square) % 2 == 0 ? even : odd).data());
+        surface->SetTakesLentPictureRows(true);
         m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
         if (fits)
             CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
         else
             CopySurfaceInto(*surface, w, h, picture, FittedTarget(box, offsetX, offsetY));
+        surface->SetTakesLentPictureRows(false);
+        surface->ForgetLentRows();
         surface->SetSampledRows({});
     } else {
         surface = nullptr;

@@ -144,7 +144,8 @@ public:
     std::map<std::int32_t, int> RenderCounts() const;
     int RenderCount() const;
     void ResetRenderCounts();
-    // True once the queue is empty and no picture is being rendered.
+    // True once the queue is empty and no picture is being rendered; false
+    // without waiting while the worker holds the data lock.
     bool IsRenderIdle() const;
 
     // The state commands while the list has the command focus: whether the
@@ -307,6 +308,11 @@ private:
     bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
     bool m_workerAlive = false;
     std::thread m_worker;
+    // Display indexes whose pictures are ready, waiting for the one queued
+    // redraw call that takes them all.
+    std::mutex m_redrawLock;
+    std::vector<int> m_redrawIndexes;
+    bool m_redrawPosted = false;
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;

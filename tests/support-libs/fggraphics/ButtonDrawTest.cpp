@@ -339,6 +339,57 @@ TEST_F(ButtonDrawTest, BorderPiecesCutOutTileAndTint)
         }
 }
 
+// The border layer is prepared once for pictures of one border, colour and
+// size; a surface that takes lent picture rows keeps what each drawing put.
+TEST_F(ButtonDrawTest, BorderColourChangesAndLentRowsShowInEveryDrawing)
+{
+    const std::string f = m_pieces.Path() + "/";
+    SolidPng(m_pieces, "c.png", 3, 3, 200, 0, 0);
+    SolidPng(m_pieces, "h.png", 4, 2, 0, 200, 0);
+    SolidPng(m_pieces, "v.png", 2, 4, 77, 77, 77, 0);  // all tint
+    m_source.borders.emplace_back(
+        "frame", std::vector<std::string>{f + "c.png", "", f + "c.png", "", f + "c.png", "", f + "c.png", "", f + "h.png",
+                                          "", f + "v.png", "", f + "h.png", "", f + "v.png", ""});
+    LoadDefinitions();
+    CFGSurface* surface = CFGSurfaceKit::Instance().GetSurface(m_handle);
+    surface->SetTakesLentPictureRows(true);
+
+    // Buttons as wide as the surface: their rows are whole surface rows.
+    const int W = kSurfaceWidth;
+    auto first = MakeButton(0, 30, W, 12);
+    CFGButtonState* state = AddState(*first, 1, {{kPropStateFillColor, Text("#112233")},
+                                                 {kPropStateBorderName, Text("frame")},
+                                                 {kPropStateBorderColor, Text("#204060")}});
+    first->Draw(0);
+    EXPECT_TRUE(surface->IsRowLent(35));
+    EXPECT_EQ(Pixel(0, 35), (Rgb{0x20, 0x40, 0x60}));
+    EXPECT_EQ(Pixel(W - 1, 35), (Rgb{0x20, 0x40, 0x60}));
+    EXPECT_EQ(Pixel(80, 35), (Rgb{0x11, 0x22, 0x33}));
+    EXPECT_EQ(Pixel(80, 30), (Rgb{0, 200, 0}));
+
+    std::int32_t changed = 0;
+    state->SetProperty(kPropStateBorderColor, Text("#806040"), &changed);
+    first->Draw(0);
+    EXPECT_EQ(Pixel(0, 35), (Rgb{0x80, 0x60, 0x40}));
+    EXPECT_EQ(Pixel(W - 1, 36), (Rgb{0x80, 0x60, 0x40}));
+
+    // A second button of the size drawn next: the first one's rows are its
+    // own still.
+    auto second = MakeButton(0, 60, W, 12);
+    AddState(*second, 1, {{kPropStateFillColor, Text("#445566")}, {kPropStateBorderName, Text("frame")},
+                          {kPropStateBorderColor, Text("#204060")}});
+    second->Draw(0);
+    EXPECT_FALSE(surface->IsRowLent(35));
+    EXPECT_TRUE(surface->IsRowLent(65));
+    EXPECT_EQ(Pixel(80, 35), (Rgb{0x11, 0x22, 0x33}));
+    EXPECT_EQ(Pixel(0, 35), (Rgb{0x80, 0x60, 0x40}));
+    EXPECT_EQ(Pixel(80, 65), (Rgb{0x44, 0x55, 0x66}));
+    EXPECT_EQ(Pixel(0, 65), (Rgb{0x20, 0x40, 0x60}));
+    EXPECT_EQ(Pixel(80, 50), kBackground);
+    surface->SetTakesLentPictureRows(false);
+    surface->ForgetLentRows();
+}
+
 TEST_F(ButtonDrawTest, VideoFillShowsColourBars)
 {
     const int W = 70, H = 8, X0 = 5, Y0 = 60;

@@ -522,3 +522,29 @@ TEST(ImageBufferTest, DamagedFilesFailCleanlyInBothLoaders)
         EXPECT_EQ(h, 0);
     }
 }
+
+TEST(ImageBufferTest, TextRowsIntoPictureRowsNobodyReadsAreLeftOut)
+{
+    // A 20 × 4 picture whose rows 1 and 3 are not read; colour blue, green, red.
+    const int W = 20, H = 4;
+    std::vector<unsigned char> colour(3 * W * H, 10), alpha(W * H, 255);
+    std::vector<unsigned char> other(3 * W, 10), otherAlpha(W, 255);
+    const std::vector<bool> read = {true, false, true, false};
+    const PictureRowsRead before = ExchangePictureRowsRead({colour.data(), 3 * W, H, &read});
+    const unsigned char white[3] = {255, 255, 255};
+    std::vector<unsigned char> cover(W, 255);
+    for (int y = 0; y < H; ++y)
+        BlendColourRow(white, cover.data(), colour.data() + 3 * W * y + 30, alpha.data() + W * y + 10, 5);
+    // A buffer outside the record is drawn as always.
+    BlendColourRow(white, cover.data(), other.data(), otherAlpha.data(), W);
+    for (int y = 0; y < H; ++y) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(colour[3 * W * y + 33], read[static_cast<std::size_t>(y)] ? 255 : 10);
+        EXPECT_EQ(colour[3 * W * y + 29], 10);
+    }
+    EXPECT_EQ(other[3 * (W - 1)], 255);
+    // With the record back as it was, every row is drawn.
+    ExchangePictureRowsRead(before);
+    BlendColourRow(white, cover.data(), colour.data() + 3 * W + 30, alpha.data() + W + 10, 5);
+    EXPECT_EQ(colour[3 * W + 33], 255);
+}

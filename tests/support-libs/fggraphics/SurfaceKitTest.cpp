@@ -446,3 +446,66 @@ TEST_F(SurfaceKitTest, FillsRectanglesOfEveryWidthExactly)
                 ASSERT_EQ(target->GetPixel(x, y), (y >= 1 && x < width) ? 0x010203u : 0u) << x << "," << y;
     }
 }
+
+TEST_F(SurfaceKitTest, LentRowsReadAsLentAndAreCopiedInBeforeAnyDrawing)
+{
+    kit.SetColor(CFGSurfaceKit::MakeColor(100, 100, 100));
+    kit.FillSurface();
+    auto colour = [](std::uint32_t b, std::uint32_t g, std::uint32_t r) { return (r << 16) | (g << 8) | b; };
+    std::vector<std::uint8_t> row(30);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<std::uint8_t>(i);
+    surface->LendRow(2, row.data());
+    surface->LendRow(5, row.data());
+    EXPECT_TRUE(surface->IsRowLent(2));
+    EXPECT_EQ(surface->GetPixel(3, 2), colour(9, 10, 11));
+    EXPECT_EQ(surface->RowToRead(5), row.data());
+    EXPECT_EQ(surface->GetPixel(3, 4), colour(100, 100, 100));
+
+    // A pixel drawn into a lent row keeps the rest of the lent row.
+    kit.SetColor(CFGSurfaceKit::MakeColor(1, 2, 3));
+    kit.MoveTo(0, 2);
+    kit.LineTo(0, 2);
+    EXPECT_FALSE(surface->IsRowLent(2));
+    EXPECT_EQ(surface->GetPixel(0, 2), CFGSurfaceKit::MakeColor(1, 2, 3));
+    EXPECT_EQ(surface->GetPixel(3, 2), colour(9, 10, 11));
+    EXPECT_TRUE(surface->IsRowLent(5));
+    EXPECT_EQ(surface->GetPixel(9, 5), colour(27, 28, 29));
+    // A fill settles every lent row first.
+    kit.FillRect(0, 0, 0, 0);
+    EXPECT_FALSE(surface->HasLentRows());
+    EXPECT_EQ(surface->GetPixel(9, 5), colour(27, 28, 29));
+
+    // Forgotten lent rows are the surface's own again.
+    surface->LendRow(6, row.data());
+    surface->ForgetLentRows();
+    EXPECT_EQ(surface->GetPixel(3, 6), colour(100, 100, 100));
+
+    // A surface that takes lent picture rows takes the whole opaque ones and
+    // mixes the others; a picture narrower than the surface is copied.
+    std::vector<std::uint8_t> picture(10 * 3 * 3, 50), alpha(30, 255);
+    alpha[10 + 4] = 0;  // the middle row has one clear pixel
+    surface->SetTakesLentPictureRows(true);
+    kit.MoveTo(0, 7);
+    kit.DisplayImageAlpha(picture.data(), alpha.data(), 10, 3);
+    EXPECT_TRUE(surface->IsRowLent(7));
+    EXPECT_FALSE(surface->IsRowLent(6));
+    EXPECT_TRUE(surface->IsRowLent(5));
+    EXPECT_EQ(surface->RowToRead(5), picture.data() + 60);
+    EXPECT_EQ(surface->GetPixel(4, 6), colour(100, 100, 100));
+    EXPECT_EQ(surface->GetPixel(3, 6), colour(50, 50, 50));
+    kit.MoveTo(1, 3);
+    kit.DisplayImageAlpha(picture.data(), alpha.data(), 9, 1);
+    EXPECT_FALSE(surface->IsRowLent(3));
+    EXPECT_EQ(surface->GetPixel(1, 3), colour(50, 50, 50));
+    // Settling the rows lent from one buffer leaves the others lent.
+    std::vector<std::uint8_t> other(30, 7);
+    surface->LendRow(0, other.data());
+    surface->SettleRowsLentFrom(picture.data(), picture.size());
+    EXPECT_FALSE(surface->IsRowLent(7));
+    EXPECT_TRUE(surface->IsRowLent(0));
+    picture.assign(picture.size(), 0);
+    EXPECT_EQ(surface->GetPixel(2, 7), colour(50, 50, 50));
+    surface->SetTakesLentPictureRows(false);
+    surface->ForgetLentRows();
+}
