@@ -71,7 +71,6 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QStringList>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -750,8 +749,7 @@ void CMainFrame::ShowCommandIcons()
     QStringList ownIcons;
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName == nullptr && row.ownName != nullptr) ownIcons.append(OwnIconPath(row.ownName));
-    const int extent = style()->pixelMetric(QStyle::PM_ToolBarIconSize, nullptr, this);
-    CSvgPicturesAhead::Instance().Start(ownIcons, QSize(extent, extent));
+    CSvgPicturesAhead::Instance().Start(ownIcons, iconSize());
     for (const CommandIconRow& row : CommandIconRows())
         if (QAction* a = Command(row.id)) a->setIcon(CommandIcon(row.id));
     // Toolbar buttons show their icon; the controls (lists, the zoom box)

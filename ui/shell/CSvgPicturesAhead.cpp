@@ -2,6 +2,7 @@
 
 #include "ui/shell/CSvgFileIconEngine.h"
 
+#include <QFile>
 #include <QSvgRenderer>
 
 #include <exception>
@@ -41,7 +42,12 @@ void CSvgPicturesAhead::Draw(QStringList files, QSize size)
         }
         QImage picture;
         {
-            QSvgRenderer renderer(file);
+            QFile in(file);
+            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+            // A picture with text needs fonts, which are the main thread's:
+            // the engine draws it there when it is first needed.
+            if (bytes.contains("<text")) continue;
+            QSvgRenderer renderer(bytes);
             if (renderer.isValid()) picture = CSvgFileIconEngine::DrawPicture(renderer, size);
         }
         std::lock_guard<std::mutex> lock(m_mutex);
