@@ -116,6 +116,35 @@ QRect FittedTarget(QSize box, double offsetX, double offsetY)
 
 #if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
 #define RVL_STATE_FILTER_WIDE 1
+// The eight bytes at a pixel pair's two starts in a row, one pixel in
+// each 64-bit half.
+__attribute__((target("avx2"))) inline __m128i LoadPair(const std::uint8_t* row, std::uint32_t first,
+                                                          std::uint32_t second)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + second)));
+}
+
+// A filtered pair (blue, green, red in the low 16-bit lanes of each half)
+// stored as red, green, blue: four bytes a pixel, each store's last byte
+// overwritten by the next pixel's; the last pair writes its six bytes only.
+__attribute__((target("avx2"))) inline void StorePair(__m256i r, bool last, std::uint8_t* to)
+{
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
+                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
+    const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
+    if (!last) {
+        _mm_storeu_si32(to, left);
+        _mm_storeu_si32(to + 3, right);
+    } else {
+        const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
+        const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
+        std::memcpy(to, &a, 3);
+        std::memcpy(to + 3, &b, 3);
+    }
+}
+
 // The vector form of the filter below for processors with 256-bit integer
 // vectors: two target pixels at once, one in each 128-bit half, with the
 // same operations. 'starts' holds each pixel's first byte in the rows,
@@ -128,16 +157,9 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
     const __m256i ky = _mm256_set1_epi16(static_cast<std::int16_t>(keepY));
     const __m256i ty = _mm256_set1_epi16(static_cast<std::int16_t>(takeY));
     const __m256i lowByte = _mm256_set1_epi16(0xFF), half = _mm256_set1_epi16(128);
-    // Blue, green, red of each half turned to red, green, blue in its first
-    // three bytes.
-    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
-                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int p = 0; p < pairs; ++p, to += 6) {
         const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
-        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
-        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m128i u8 = LoadPair(upper, first, second), l8 = LoadPair(lower, first, second);
         const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(u8), ky),
                                            _mm256_mullo_epi16(_mm256_cvtepu8_epi16(l8), ty));
         const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 16 * p));
@@ -146,19 +168,7 @@ __attribute__((target("avx2"))) void FilterPairsWide(const std::uint8_t* upper, 
         const __m256i h = _mm256_add_epi16(high, _mm256_srli_si256(high, 6));
         const __m256i lo = _mm256_add_epi16(low, _mm256_srli_si256(low, 6));
         const __m256i r = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(h, _mm256_srli_epi16(lo, 8)), half), 8);
-        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
-        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
-        // Four bytes a pixel, each store's last byte overwritten by the next
-        // pixel's; the last pair writes its six bytes only.
-        if (p + 1 < pairs) {
-            _mm_storeu_si32(to, left);
-            _mm_storeu_si32(to + 3, right);
-        } else {
-            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
-            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
-            std::memcpy(to, &a, 3);
-            std::memcpy(to + 3, &b, 3);
-        }
+        StorePair(r, p + 1 == pairs, to);
     }
 }
 
@@ -169,28 +179,13 @@ __attribute__((target("avx2"))) void FilterHalfPairsWide(const std::uint8_t* upp
                                                           const std::uint32_t* starts, int pairs, std::uint8_t* to)
 {
     const __m256i two = _mm256_set1_epi16(2);
-    const __m256i order = _mm256_setr_epi8(2, 1, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, -1, -1,
-                                           -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     for (int p = 0; p < pairs; ++p, to += 6) {
         const std::uint32_t first = starts[2 * p], second = starts[2 * p + 1];
-        const __m128i u8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + first)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(upper + second)));
-        const __m128i l8 = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + first)),
-                                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(lower + second)));
+        const __m128i u8 = LoadPair(upper, first, second), l8 = LoadPair(lower, first, second);
         const __m256i v = _mm256_add_epi16(_mm256_cvtepu8_epi16(u8), _mm256_cvtepu8_epi16(l8));
         const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(v, _mm256_srli_si256(v, 6)), two);
         const __m256i r = _mm256_srli_epi16(sum, 2);
-        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(r, r), order);
-        const __m128i left = _mm256_castsi256_si128(packed), right = _mm256_extracti128_si256(packed, 1);
-        if (p + 1 < pairs) {
-            _mm_storeu_si32(to, left);
-            _mm_storeu_si32(to + 3, right);
-        } else {
-            const auto a = static_cast<std::uint32_t>(_mm_cvtsi128_si32(left));
-            const auto b = static_cast<std::uint32_t>(_mm_cvtsi128_si32(right));
-            std::memcpy(to, &a, 3);
-            std::memcpy(to + 3, &b, 3);
-        }
+        StorePair(r, p + 1 == pairs, to);
     }
 }
 
