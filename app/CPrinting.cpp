@@ -304,9 +304,7 @@ public:
     bool Wait()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        ++m_waitingForIdle;
         m_idle.wait(lock, [this] { return m_jobs.empty() && !m_running; });
-        --m_waitingForIdle;
         return m_ok;
     }
     // Hands the job over. With kWaiting jobs waiting already it first waits
@@ -315,13 +313,9 @@ public:
     void Post(std::function<bool()> job)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_jobs.size() >= kWaiting) {
-            m_posterWaits = true;
-            m_room.wait(lock, [this] { return m_jobs.size() <= kResume; });
-            m_posterWaits = false;
-        }
+        if (m_jobs.size() >= kWaiting) m_room.wait(lock, [this] { return m_jobs.size() <= kResume; });
         m_jobs.push_back(std::move(job));
-        if (m_painterWaits) m_work.notify_one();
+        m_work.notify_one();
     }
 
 private:
@@ -333,15 +327,13 @@ private:
         for (;;) {
             if (m_jobs.empty()) {
                 if (m_stop) return;
-                m_painterWaits = true;
                 m_work.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-                m_painterWaits = false;
                 continue;
             }
             std::function<bool()> job = std::move(m_jobs.front());
             m_jobs.pop_front();
             m_running = true;
-            if (m_posterWaits && m_jobs.size() <= kResume) m_room.notify_one();
+            if (m_jobs.size() <= kResume) m_room.notify_one();
             lock.unlock();
             bool ok = false;
             try {
@@ -353,7 +345,7 @@ private:
             lock.lock();
             m_ok = m_ok && ok;
             m_running = false;
-            if (m_waitingForIdle > 0 && m_jobs.empty()) m_idle.notify_all();
+            if (m_jobs.empty()) m_idle.notify_all();
         }
     }
 
@@ -363,8 +355,6 @@ private:
     bool m_running = false;
     bool m_ok = true;
     bool m_stop = false;
-    bool m_painterWaits = false, m_posterWaits = false;
-    int m_waitingForIdle = 0;
     std::thread m_thread;  // last: started once the rest is set up
 };
 

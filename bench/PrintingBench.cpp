@@ -203,21 +203,13 @@ int main(int argc, char** argv)
         printCpu.push_back(g_print.cpu[i]);
         renderCpu.push_back(g_render.cpu[i]);
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
-    const auto low = [](const std::vector<double>& v) {
-        return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-    };
-    const auto high = [](const std::vector<double>& v) {
-        return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
-    };
+    const auto cpu = CBenchRounds::SpreadOf(cpuRatios), strict = CBenchRounds::SpreadOf(strictRatios);
     std::printf("  by processor time (all threads): print %.3f ms a sheet, page view %.3f ms a page, ratio %.2f "
                 "(%.2f..%.2f)\n",
-                median(printCpu), median(renderCpu), median(cpuRatios), low(cpuRatios), high(cpuRatios));
+                CBenchRounds::SpreadOf(printCpu).median, CBenchRounds::SpreadOf(renderCpu).median, cpu.median, cpu.low,
+                cpu.high);
     std::printf("  print by the wall clock / page view by its processor time: ratio %.2f (%.2f..%.2f)\n",
-                median(strictRatios), low(strictRatios), high(strictRatios));
+                strict.median, strict.low, strict.high);
     (void)g_printing.release();  // the program's own
     g_scene.reset();
     benchmark::Shutdown();

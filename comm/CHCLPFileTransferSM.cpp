@@ -636,9 +636,10 @@ void CHCLPFileTransferSM::DataStateReceive()
 bool CHCLPFileTransferSM::StoreBlock()
 {
     if (m_fd < 0 && m_hold) {
-        if (m_writePosition + m_block.size() <= kHeldLimit) {
+        // A file announced as too large to hold goes to its file at once.
+        if (m_fileSize <= kHeldLimit && m_writePosition + m_block.size() <= kHeldLimit) {
             try {
-                if (m_held.capacity() == 0) m_held.reserve(std::min<std::size_t>(m_fileSize, kHeldLimit));
+                if (m_held.capacity() == 0) m_held.reserve(m_fileSize);
                 m_held.resize(m_writePosition);
                 m_held.insert(m_held.end(), m_block.begin(), m_block.end());
             } catch (const std::bad_alloc&) {
@@ -694,7 +695,7 @@ void CHCLPFileTransferSM::OnFinishState()
     }
     // A file without blocks is made empty (a held one by its taker).
     const bool held = m_hold && m_fd < 0;
-    if (m_fd < 0 && !held && !OpenStream()) {
+    if (m_fd < 0 && !m_hold && !OpenStream()) {
         Fail("Failed to open file for transfer.");
         return;
     }

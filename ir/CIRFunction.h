@@ -77,13 +77,13 @@ public:
     // The name as its record field holds it: cut to 20 bytes, padded with
     // zero bytes.
     static void MakeNameField(std::string_view name, char (&field)[kNameFieldSize]);
-    // One pattern's record written at out, which must hold
-    // kRecordHeaderSize plus the pattern's bytes; the bytes written.
     // A record's fixed part (kRecordHeaderSize bytes) written at out, for
     // a pattern of the time count and fields given.
     static void PutRecordHeader(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
                                 std::uint32_t timeCount, std::uint16_t repeatStart, std::uint16_t repeatEnd,
                                 std::uint16_t carrierFrequency, std::uint16_t repeatCount, std::uint16_t patternCount);
+    // One pattern's record written at out, which must hold
+    // kRecordHeaderSize plus the pattern's bytes; the bytes written.
     static std::size_t PutRecord(std::uint8_t* out, const char (&nameField)[kNameFieldSize], std::uint16_t number,
                                  const CIRPattern& pattern, std::uint16_t patternCount);
 

@@ -85,7 +85,7 @@ bool CIRPattern::Compress(std::vector<std::uint8_t>& output, std::uint8_t* flags
 bool CIRPattern::DecodeTimes(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                              const std::uint8_t* indexBytes, std::size_t count, void* out)
 {
-    const bool odd = flags == (kCompressedFlag | kOddCountFlag);
+    const bool odd = IsOddStream(flags);
     // The table widened to 32 bits, a nibble past its end naming a value no
     // 16-bit time has: one pass both looks the times up and finds such a
     // nibble, which means a damaged stream.
@@ -133,12 +133,11 @@ bool CIRPattern::Decompress(const std::uint16_t* uniqueTimes, std::size_t entrie
         clTrace("No compressed bytes specified. Cannot decompress!\n");
         return false;
     }
-    const std::size_t n = count;
-    const bool odd = flags == (kCompressedFlag | kOddCountFlag);
+    const bool odd = IsOddStream(flags);
     // A pattern without times (as every pattern a file is read into starts)
     // takes them straight into its own room, emptied again on a failure; one
     // with times keeps them until all the new ones are there.
-    const std::size_t total = DecodedCount(flags, n);
+    const std::size_t total = DecodedCount(flags, count);
     const bool inPlace = m_times.empty();
     TimeList decoded(m_times.get_allocator());
     TimeList& times = inPlace ? m_times : decoded;
@@ -146,8 +145,8 @@ bool CIRPattern::Decompress(const std::uint16_t* uniqueTimes, std::size_t entrie
     const std::uint8_t* in = indexBytes;
     if (!DecodeTimes(uniqueTimes, entries, flags, indexBytes, count, times.data())) {
         if (inPlace) m_times.clear();
-        for (std::size_t i = 0; i < n; ++i) {
-            const bool lastOfOdd = odd && i + 1 == n;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool lastOfOdd = odd && i + 1 == count;
             if ((in[i] >> 4) >= entries || (!lastOfOdd && (in[i] & 0x0F) >= entries)) {
                 clTrace("Index byte %zu names no unique time (%zu known). Cannot decompress!\n", i, entries);
                 break;

@@ -85,10 +85,13 @@ public:
     bool Decompress(const std::uint16_t* uniqueTimes, std::size_t entries, std::uint8_t flags,
                     const std::uint8_t* indexBytes, std::size_t count);
 
+    // Whether compressed flags say the last index byte holds one time only.
+    static constexpr bool IsOddStream(std::uint8_t flags) { return flags == (kCompressedFlag | kOddCountFlag); }
+
     // The number of times count index bytes stand for under the flags.
     static std::size_t DecodedCount(std::uint8_t flags, std::size_t count)
     {
-        return 2 * count - (flags == (kCompressedFlag | kOddCountFlag) ? 1 : 0);
+        return 2 * count - (IsOddStream(flags) ? 1 : 0);
     }
     // The times the count index bytes (count > 0) name, as 16-bit values in
     // machine order from out on (which need not be aligned); false, with out

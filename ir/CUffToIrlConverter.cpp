@@ -95,10 +95,8 @@ bool CUffToIrlConverter::LayOutPattern()
 
 namespace {
 
-std::uint16_t RecordField(const std::uint8_t* record, std::size_t offset)
-{
-    return static_cast<std::uint16_t>(record[offset] | (record[offset + 1] << 8));
-}
+// A little-endian 16-bit field as stored.
+std::uint16_t Stored16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 // The fields of an IRL record behind its name.
 constexpr std::size_t kTimeCountAt = CIRFunction::kNameFieldSize + 2;
@@ -118,7 +116,7 @@ void CUffToIrlConverter::CloseLaidOut()
     for (std::size_t k = 0; k < last.patterns; ++k) {
         record[kPatternCountAt] = static_cast<std::uint8_t>(count & 0xFF);
         record[kPatternCountAt + 1] = static_cast<std::uint8_t>(count >> 8);
-        record += CIRFunction::kRecordHeaderSize + 2u * RecordField(record, kTimeCountAt);
+        record += CIRFunction::kRecordHeaderSize + 2u * Stored16(record + kTimeCountAt);
     }
 }
 
@@ -153,11 +151,11 @@ void CUffToIrlConverter::TakeLaidOut()
         const std::uint8_t* record = m_image.data() + laid.firstRecord;
         for (std::size_t k = 0; k < laid.patterns; ++k) {
             CIRPattern pattern(&build.arena);
-            const std::uint16_t count = RecordField(record, kTimeCountAt);
-            pattern.SetRepeatStart(RecordField(record, kRepeatStartAt));
-            pattern.SetRepeatEnd(static_cast<std::uint16_t>(RecordField(record, kRepeatEndAt) - 1));
-            pattern.SetCarrierFrequency(RecordField(record, kCarrierAt));
-            pattern.SetRepeatCount(RecordField(record, kRepeatCountAt));
+            const std::uint16_t count = Stored16(record + kTimeCountAt);
+            pattern.SetRepeatStart(Stored16(record + kRepeatStartAt));
+            pattern.SetRepeatEnd(static_cast<std::uint16_t>(Stored16(record + kRepeatEndAt) - 1));
+            pattern.SetCarrierFrequency(Stored16(record + kCarrierAt));
+            pattern.SetRepeatCount(Stored16(record + kRepeatCountAt));
             pattern.SetTimes(record + CIRFunction::kRecordHeaderSize, 2u * count);
             function.AddPattern(std::move(pattern));
             record += CIRFunction::kRecordHeaderSize + 2u * count;
@@ -254,8 +252,6 @@ bool IsHeader(const std::uint8_t* at, std::uint8_t type, std::uint16_t id)
 {
     return at[0] == type && at[1] == (id & 0xFF) && at[2] == (id >> 8);
 }
-
-std::uint16_t Stored16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | (at[1] << 8)); }
 
 std::uint32_t Stored32(const std::uint8_t* at)
 {
@@ -485,31 +481,18 @@ std::uint32_t CUffToIrlConverter::TakeSectionInPlace(std::uint16_t applicationId
             p += start;
             rest -= start;
         }
-        if (sectionId == kPatternSection) {
-            SPatternSection section;
-            if (!MatchPattern(p, rest, section)) return taken;
-            if (!first && !OnAppSectionStart(applicationId, sectionId)) {
-                ok = false;
-                return taken + start;
-            }
-            if (!TakePattern(applicationId, section)) {
-                ok = false;
-                return taken + start + section.size;
-            }
-            taken += start + section.size;
-        } else if (sectionId == kFunctionSection) {
-            SFunctionSection section;
-            if (!MatchFunction(p, rest, section)) return taken;
-            if (!first && !OnAppSectionStart(applicationId, sectionId)) {
-                ok = false;
-                return taken + start;
-            }
-            if (!TakeFunction(applicationId, section)) {
-                ok = false;
-                return taken + start + section.size;
-            }
-            taken += start + section.size;
-        } else {
+        const bool isPattern = sectionId == kPatternSection;
+        if (!isPattern && sectionId != kFunctionSection) return taken;
+        SPatternSection pattern;
+        SFunctionSection function;
+        if (!(isPattern ? MatchPattern(p, rest, pattern) : MatchFunction(p, rest, function))) return taken;
+        if (!first && !OnAppSectionStart(applicationId, sectionId)) {
+            ok = false;
+            return taken + start;
+        }
+        taken += start + (isPattern ? pattern.size : function.size);
+        if (!(isPattern ? TakePattern(applicationId, pattern) : TakeFunction(applicationId, function))) {
+            ok = false;
             return taken;
         }
     }

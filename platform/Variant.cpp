@@ -296,14 +296,12 @@ SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds, st
     : m_vt(elementType), m_bounds(std::move(bounds)), m_elements(std::move(elements))
 {
     const std::size_t count = ElementCountOf(m_bounds);
-    if (m_elements.size() > count) m_elements.resize(count);
-    else if (m_elements.size() < count) m_elements.resize(count, StartValueOf(m_vt));
+    if (m_elements.size() != count) m_elements.resize(count, StartValueOf(m_vt));
 }
 
 SAFEARRAY::SAFEARRAY(VARTYPE elementType, std::vector<SAFEARRAYBOUND> bounds)
-    : m_vt(elementType), m_bounds(std::move(bounds))
+    : SAFEARRAY(elementType, std::move(bounds), {})
 {
-    m_elements.assign(ElementCountOf(m_bounds), StartValueOf(m_vt));
 }
 
 HRESULT SAFEARRAY::GetLBound(std::uint32_t dim, std::int32_t* out) const

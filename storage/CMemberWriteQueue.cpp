@@ -119,14 +119,8 @@ void CMemberWriteQueue::Format(Job& job, CXmlItemWriter& writer)
             }
         }
         std::string bytes;
-        HRESULT hr = S_OK;
-        try {
-            hr = writer.Write(job.tree.get(), false, &bytes);
-        } catch (const std::bad_alloc&) {
-            hr = E_OUTOFMEMORY;
-        }
-        job.result = hr;
-        if (SUCCEEDED(hr)) job.text = std::move(bytes);
+        job.result = writer.Write(job.tree.get(), false, &bytes);
+        if (SUCCEEDED(job.result)) job.text = std::move(bytes);
     } catch (const std::bad_alloc&) {
         job.tree.reset();
         job.result = E_OUTOFMEMORY;
@@ -145,7 +139,6 @@ void CMemberWriteQueue::Write(Job& job)
     } catch (...) {
         job.result = E_UNEXPECTED;
     }
-    job.text = std::string();
 }
 
 bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemWriter& writer)

@@ -186,7 +186,7 @@ std::vector<std::string> CPageMemberStore::CheckMembers(CQ7Panel* panel,
     }
     for (std::size_t k = 0; k < at.size(); ++k) {
         const auto& [memberFile, popup] = members[at[k]];
-        if (!outlined || k >= outlines.size()) {
+        if (!outlined) {
             reasons[at[k]] = CheckMember(panel, memberFile, popup);
             continue;
         }
@@ -266,21 +266,13 @@ CMemberWriteQueue::Finished TracedFinish(const char* trace, CMemberWriteQueue::F
     };
 }
 
-// A check that failed before anything was queued for the member: what was
-// queued before is written first, and fails first.
-HRESULT FailAfterQueued(CMemberWriteQueue& queue, HRESULT failure)
-{
-    const HRESULT queued = queue.Flush();
-    return queued != S_OK ? queued : failure;
-}
-
 }  // namespace
 
 HRESULT CPageMemberStore::QueuePageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,
                                           CQ7Page* page, VARIANT_BOOL flag, CMemberWriteQueue::Finished finished)
 {
-    if (!panel || !page || target.vt() != VT_BSTR) return FailAfterQueued(queue, E_INVALIDARG);
-    if (!IsMemberName(target.bstrVal(), __LINE__)) return FailAfterQueued(queue, E_ACCESSDENIED);
+    if (!panel || !page || target.vt() != VT_BSTR) return E_INVALIDARG;
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return E_ACCESSDENIED;
     const std::int32_t external = flag ? -1 : 0;
     queue.Submit(
         target.bstrVal(),
@@ -292,8 +284,8 @@ HRESULT CPageMemberStore::QueuePageMember(CMemberWriteQueue& queue, CQ7Panel* pa
 HRESULT CPageMemberStore::QueuePopupPageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,
                                                CQ7PopupPage* popupPage, CMemberWriteQueue::Finished finished)
 {
-    if (!panel || !popupPage || target.vt() != VT_BSTR) return FailAfterQueued(queue, E_INVALIDARG);
-    if (!IsMemberName(target.bstrVal(), __LINE__)) return FailAfterQueued(queue, E_ACCESSDENIED);
+    if (!panel || !popupPage || target.vt() != VT_BSTR) return E_INVALIDARG;
+    if (!IsMemberName(target.bstrVal(), __LINE__)) return E_ACCESSDENIED;
     queue.Submit(
         target.bstrVal(),
         [popupPage](CQ7DataModelItem* root) { return popupPage->WritePopupPageData(root, 2, 1, 1, 0, 0); },

@@ -55,8 +55,8 @@ public:
     // page's tree is made while the queue works (nothing may change the
     // page until the queue is flushed); finished is told the result as
     // WritePageMember would give it. The checks made before a tree is made
-    // fail here, after what was queued before is written (its failure
-    // first).
+    // fail at once; what was queued before is reported (its failure first)
+    // by the queue's flush.
     HRESULT QueuePageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target, CQ7Page* page,
                             VARIANT_BOOL flag, CMemberWriteQueue::Finished finished);
     HRESULT QueuePopupPageMember(CMemberWriteQueue& queue, CQ7Panel* panel, const VARIANT& target,

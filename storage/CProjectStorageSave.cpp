@@ -476,10 +476,8 @@ HRESULT CProjectStorage::SavePages(SaveState& state)
                 };
                 hr = popup ? m_pageMembers.QueuePopupPageMember(*state.queue, panel, member, item.popupPage, saved)
                            : m_pageMembers.QueuePageMember(*state.queue, panel, member, item.page, VARIANT_TRUE, saved);
-                if (hr != S_OK) return hr;
-                continue;
-            }
-            if (item.page || item.popupPage) {
+                if (hr == S_OK) continue;
+            } else if (item.page || item.popupPage) {
                 hr = popup ? m_pageMembers.WritePopupPageMember(panel, member, item.popupPage, VARIANT_TRUE)
                            : m_pageMembers.WritePageMember(panel, member, item.page, VARIANT_TRUE);
                 if (hr == S_OK) panel->NotePageSaved(popup, item.name);

@@ -298,7 +298,7 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
                 outline.failed = true;
             }
         }
-        SideBySide(count, std::min(threads, ThreadsFor(count)), [&](unsigned worker, std::size_t i) {
+        SideBySide(count, ThreadsFor(count), [&](unsigned worker, std::size_t i) {
             if (!haveText[i]) return;
             COutline& outline = (*outlines)[first + i];
             std::unique_ptr<CQ7DataModelItem> tree;

@@ -220,7 +220,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (!beginAt) options.startPort = 1;
 
     std::vector<std::int32_t> processed, oldPorts, oldCodes;
-    std::vector<CQ7Button*> processedButtons;  // beside processed while allocating
+    std::vector<CQ7Button*> processedButtons;  // beside processed
     processed.reserve(ids.size());
     oldPorts.reserve(ids.size());
     oldCodes.reserve(ids.size());
@@ -305,6 +305,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             CQ7Button* b = lookUp(id);
             if (!b) continue;
             processed.push_back(id);
+            processedButtons.push_back(b);
             oldPorts.push_back(PortOf(*b, kind));
             oldCodes.push_back(CodeOf(*b, kind));
         }
@@ -313,8 +314,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
 
     // Apply.
     const std::vector<std::int32_t>& applied = allocate ? processed : ids;
-    // The buttons found while allocating are set without a second look-up.
-    const bool found = allocate && processedButtons.size() == applied.size();
+    // The buttons found while allocating or replaying are set without a
+    // second look-up (all of them found: one for each id applied).
+    const bool found = processedButtons.size() == applied.size();
     for (std::size_t i = 0; i < applied.size(); ++i) {
         const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
         const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;

@@ -224,8 +224,6 @@ CQ8Command& CQ8Command::operator=(const CQ8Command& other)
         own.valueList = x->valueList ? std::make_unique<VARIANT>(*x->valueList) : nullptr;
         own.secondValueList = x->secondValueList ? std::make_unique<VARIANT>(*x->secondValueList) : nullptr;
         own.packed = x->packed;
-        own.packedValues = x->packedValues;
-        own.packedRows = x->packedRows;
     } else if (m_extras) {
         m_extras->fixups.Clear(false);
         m_extras.reset();
@@ -597,14 +595,14 @@ HRESULT CQ8Command::GetValueList(VARIANT* out) const
 HRESULT CQ8Command::SetValueList(const VARIANT& list)
 {
     Extras().valueList = std::make_unique<VARIANT>(list);
-    DropPackedValues(*m_extras);
+    DropPackedOnceMade(*m_extras);
     return S_OK;
 }
 
 HRESULT CQ8Command::SetValueList(VARIANT&& list)
 {
     Extras().valueList = std::make_unique<VARIANT>(std::move(list));
-    DropPackedValues(*m_extras);
+    DropPackedOnceMade(*m_extras);
     return S_OK;
 }
 
@@ -621,14 +619,14 @@ HRESULT CQ8Command::GetSecondValueList(VARIANT* out) const
 HRESULT CQ8Command::SetSecondValueList(const VARIANT& list)
 {
     Extras().secondValueList = std::make_unique<VARIANT>(list);
-    DropPackedRows(*m_extras);
+    DropPackedOnceMade(*m_extras);
     return S_OK;
 }
 
 HRESULT CQ8Command::SetSecondValueList(VARIANT&& list)
 {
     Extras().secondValueList = std::make_unique<VARIANT>(std::move(list));
-    DropPackedRows(*m_extras);
+    DropPackedOnceMade(*m_extras);
     return S_OK;
 }
 
@@ -639,21 +637,12 @@ HRESULT CQ8Command::SetPackedLists(std::shared_ptr<const SPackedLists> lists)
     x.valueList.reset();
     x.secondValueList.reset();
     x.packed = std::move(lists);
-    x.packedValues = true;
-    x.packedRows = true;
     return S_OK;
 }
 
-void CQ8Command::DropPackedValues(SExtras& x)
+void CQ8Command::DropPackedOnceMade(SExtras& x)
 {
-    x.packedValues = false;
-    if (!x.packedRows) x.packed.reset();
-}
-
-void CQ8Command::DropPackedRows(SExtras& x)
-{
-    x.packedRows = false;
-    if (!x.packedValues) x.packed.reset();
+    if (x.valueList && x.secondValueList) x.packed.reset();
 }
 
 void CQ8Command::UnpackValueList() const
@@ -665,7 +654,7 @@ void CQ8Command::UnpackValueList() const
     for (const std::int32_t v : values) elements.push_back(VARIANT::I4(v));
     x.valueList = std::make_unique<VARIANT>(VARIANT::Array(
         SAFEARRAY(VT_I4, {SAFEARRAYBOUND{static_cast<std::uint32_t>(values.size()), 0}}, std::move(elements))));
-    DropPackedValues(x);
+    DropPackedOnceMade(x);
 }
 
 void CQ8Command::UnpackSecondValueList() const
@@ -682,7 +671,7 @@ void CQ8Command::UnpackSecondValueList() const
     }
     x.secondValueList = std::make_unique<VARIANT>(VARIANT::Array(SAFEARRAY(
         VT_I4, {SAFEARRAYBOUND{2, 0}, SAFEARRAYBOUND{static_cast<std::uint32_t>(n), 0}}, std::move(elements))));
-    DropPackedRows(x);
+    DropPackedOnceMade(x);
 }
 
 CQ8Command::SExtras& CQ8Command::Extras()

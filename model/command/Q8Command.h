@@ -224,13 +224,13 @@ public:
     const VARIANT* ValueList() const
     {
         if (!m_extras) return nullptr;
-        if (m_extras->packedValues) UnpackValueList();
+        if (!m_extras->valueList && m_extras->packed) UnpackValueList();
         return m_extras->valueList.get();
     }
     const VARIANT* SecondValueList() const
     {
         if (!m_extras) return nullptr;
-        if (m_extras->packedRows) UnpackSecondValueList();
+        if (!m_extras->secondValueList && m_extras->packed) UnpackSecondValueList();
         return m_extras->secondValueList.get();
     }
     // Both value lists as plain 32-bit integers: the value list a
@@ -249,7 +249,7 @@ public:
     // The numbers while neither list has been read or replaced; else null.
     const SPackedLists* PackedLists() const
     {
-        return m_extras && m_extras->packedValues && m_extras->packedRows ? m_extras->packed.get() : nullptr;
+        return m_extras && !m_extras->valueList && !m_extras->secondValueList ? m_extras->packed.get() : nullptr;
     }
 
     CCmdFixupCollection& Fixups() { return Extras().fixups; }
@@ -307,17 +307,15 @@ private:
         std::string text;
         std::unique_ptr<VARIANT> valueList;
         std::unique_ptr<VARIANT> secondValueList;
-        // The lists not yet made from the numbers (see SetPackedLists).
+        // The numbers of the lists not yet made (see SetPackedLists); let
+        // go once both lists are made or replaced.
         std::shared_ptr<const SPackedLists> packed;
-        bool packedValues = false;
-        bool packedRows = false;
         CCmdFixupCollection fixups;
     };
     SExtras& Extras();
     // Make a list from the numbers on its first read.
     void UnpackValueList() const;
     void UnpackSecondValueList() const;
-    static void DropPackedValues(SExtras& x);
-    static void DropPackedRows(SExtras& x);
+    static void DropPackedOnceMade(SExtras& x);
     std::unique_ptr<SExtras> m_extras;
 };

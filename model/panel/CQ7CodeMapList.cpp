@@ -452,31 +452,28 @@ void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
     PortCodes& codes = m_ports[port];
     auto& runs = codes.runs;
     // A code in use already (another entry stands on it) changes nothing.
-    if (auto holding = runs.upper_bound(code); holding != runs.begin() && std::prev(holding)->second >= code) {
-        RememberRun(port, codes, std::prev(holding));
+    auto next = runs.upper_bound(code);
+    if (next != runs.begin() && std::prev(next)->second >= code) {
+        RememberRun(port, codes, std::prev(next));
         return;
     }
     // A code coming into use joins the runs that end just below it and
-    // start just above it.
-    std::int32_t first = code;
+    // start just above it (no run starts at the code: next is the first
+    // above it).
     std::int32_t last = code;
-    if (code < std::numeric_limits<std::int32_t>::max()) {
-        const auto above = runs.find(code + 1);
-        if (above != runs.end()) {
-            last = above->second;
-            runs.erase(above);
-        }
+    if (code < std::numeric_limits<std::int32_t>::max() && next != runs.end() && next->first == code + 1) {
+        last = next->second;
+        next = runs.erase(next);
     }
-    auto below = runs.lower_bound(code);
-    if (below != runs.begin()) {
-        --below;
+    if (next != runs.begin()) {
+        const auto below = std::prev(next);
         if (below->second == code - 1) {
             below->second = last;
             RememberRun(port, codes, below);
             return;
         }
     }
-    RememberRun(port, codes, runs.insert_or_assign(first, last).first);
+    RememberRun(port, codes, runs.emplace_hint(next, code, last));
 }
 
 void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)

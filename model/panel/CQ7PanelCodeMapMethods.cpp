@@ -227,8 +227,7 @@ HRESULT CQ7Panel::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32
                                 std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
                                 VARIANT_BOOL joystick)
 {
-    return m_codeMaps.RefileCodeMap(kind, port, code, holderId, buttonId, holderName, buttonName,
-                                    kind == CodeMapLevel && joystick ? -1 : 0);
+    return m_codeMaps.RefileCodeMap(kind, port, code, holderId, buttonId, holderName, buttonName, joystick);
 }
 
 HRESULT CQ7Panel::RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)

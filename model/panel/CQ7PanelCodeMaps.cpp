@@ -131,9 +131,10 @@ HRESULT CQ7PanelCodeMaps::AddCodeMap(std::int32_t port, std::int32_t code, std::
 
 HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code,
                                         std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
-                                        const std::string& buttonName, std::int16_t nextCode)
+                                        const std::string& buttonName, VARIANT_BOOL joystick)
 {
     if (!IsCodeKind(kind)) return S_FALSE;
+    const std::int16_t nextCode = kind == CodeMapLevel && joystick ? kFlagOn : 0;
     CQ7CodeMapList* map = CodeMapOf(kind);
     // Entries without both names are named by the panel, and a batch holds
     // back what is filed: those take the usual road.

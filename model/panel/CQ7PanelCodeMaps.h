@@ -63,11 +63,12 @@ public:
                        std::int16_t nextCode, std::int16_t reserved);
     HRESULT InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry);
     // A button's code of a channel, address or level kind filed anew: the
-    // same as RemoveCodeMap and then AddCodeMap (next-code flag, no reserved
-    // flag), but with one look-up and in the node the button's entry had.
+    // same as RemoveCodeMap and then AddCodeMap (a level's next-code flag
+    // from the joystick flag, no reserved flag), but with one look-up and in
+    // the node the button's entry had.
     HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
                           std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
-                          std::int16_t nextCode);
+                          VARIANT_BOOL joystick);
     HRESULT AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                    const std::string& holderName, const std::string& buttonName,
                                    std::int32_t eventIndex, Q8DataModel::CQ8Action* action);

@@ -870,20 +870,12 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         // The first image drawn settles a waiting fill: an opaque one over
         // the whole picture replaces all of it.
         SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
-        if (const PictureRows* rows = RowsOf(colour)) {
-            // Only the picture rows that reach the surface: source rows
-            // [r0 - fromBottom, r1 - fromBottom) onto rows [r0, r1).
-            for (const auto& run : rows->runs) {
-                if (run.second <= fromBottom || run.first >= fromBottom + h)
-                    continue;
-                BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0,
-                               static_cast<int>(run.first - fromBottom), w, static_cast<int>(run.second - fromBottom),
-                               static_cast<int>(x), run.first, 1);
-            }
-            continue;
-        }
-        BlendImage(c, a, w, h, colour, alpha, size.width, size.height, static_cast<int>(x),
-                   static_cast<int>(fromBottom), 1);
+        // Only the picture rows that reach the surface.
+        ForRowsReached(RowsOf(colour), 0, static_cast<std::int32_t>(h), static_cast<std::int32_t>(fromBottom),
+                       [&](std::int32_t top, std::int32_t bottom, std::int32_t row) {
+                           BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0, top, w, bottom,
+                                          static_cast<int>(x), row, 1);
+                       });
     }
 }
 

@@ -478,9 +478,9 @@ void CStateListCtrl::PostRedraw(int index)
     // One queued call at a time: pictures finished before it runs join it.
     {
         std::lock_guard<std::mutex> lock(m_redrawLock);
+        const bool posted = !m_redrawIndexes.empty();
         m_redrawIndexes.push_back(index);
-        if (m_redrawPosted) return;
-        m_redrawPosted = true;
+        if (posted) return;
     }
     QMetaObject::invokeMethod(
         this,
@@ -489,7 +489,6 @@ void CStateListCtrl::PostRedraw(int index)
             {
                 std::lock_guard<std::mutex> lock(m_redrawLock);
                 indexes.swap(m_redrawIndexes);
-                m_redrawPosted = false;
             }
             for (const int i : indexes)
                 if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
@@ -939,6 +938,12 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
     const std::int32_t page = command.PageID() != 0 ? command.PageID() : command.PopupPageID();
     if (page != m_pageId || command.ButtonID() != m_buttonId) return Follow::None;
     const std::int32_t action = command.Action();
+    // The changed state drawn again (every state for button types 2 and 4).
+    const auto renderChangedState = [&] {
+        if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
+        states->push_back(command.StateID());
+        return Follow::RenderState;
+    };
     if (command.Type() == CT_State &&
         (action == CA_Create || action == CA_Destroy || action == CA_Cut || action == CA_Insert ||
          action == CA_Move || action == CA_Replace || action == CA_Edit))
@@ -949,9 +954,7 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
     // read: the changed state is read again before it is drawn.
     if (command.Type() == CT_BitmapEntry && command.StateID() > 0) {
         if (!ReloadStateData(command.StateID())) return Follow::Reload;
-        if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
-        states->push_back(command.StateID());
-        return Follow::RenderState;
+        return renderChangedState();
     }
     if (action != CA_SetValue) return Follow::RenderAll;
     const CQ7DataModelItem* item = command.DataItem();
@@ -962,9 +965,7 @@ CStateListCtrl::Follow CStateListCtrl::Examine(const CQ8Command& command, std::v
         if (FAILED(m_renderer->SetStateProperty(command.StateID(), property, item->Value(), &changed)))
             return Follow::RenderAll;
         if (changed == 0) return Follow::None;
-        if (m_buttonType == 2 || m_buttonType == 4) return Follow::RenderAll;
-        states->push_back(command.StateID());
-        return Follow::RenderState;
+        return renderChangedState();
     }
     if (property == kPropButtonType || property == kPropButtonWidth || property == kPropButtonHeight ||
         property == kPropPageWidth || property == kPropPageHeight || property == kPropButtonMaxActiveState)

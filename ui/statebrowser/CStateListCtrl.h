@@ -309,10 +309,9 @@ private:
     bool m_workerAlive = false;
     std::thread m_worker;
     // Display indexes whose pictures are ready, waiting for the one queued
-    // redraw call that takes them all.
+    // redraw call that takes them all (queued while the list is not empty).
     std::mutex m_redrawLock;
     std::vector<int> m_redrawIndexes;
-    bool m_redrawPosted = false;
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;
