@@ -255,7 +255,8 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         // stands instead of a copy, and the slot lets go of it (the library
         // frees no null buffer when it renders or loads the next glyph).
         raw->copyFromSlot(slot, outline);
-        raw->setEffect(effectDefinition, &m_effectScratch);
+        raw->setEffect(effectDefinition ? face->effectPlan(size, effect, *effectDefinition) : nullptr,
+                       &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
         raw->updateSize();
