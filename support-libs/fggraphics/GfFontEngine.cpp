@@ -30,6 +30,14 @@ bool OutlineFits(FT_Face face)
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !face->size) return true;
     const FT_Pos em = std::max<FT_Pos>(face->size->metrics.x_ppem, face->size->metrics.y_ppem);
     const FT_Pos limit = (8 * em + 64) * 64;  // 26.6 fixed point
+    // Loading the glyph presets the bitmap's size from the outline's box,
+    // its edges rounded to whole pixels (none when not preset): a preset
+    // size inside the limit by more than that rounding answers without a
+    // second walk over the outline's points.
+    const FT_Pos presetWidth = static_cast<FT_Pos>(slot->bitmap.width);
+    const FT_Pos presetRows = static_cast<FT_Pos>(slot->bitmap.rows);
+    if (presetWidth > 0 && presetRows > 0 && (presetWidth + 2) * 64 <= limit && (presetRows + 2) * 64 <= limit)
+        return true;
     FT_BBox box;
     FT_Outline_Get_CBox(&slot->outline, &box);
     return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
