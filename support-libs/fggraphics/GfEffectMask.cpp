@@ -38,7 +38,12 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
 // pixel it may write (its blocks are whole) and read: the mask buffer has
 // them spare at its end, the padded glyph behind it.
 constexpr std::size_t kBlock = 16;
-constexpr std::size_t kSlack = 2 * kBlock;
+// The pass works in strips of four blocks (of 32 pixels with AVX2); the
+// last strip of a mask may read that far past its last pixel, which the
+// padded glyph has to spare behind it. The mask itself is written only up
+// to its last pixel.
+constexpr std::size_t kStripBlocks = 4;
+constexpr std::size_t kSlack = kStripBlocks * 2 * kBlock;
 // The largest working copy of a glyph kept from one mask to the next.
 constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
@@ -148,7 +153,7 @@ GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const Plan& plan, Sc
     const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
     // The pixels start on a 16-byte boundary behind the record.
     constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
-    void* block = ::operator new(kPixelsAt + bytes + kSlack, std::nothrow);
+    void* block = ::operator new(kPixelsAt + bytes, std::nothrow);
     if (!block) return nullptr;
     Made mask(::new (block) GfEffectMask());
     mask->place(glyph, plan);
@@ -170,7 +175,7 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
     if (!place(glyph, plan)) return false;
     const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
     if (bytes > 0) {
-        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack], BufferRelease(true));
+        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)], BufferRelease(true));
         if (!buffer) {
             byteSize = kRecordBytes;
             return false;
@@ -202,7 +207,7 @@ struct SpreadJob {
     const GfEffectMask::Group* groups;
     std::size_t groupCount;
     std::uint8_t* mask;
-    std::size_t count;               // the mask's pixels; the last block may reach into its spare end
+    std::size_t count;               // the mask's pixels
     const std::uint8_t* cutSource;   // null: no cut-out
 };
 
@@ -226,19 +231,19 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// N blocks of 16 pixels from y on, each group of entries taken for all of
-// them at once: the group's entries are read once for N blocks, and the N
-// results stay in registers. For the weight 255 the product is v - 1
-// where v > 0.
-template <int N>
-inline void SpreadBlocks(const std::uint8_t* const* source, const GfEffectMask::Group* group,
-                         const GfEffectMask::Group* groupsEnd, std::uint8_t* mask, const std::uint8_t* cutSource,
-                         std::size_t y)
+// A strip of kStripBlocks blocks of 16 mask pixels from y on, written to
+// out: each group of entries is taken for the whole strip at once, its
+// entries read once for all its blocks, and the strip's results stay in
+// registers. For the weight 255 the product is v - 1 where v > 0.
+[[gnu::noinline]] void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
+    constexpr int N = kStripBlocks;
     const __m128i zero = _mm_setzero_si128();
     __m128i result[N];
     for (int b = 0; b < N; ++b) result[b] = zero;
-    for (; group != groupsEnd; ++group) {
+    const std::uint8_t* const* source = job.sources;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
         const unsigned weight = group->weight;
         const std::uint32_t taps = group->count;
         __m128i largest[N];
@@ -257,32 +262,32 @@ inline void SpreadBlocks(const std::uint8_t* const* source, const GfEffectMask::
             for (int b = 0; b < N; ++b) result[b] = _mm_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
         }
     }
-    for (int b = 0; b < N; ++b) {
-        __m128i value = result[b];
-        if (cutSource) {
-            const __m128i ink = Load(cutSource + y + b * kBlock);
+    if (job.cutSource) {
+        const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+        for (int b = 0; b < N; ++b) {
+            const __m128i ink = Load(job.cutSource + y + b * kBlock);
             const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
-            const __m128i clear = _mm_xor_si128(ink, _mm_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
-            const __m128i thinned = ScaleBytes(value, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
-            value = _mm_or_si128(_mm_and_si128(uninked, value), _mm_andnot_si128(uninked, thinned));
+            const __m128i clear = _mm_xor_si128(ink, ones);  // 255 - v
+            const __m128i thinned =
+                ScaleBytes(result[b], _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
+            result[b] = _mm_or_si128(_mm_and_si128(uninked, result[b]), _mm_andnot_si128(uninked, thinned));
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y + b * kBlock), value);
     }
+    for (int b = 0; b < N; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlock), result[b]);
 }
 
-// The pass, four blocks at a time and the last few one by one.
+// The pass strip after strip; the last, partial strip is made aside and
+// only its pixels of the mask copied.
 void SpreadNarrow(const SpreadJob& job)
 {
-    // The job read into locals: the stores could alias it otherwise.
-    const std::uint8_t* const* const sources = job.sources;
-    const GfEffectMask::Group* const groups = job.groups;
-    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
-    std::uint8_t* const mask = job.mask;
-    const std::size_t count = job.count;
-    const std::uint8_t* const cutSource = job.cutSource;
+    constexpr std::size_t kStrip = kStripBlocks * kBlock;
     std::size_t y = 0;
-    for (; y + 4 * kBlock <= count; y += 4 * kBlock) SpreadBlocks<4>(sources, groups, groupsEnd, mask, cutSource, y);
-    for (; y < count; y += kBlock) SpreadBlocks<1>(sources, groups, groupsEnd, mask, cutSource, y);
+    for (; y + kStrip <= job.count; y += kStrip) SpreadStrip(job, y, job.mask + y);
+    if (y < job.count) {
+        alignas(16) std::uint8_t last[kStrip];
+        SpreadStrip(job, y, last);
+        std::memcpy(job.mask + y, last, job.count - y);
+    }
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -304,17 +309,18 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// N blocks of 32 pixels from y on, as SpreadBlocks does 16.
-template <int N>
-GF_AVX2 inline void SpreadBlocksWide(const std::uint8_t* const* source, const GfEffectMask::Group* group,
-                                     const GfEffectMask::Group* groupsEnd, std::uint8_t* mask,
-                                     const std::uint8_t* cutSource, std::size_t y)
+// A strip of kStripBlocks blocks of 32 mask pixels, as SpreadStrip makes
+// of 16.
+GF_AVX2 [[gnu::noinline]] void SpreadStripWide(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
+    constexpr int N = kStripBlocks;
     constexpr std::size_t kWide = 2 * kBlock;
     const __m256i zero = _mm256_setzero_si256();
     __m256i result[N];
     for (int b = 0; b < N; ++b) result[b] = zero;
-    for (; group != groupsEnd; ++group) {
+    const std::uint8_t* const* source = job.sources;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
         const unsigned weight = group->weight;
         const std::uint32_t taps = group->count;
         __m256i largest[N];
@@ -334,34 +340,31 @@ GF_AVX2 inline void SpreadBlocksWide(const std::uint8_t* const* source, const Gf
                 result[b] = _mm256_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
         }
     }
-    for (int b = 0; b < N; ++b) {
-        __m256i value = result[b];
-        if (cutSource) {
-            const __m256i ink = LoadWide(cutSource + y + b * kWide);
+    if (job.cutSource) {
+        const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
+        for (int b = 0; b < N; ++b) {
+            const __m256i ink = LoadWide(job.cutSource + y + b * kWide);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
-            const __m256i clear = _mm256_xor_si256(ink, _mm256_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
+            const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
-                ScaleBytes(value, _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
-            value = _mm256_blendv_epi8(thinned, value, uninked);
+                ScaleBytes(result[b], _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
+            result[b] = _mm256_blendv_epi8(thinned, result[b], uninked);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + y + b * kWide), value);
     }
+    for (int b = 0; b < N; ++b) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * kWide), result[b]);
 }
 
-// The pass in blocks of 32 pixels, four at a time and the last few one by
-// one.
+// The pass strip after strip, as SpreadNarrow runs it.
 GF_AVX2 void SpreadWide(const SpreadJob& job)
 {
-    constexpr std::size_t kWide = 2 * kBlock;
-    const std::uint8_t* const* const sources = job.sources;
-    const GfEffectMask::Group* const groups = job.groups;
-    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
-    std::uint8_t* const mask = job.mask;
-    const std::size_t count = job.count;
-    const std::uint8_t* const cutSource = job.cutSource;
+    constexpr std::size_t kStrip = kStripBlocks * 2 * kBlock;
     std::size_t y = 0;
-    for (; y + 4 * kWide <= count; y += 4 * kWide) SpreadBlocksWide<4>(sources, groups, groupsEnd, mask, cutSource, y);
-    for (; y < count; y += kWide) SpreadBlocksWide<1>(sources, groups, groupsEnd, mask, cutSource, y);
+    for (; y + kStrip <= job.count; y += kStrip) SpreadStripWide(job, y, job.mask + y);
+    if (y < job.count) {
+        alignas(32) std::uint8_t last[kStrip];
+        SpreadStripWide(job, y, last);
+        std::memcpy(job.mask + y, last, job.count - y);
+    }
 }
 
 #endif
