@@ -112,7 +112,9 @@ void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
     ::operator delete(static_cast<void*>(mask));
 }
 
-bool GfEffectMask::place(const GfGlyph& glyph, const Plan& plan)
+// place and fill are built into make and build: a cold glyph runs one
+// stretch of code for its mask.
+[[gnu::always_inline]] inline bool GfEffectMask::place(const GfGlyph& glyph, const Plan& plan)
 {
     left = glyph.left - plan.startX + 1;
     top = glyph.top + plan.startY - 1;
@@ -126,7 +128,7 @@ bool GfEffectMask::place(const GfGlyph& glyph, const Plan& plan)
     return true;
 }
 
-bool GfEffectMask::fill(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
+[[gnu::always_inline]] inline bool GfEffectMask::fill(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
 {
     const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
     if (!inked) [[unlikely]] {
@@ -211,7 +213,9 @@ struct SpreadJob {
     const std::uint8_t* cutSource;   // null: no cut-out
 };
 
-using SpreadFunction = void (*)(const SpreadJob& job);
+// Makes the strip of mask pixels from y on (kStripBlocks blocks, or one
+// pixel without SSE2) and writes it to out.
+using StripFunction = void (*)(const SpreadJob& job, std::size_t y, std::uint8_t* out);
 
 #if defined(__SSE2__)
 
@@ -274,20 +278,6 @@ inline __m128i Load(const std::uint8_t* at)
         }
     }
     for (int b = 0; b < N; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlock), result[b]);
-}
-
-// The pass strip after strip; the last, partial strip is made aside and
-// only its pixels of the mask copied.
-void SpreadNarrow(const SpreadJob& job)
-{
-    constexpr std::size_t kStrip = kStripBlocks * kBlock;
-    std::size_t y = 0;
-    for (; y + kStrip <= job.count; y += kStrip) SpreadStrip(job, y, job.mask + y);
-    if (y < job.count) {
-        alignas(16) std::uint8_t last[kStrip];
-        SpreadStrip(job, y, last);
-        std::memcpy(job.mask + y, last, job.count - y);
-    }
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -354,56 +344,50 @@ GF_AVX2 [[gnu::noinline]] void SpreadStripWide(const SpreadJob& job, std::size_t
     for (int b = 0; b < N; ++b) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * kWide), result[b]);
 }
 
-// The pass strip after strip, as SpreadNarrow runs it.
-GF_AVX2 void SpreadWide(const SpreadJob& job)
-{
-    constexpr std::size_t kStrip = kStripBlocks * 2 * kBlock;
-    std::size_t y = 0;
-    for (; y + kStrip <= job.count; y += kStrip) SpreadStripWide(job, y, job.mask + y);
-    if (y < job.count) {
-        alignas(32) std::uint8_t last[kStrip];
-        SpreadStripWide(job, y, last);
-        std::memcpy(job.mask + y, last, job.count - y);
-    }
-}
-
 #endif
+
+constexpr std::size_t kStripPixels = kStripBlocks * kBlock;
 
 #else
 
-void SpreadNarrow(const SpreadJob& job)
+// One mask pixel.
+void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
-    for (std::size_t y = 0; y < job.count; ++y) {
-        unsigned result = 0;
-        const std::uint8_t* const* source = job.sources;
-        for (std::size_t g = 0; g < job.groupCount; ++g) {
-            unsigned largest = 0;
-            for (std::uint32_t k = 0; k < job.groups[g].count; ++k) largest = std::max<unsigned>(largest, source[k][y]);
-            source += job.groups[g].count;
-            result = std::max(result, (job.groups[g].weight * largest) >> 8);
-        }
-        if (job.cutSource) {
-            const unsigned ink = job.cutSource[y];
-            if (ink != 0) result = ((255 - ink) * result) >> 8;
-        }
-        job.mask[y] = static_cast<std::uint8_t>(result);
+    unsigned result = 0;
+    const std::uint8_t* const* source = job.sources;
+    for (std::size_t g = 0; g < job.groupCount; ++g) {
+        unsigned largest = 0;
+        for (std::uint32_t k = 0; k < job.groups[g].count; ++k) largest = std::max<unsigned>(largest, source[k][y]);
+        source += job.groups[g].count;
+        result = std::max(result, (job.groups[g].weight * largest) >> 8);
     }
+    if (job.cutSource) {
+        const unsigned ink = job.cutSource[y];
+        if (ink != 0) result = ((255 - ink) * result) >> 8;
+    }
+    *out = static_cast<std::uint8_t>(result);
 }
+
+constexpr std::size_t kStripPixels = 1;
 
 #endif
 
-// The pass for the processor, chosen once: processors with AVX2 take 32
-// pixels at a time. The pass is one short loop, so that mask building
-// keeps its code small (a cold glyph runs it between the font library's
-// long stretches of code, which it would otherwise push out of the cache).
-SpreadFunction Spreader()
+// The strips for the processor, chosen once: with AVX2 their blocks are
+// of 32 pixels. The strip is one short stretch of code, so that mask
+// building keeps its code small (a cold glyph runs it between the font
+// library's long stretches of code, which it would otherwise push out of
+// the cache).
+struct Strips {
+    StripFunction make;
+    std::size_t pixels;
+};
+
+Strips ChooseStrips()
 {
 #if defined(GF_EFFECT_MASK_AVX2)
-    static const SpreadFunction chosen = __builtin_cpu_supports("avx2") ? SpreadWide : SpreadNarrow;
-    return chosen;
-#else
-    return SpreadNarrow;
+    if (__builtin_cpu_supports("avx2")) return {SpreadStripWide, 2 * kStripPixels};
 #endif
+    return {SpreadStrip, kStripPixels};
 }
 
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
@@ -491,7 +475,15 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
         job.groupCount = plan.groups.size();
         job.cutSource =
             plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
-        Spreader()(job);
+        static const Strips strips = ChooseStrips();
+        std::size_t y = 0;
+        for (; y + strips.pixels <= job.count; y += strips.pixels) strips.make(job, y, job.mask + y);
+        if (y < job.count) {
+            // The last, partial strip is made aside and only its pixels copied.
+            alignas(32) std::uint8_t last[kSlack];
+            strips.make(job, y, last);
+            std::memcpy(job.mask + y, last, job.count - y);
+        }
     }
 
     if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
