@@ -2,6 +2,7 @@
 
 #include "model/arrange/CArrangeItems.h"
 #include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -251,7 +252,12 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         };
         std::vector<Listed> listed(ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (CQ7Button* b = lookUp(ids[i])) listed[i] = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+            if (CQ7Button* b = lookUp(ids[i])) {
+                listed[i].button = b;
+                b->PrefetchCodes();
+            }
+        for (Listed& at : listed)
+            if (CQ7Button* b = at.button) at = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
             CQ7Button* b = at.button;
@@ -317,13 +323,43 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // The buttons found while allocating or replaying are set without a
     // second look-up (all of them found: one for each id applied).
     const bool found = processedButtons.size() == applied.size();
+    // On a page or popup page the buttons' new codes are filed in the code
+    // maps together once all are set, as each button would file its own.
+    // The external buttons' copies follow their button one by one.
+    const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
+    const IQ7ButtonPanel* services = m_panel.ButtonServices();
+    std::vector<CQ7CodeMapList::Refiling> rows;
+    std::string holderName;
+    std::int32_t namedHolder = 0;
+    bool named = false;
+    if (holder) rows.reserve(applied.size());
     for (std::size_t i = 0; i < applied.size(); ++i) {
         const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
         const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
-        if (CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i])) SetCodes(*b, kind, port, code);
+        CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i]);
+        if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {
+            if (kind == 3 && !TakesLevel(*b)) continue;
+            b->SetCommand(nullptr);
+            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
+            const std::int32_t id = b->HolderID();
+            if (!named || id != namedHolder) {
+                // The rows filed so far name the holder they were given.
+                if (named) {
+                    m_panel.RefileCodeMaps(map, rows.data(), rows.size());
+                    rows.clear();
+                }
+                holderName = b->HolderName();
+                namedHolder = id;
+                named = true;
+            }
+            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name(), VARIANT_FALSE});
+            continue;
+        }
+        if (b) SetCodes(*b, kind, port, code);
         if (!holder && holderId == kExternalHolder)
             for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) SetCodes(*copy, kind, port, code);
     }
+    if (!rows.empty()) m_panel.RefileCodeMaps(map, rows.data(), rows.size());
     if (!command->IsUndoable()) return S_OK;
     (void)command->TakeMemento();
     command->SetNameIfEmpty("Power Assign");
