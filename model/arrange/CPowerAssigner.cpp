@@ -364,8 +364,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     (void)command->TakeMemento();
     command->SetNameIfEmpty("Power Assign");
     // The undo and redo records hold the buttons and their ports and codes
-    // as plain numbers (their lists are made only when they are read); the
-    // command's own lists are made from the values, each element once. The
+    // as plain numbers (their lists are made only when they are read), and
+    // so does the command itself unless it was given its rows. The
     // copies are taken while the command holds no lists (a request that
     // allocated holds no rows yet; given rows are kept).
     const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
@@ -397,14 +397,21 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     };
     std::unique_ptr<CQ8Command> undo = clone();
     std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : clone();
-    command->SetValueList(ArrangeLists::Make(VT_I4, applied));
     if (rowsGiven) {
+        command->SetValueList(ArrangeLists::Make(VT_I4, applied));
         command->SetSecondValueList(std::move(givenRows));
         // The redo repeats the command as given.
         redo = clone();
     } else {
-        command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
-        pack(redo, newPorts, newCodes);
+        // The command and its redo share the numbers of the buttons and
+        // their new ports and codes; the command's lists are made from them
+        // when first read.
+        auto lists = std::make_shared<CQ8Command::SPackedLists>();
+        lists->values = applied;
+        lists->row0 = std::move(newPorts);
+        lists->row1 = std::move(newCodes);
+        command->SetPackedLists(lists);
+        if (redo) redo->SetPackedLists(std::move(lists));
     }
     pack(undo, oldPorts, oldCodes);
     ArrangeUndo::Record(command, std::move(redo), std::move(undo));

@@ -479,9 +479,12 @@ void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
         if (m_lastRun->first <= code && code <= m_lastRun->second) return;
         if (code > std::numeric_limits<std::int32_t>::min() && code < std::numeric_limits<std::int32_t>::max() &&
             m_lastRun->second == code - 1) {
-            // Just above it, and no run starts just above the code.
-            const auto next = std::next(m_lastRun);
-            if (next == m_lastPort->runs.end() || next->first != code + 1) {
+            // Just above it, and no run starts just above the code. The
+            // last run (codes handed out in ascending order grow it) is
+            // asked first: its successor is found only by climbing to the
+            // root.
+            auto& runs = m_lastPort->runs;
+            if (m_lastRun == std::prev(runs.end()) || std::next(m_lastRun)->first != code + 1) {
                 m_lastRun->second = code;
                 return;
             }
