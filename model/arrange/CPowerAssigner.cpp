@@ -270,7 +270,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
                 continue;
             }
             std::int32_t port = 0, code = 0;
-            const HRESULT hr = NextCode(kind - 1, &cursor, options, &port, &code);
+            const HRESULT hr = NextCodeInSpan(kind - 1, &cursor, options, &port, &code)
+                                   ? S_OK
+                                   : NextCode(kind - 1, &cursor, options, &port, &code);
             if (hr == S_FALSE && options.contiguous) {
                 // The run starts again from the pair that broke it.
                 // A fresh cursor, its lists keeping their room.

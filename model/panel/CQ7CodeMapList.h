@@ -201,10 +201,11 @@ private:
     // Asks for a node's memory ahead of its use.
     static void PrefetchNode(Entries::node_type& node)
     {
-        const char* at = reinterpret_cast<const char*>(&node.key());
-        __builtin_prefetch(at, 1);
-        __builtin_prefetch(at + 64, 1);
-        __builtin_prefetch(at + 128, 1);
+        // The tree's links stand just before the key; the entry after it.
+        constexpr std::size_t kLinks = 32;
+        constexpr std::size_t kSize = kLinks + sizeof(Entries::value_type);
+        const char* at = reinterpret_cast<const char*>(&node.key()) - kLinks;
+        for (std::size_t offset = 0; offset < kSize; offset += 64) __builtin_prefetch(at + offset, 1);
     }
     // Places the held-back entries (see BeginBatch).
     void Settle() const
