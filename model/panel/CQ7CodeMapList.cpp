@@ -67,7 +67,6 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
     // of the lists' entries that follow. The lists stay where they are
     // while the map is filed (the index drops none but in Clear).
     m_rowLists.resize(count);
-    for (std::size_t i = 0; i < count; ++i) m_index.Prefetch(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
     for (std::size_t i = 0; i < count; ++i)
         m_rowLists[i] = FindIndex(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
     for (std::size_t i = 0; i < count; ++i)
@@ -219,44 +218,18 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
 {
     if (m_lastIndex && m_lastIndexKey == key) return m_lastIndex;
-    ButtonEntries* found = m_index.Find(key);
-    if (!found) return nullptr;
+    const auto found = m_index.find(key);
+    if (found == m_index.end()) return nullptr;
     m_lastIndexKey = key;
-    m_lastIndex = found;
+    m_lastIndex = const_cast<ButtonEntries*>(&found->second);
     return m_lastIndex;
-}
-
-CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::ButtonIndex::Get(std::uint64_t key)
-{
-    if (ButtonEntries* found = Find(key)) return *found;
-    if ((m_used + 1) * 2 > m_slots.size()) {
-        // At most half the slots in use: the probes stay short.
-        const std::size_t size = std::max<std::size_t>(64, m_slots.size() * 2);
-        std::vector<Slot> grown(size);
-        unsigned shift = 64;
-        for (std::size_t n = size; n > 1; n /= 2) --shift;
-        for (const Slot& slot : m_slots) {
-            if (!slot.list) continue;
-            std::size_t at = static_cast<std::size_t>((slot.key * 0x9E3779B97F4A7C15ull) >> shift);
-            while (grown[at].list) at = (at + 1) & (size - 1);
-            grown[at] = slot;
-        }
-        m_slots.swap(grown);
-        m_shift = shift;
-    }
-    m_lists.emplace_back();
-    std::size_t at = SlotOf(key);
-    while (m_slots[at].list) at = (at + 1) & (m_slots.size() - 1);
-    m_slots[at] = {key, &m_lists.back()};
-    ++m_used;
-    return m_lists.back();
 }
 
 CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 {
     if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
     // Looked up (or made) first: a failed allocation leaves the cache as it was.
-    ButtonEntries& entries = m_index.Get(key);
+    ButtonEntries& entries = m_index[key];
     m_lastIndexKey = key;
     m_lastIndex = &entries;
     return entries;
@@ -329,7 +302,7 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
     if (removed == 0) return 0;
     // The index keeps its buttons (and their lists' room) for the filing
     // that usually follows.
-    for (ButtonEntries& list : m_index.Lists()) list.placed.clear();
+    for (auto& [button, list] : m_index) list.placed.clear();
     m_ports.clear();
     const Key* previous = nullptr;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -480,7 +453,7 @@ void CQ7CodeMapList::Clear()
     m_lastRunValid = false;
     m_spare.clear();
     m_entries.clear();
-    m_index.Clear();
+    m_index.clear();
     m_lastIndex = nullptr;
     m_ports.clear();
 }

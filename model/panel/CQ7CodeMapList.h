@@ -9,12 +9,12 @@
 #include "model/resources/CQXCodeMap.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class CQ7CodeMapList {
@@ -147,50 +147,6 @@ private:
     struct ButtonEntries {
         std::vector<Entries::iterator> placed;
     };
-    // The index lists by holder and button: open addressing on a
-    // power-of-two table of keys and list pointers (a look-up is mostly one
-    // probe in one cache line, and can be fetched ahead), the lists in a
-    // deque of their own so that they stay where they are as the table
-    // grows; none is dropped but by Clear.
-    class ButtonIndex {
-    public:
-        ButtonEntries* Find(std::uint64_t key) const
-        {
-            if (m_slots.empty()) return nullptr;
-            for (std::size_t at = SlotOf(key);; at = (at + 1) & (m_slots.size() - 1)) {
-                const Slot& slot = m_slots[at];
-                if (!slot.list) return nullptr;
-                if (slot.key == key) return slot.list;
-            }
-        }
-        // Made when absent; std::bad_alloc leaves the index as it was.
-        ButtonEntries& Get(std::uint64_t key);
-        void Prefetch(std::uint64_t key) const
-        {
-            if (!m_slots.empty()) __builtin_prefetch(&m_slots[SlotOf(key)]);
-        }
-        std::deque<ButtonEntries>& Lists() { return m_lists; }
-        void Clear()
-        {
-            m_slots.clear();
-            m_lists.clear();
-            m_used = 0;
-        }
-
-    private:
-        struct Slot {
-            std::uint64_t key = 0;
-            ButtonEntries* list = nullptr;  // null: a free slot
-        };
-        std::size_t SlotOf(std::uint64_t key) const
-        {
-            return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-        }
-        std::vector<Slot> m_slots;
-        unsigned m_shift = 63;
-        std::size_t m_used = 0;
-        std::deque<ButtonEntries> m_lists;
-    };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
         return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(holderId)) << 32) |
@@ -278,7 +234,7 @@ private:
     static constexpr std::size_t kSpareKept = 1024;
 
     Entries m_entries;
-    ButtonIndex m_index;
+    std::unordered_map<std::uint64_t, ButtonEntries> m_index;
     mutable std::uint64_t m_lastIndexKey = 0;
     mutable ButtonEntries* m_lastIndex = nullptr;
     std::map<std::int32_t, PortCodes> m_ports;
