@@ -191,9 +191,9 @@ public:
     const std::string& GetTouchMapText() const { return m_touchMap; }
     const std::string& GetDescriptionText() const { return m_description; }
     HRESULT GetNameText(std::string* out) const;
-    // Asks for the memory of the type, the ports and the codes, the name
-    // and the panel and holder ahead of their use (a walk over many buttons
-    // fetches them all at once).
+    // Asks for the memory of the type, the ports and the codes and of the
+    // panel and holder ahead of their use (a walk over many buttons fetches
+    // them all at once).
     void PrefetchCodes() const
     {
         __builtin_prefetch(&m_panel);
