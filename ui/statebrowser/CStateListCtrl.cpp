@@ -320,6 +320,27 @@ std::vector<bool> SampledRows(std::int32_t w, std::int32_t h, QSize box, double 
     return rows;
 }
 
+// Fills the pixels of an RGB picture outside the target with the colour
+// (0xRRGGBB).
+void FillOutside(QImage& picture, QRect target, std::uint32_t colour)
+{
+    target = target.intersected(picture.rect());
+    const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                 static_cast<std::uint8_t>(colour)};
+    const auto fill = [&](int y, int from, int to) {
+        std::uint8_t* p = picture.scanLine(y) + static_cast<std::size_t>(from) * 3;
+        for (int x = from; x < to; ++x, p += 3) std::memcpy(p, rgb, 3);
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        if (target.isEmpty() || y < target.top() || y > target.bottom()) {
+            fill(y, 0, picture.width());
+            continue;
+        }
+        fill(y, 0, target.left());
+        fill(y, target.right() + 1, picture.width());
+    }
+}
+
 bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
                  std::int32_t button, std::int32_t* out)
 {
@@ -426,7 +447,10 @@ bool CStateListCtrl::RenderPending()
             if (m_cancelEvent || m_stopEvent) return false;
             m_eventWake.wait_for(lock, std::chrono::milliseconds(2));
         }
-        if (CancelPending()) return false;
+        if (CancelPending()) {
+            PostReadyRedraws();
+            return false;
+        }
         if (m_queue.empty()) return true;
         CStateThumbnail* thumb = m_queue.front();
         m_queue.pop_front();
@@ -436,10 +460,15 @@ bool CStateListCtrl::RenderPending()
                 std::lock_guard<std::mutex> count(m_countLock);
                 ++m_renderCounts[thumb->StateNumber()];
             }
-            PostRedraw(thumb->GetIndex());
+            NoteRedraw(thumb->GetIndex());
         }
+        // The pictures are handed over once the queue is done, and in
+        // between at most once a redraw interval, rather than one call per
+        // picture.
+        const bool drained = m_queue.empty();
+        if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) PostReadyRedraws();
         m_rendering = false;
-        if (m_queue.empty()) return true;
+        if (drained) return true;
     }
 }
 
@@ -475,13 +504,25 @@ void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 
 void CStateListCtrl::PostRedraw(int index)
 {
+    NoteRedraw(index);
+    PostReadyRedraws();
+}
+
+void CStateListCtrl::NoteRedraw(int index)
+{
+    std::lock_guard<std::mutex> lock(m_redrawLock);
+    m_redrawIndexes.push_back(index);
+}
+
+void CStateListCtrl::PostReadyRedraws()
+{
     // One queued call at a time: pictures finished before it runs join it.
     {
         std::lock_guard<std::mutex> lock(m_redrawLock);
-        const bool posted = !m_redrawIndexes.empty();
-        m_redrawIndexes.push_back(index);
-        if (posted) return;
+        if (m_redrawPosted || m_redrawIndexes.empty()) return;
+        m_redrawPosted = true;
     }
+    m_lastRedrawPost = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -489,6 +530,7 @@ void CStateListCtrl::PostRedraw(int index)
             {
                 std::lock_guard<std::mutex> lock(m_redrawLock);
                 indexes.swap(m_redrawIndexes);
+                m_redrawPosted = false;
             }
             for (const int i : indexes)
                 if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
@@ -619,8 +661,12 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
         square = std::max(square, 1);
     }
 
+    // The copy below writes every pixel of its target: only the margins
+    // around it are filled.
     QImage picture(box, QImage::Format_RGB888);
-    picture.fill(QColor(QRgb(kCheckerFirst)));
+    FillOutside(picture, fits ? QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h)
+                              : FittedTarget(box, offsetX, offsetY),
+                kCheckerFirst);
     std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     const std::int32_t previous = kit.CurrentSurface();

@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -135,8 +136,12 @@ public:
     void RequestVisibleRenders();
     // Worker side: renders one state into the box; null when it cannot.
     QImage RenderState(std::int32_t state, QSize box);
-    // The picture of the thumbnail at the display index is ready.
+    // The picture of the thumbnail at the display index is ready: its
+    // redraw is queued to the list now.
     void PostRedraw(int index);
+    // The longest the worker keeps finished pictures before it queues their
+    // redraw while more are waiting to be rendered.
+    static constexpr std::chrono::milliseconds kRedrawInterval{8};
     // Ends the worker (also done by the destructor); true when it ran.
     bool StopWorker();
     bool IsWorkerRunning() const;
@@ -281,6 +286,10 @@ private:
     // One render pass: false when it ended cancelled.
     bool RenderPending();
     bool CancelPending();
+    // Worker side: a finished picture's index kept for the next redraw
+    // call; that call queued unless one is waiting to run.
+    void NoteRedraw(int index);
+    void PostReadyRedraws();
 
     Services m_services;
     std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0;
@@ -312,6 +321,9 @@ private:
     // redraw call that takes them all (queued while the list is not empty).
     std::mutex m_redrawLock;
     std::vector<int> m_redrawIndexes;
+    bool m_redrawPosted = false;
+    // Worker side: when the last redraw call was queued.
+    std::chrono::steady_clock::time_point m_lastRedrawPost{};
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;
