@@ -451,10 +451,14 @@ bool CStateListCtrl::RenderPending()
             PostReadyRedraws();
             return false;
         }
-        if (m_queue.empty()) return true;
-        CStateThumbnail* thumb = m_queue.front();
-        m_queue.pop_front();
-        m_rendering = true;
+        CStateThumbnail* thumb = nullptr;
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            if (m_queue.empty()) return true;
+            thumb = m_queue.front();
+            m_queue.pop_front();
+            m_rendering = true;
+        }
         if (thumb->RenderIfRequested()) {
             {
                 std::lock_guard<std::mutex> count(m_countLock);
@@ -465,9 +469,16 @@ bool CStateListCtrl::RenderPending()
         // The pictures are handed over once the queue is done, and in
         // between at most once a redraw interval, rather than one call per
         // picture.
-        const bool drained = m_queue.empty();
+        bool drained = false;
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            drained = m_queue.empty();
+        }
         if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) PostReadyRedraws();
-        m_rendering = false;
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            m_rendering = false;
+        }
         if (drained) return true;
     }
 }
@@ -488,13 +499,23 @@ void CStateListCtrl::CancelRendering()
     // The requests dropped with it are made again when their thumbnails are
     // painted.
     std::lock_guard<std::recursive_mutex> data(m_data);
+    ClearQueue();
+}
+
+void CStateListCtrl::ClearQueue()
+{
+    std::lock_guard<std::mutex> queue(m_queueLock);
     m_queue.clear();
 }
 
 void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 {
-    std::lock_guard<std::recursive_mutex> data(m_data);
-    m_queue.push_back(thumb);
+    // Only the queue's own lock: a thumbnail painted while the worker
+    // renders another is queued without waiting for it.
+    {
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        m_queue.push_back(thumb);
+    }
     {
         std::lock_guard<std::mutex> lock(m_eventLock);
         m_renderEvent = true;
@@ -564,6 +585,7 @@ bool CStateListCtrl::IsRenderIdle() const
     std::unique_lock<std::recursive_mutex> data(m_data, std::try_to_lock);
     if (!data.owns_lock())
         return false;
+    std::lock_guard<std::mutex> queue(m_queueLock);
     return m_queue.empty() && !m_rendering;
 }
 
@@ -746,7 +768,7 @@ void CStateListCtrl::DeleteAllThumbnails(bool redraw)
     CancelRendering();
     std::lock_guard<std::recursive_mutex> data(m_data);
     CThumbListCtrl::DeleteAllThumbnails(redraw);
-    m_queue.clear();
+    ClearQueue();
     ForgetLoaded();
     FreeSurface();
 }
@@ -766,7 +788,7 @@ HRESULT CStateListCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId, st
     const auto finish = [&](HRESULT hr) {
         if (FAILED(hr)) {
             CThumbListCtrl::DeleteAllThumbnails(false);
-            m_queue.clear();
+            ClearQueue();
             ForgetLoaded();
             FreeSurface();
         }

@@ -286,6 +286,7 @@ private:
     // One render pass: false when it ended cancelled.
     bool RenderPending();
     bool CancelPending();
+    void ClearQueue();
     // Worker side: a finished picture's index kept for the next redraw
     // call; that call queued unless one is waiting to run.
     void NoteRedraw(int index);
@@ -306,8 +307,12 @@ private:
     QSize m_sizeGiven{0, 0};
     SizeSetting m_sizes[3];
 
-    // Data lock: the queue, the renderer, the surface, the thumbnails.
+    // Data lock: the renderer, the surface, the thumbnails; emptying the
+    // queue and taking from it also hold it.
     mutable std::recursive_mutex m_data;
+    // Queue lock, taken last and held only for the queue itself (adding to
+    // it needs no other lock) and the rendering flag.
+    mutable std::mutex m_queueLock;
     std::deque<CStateThumbnail*> m_queue;
     bool m_rendering = false;
     // The worker's events.
