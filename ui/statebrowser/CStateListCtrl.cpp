@@ -415,9 +415,11 @@ void CStateListCtrl::WorkerMain()
         if (m_stopEvent) break;
         if (!m_cancelEvent) {
             m_renderEvent = false;
+            m_workerBusy = true;
             lock.unlock();
             const bool drained = RenderPending();
             lock.lock();
+            m_workerBusy = false;
             if (drained) continue;
         }
         // A cancel also forgets pending render signals.
@@ -487,9 +489,12 @@ void CStateListCtrl::CancelRendering()
 {
     {
         std::unique_lock<std::mutex> lock(m_eventLock);
-        // A worker that has ended has nothing in progress: the cancel is
-        // complete.
-        if (m_workerAlive) {
+        // A worker that has ended, or waits for work, has nothing in
+        // progress: the cancel is complete (requests it has not taken up
+        // yet are dropped here, without waking it).
+        if (m_workerAlive && !m_workerBusy) {
+            m_renderEvent = false;
+        } else if (m_workerAlive) {
             m_doneEvent = false;
             m_cancelEvent = true;
             m_eventWake.notify_all();

@@ -321,6 +321,7 @@ private:
     std::condition_variable m_doneWake;
     bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
     bool m_workerAlive = false;
+    bool m_workerBusy = false;  // in a render pass
     std::thread m_worker;
     // Display indexes whose pictures are ready, waiting for the one queued
     // redraw call that takes them all (queued while the list is not empty).
