@@ -76,6 +76,9 @@ struct FilterPlan {
     // Every vector column mixes its two neighbours half and half (as a
     // button of twice or four times the thumbnail's size has it).
     bool halfColumns = false;
+    // ... and each vector column starts four pixels (twelve bytes) after the
+    // one before (a button of four times the thumbnail's width).
+    bool quarterSteps = false;
 };
 
 const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
@@ -104,6 +107,9 @@ const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
     }
     plan.halfColumns = std::all_of(plan.columns.begin(), plan.columns.begin() + plan.vectorColumns,
                                    [](const Tap& column) { return column.weight == 128; });
+    plan.quarterSteps = plan.halfColumns;
+    for (int x = 1; x < plan.vectorColumns && plan.quarterSteps; ++x)
+        plan.quarterSteps = plan.starts[static_cast<std::size_t>(x)] == plan.starts[static_cast<std::size_t>(x) - 1] + 12;
     return plan;
 }
 
@@ -186,6 +192,43 @@ __attribute__((target("avx2"))) void FilterHalfPairsWide(const std::uint8_t* upp
         const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(v, _mm256_srli_si256(v, 6)), two);
         const __m256i r = _mm256_srli_epi16(sum, 2);
         StorePair(r, p + 1 == pairs, to);
+    }
+}
+
+// The same for four target pixels at once where their starts lie twelve
+// bytes apart: 32 bytes read at the first start hold the first and third
+// pixel pair, one in each 128-bit half (at bytes 0 and 8 of the half), and
+// 32 read twelve bytes on the second and fourth. Each pair's channels are
+// set side by side with their neighbours three bytes on and summed in
+// 16 bits (a x 1 + b x 1), the two rows added, and the four pixels packed
+// and stored in order. The last group writes its twelve bytes only.
+__attribute__((target("avx2"))) void FilterHalfQuadsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                          std::uint32_t first, int groups, std::uint8_t* to)
+{
+    const __m256i spread = _mm256_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 11, 9, 12, 10,
+                                            13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i gather = _mm256_setr_epi8(2, 1, 0, 10, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, 10, 9, 8,
+                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
+    const auto sums = [&](const std::uint8_t* u, const std::uint8_t* l) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), spread);
+        const __m256i b = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l)), spread);
+        const __m256i v = _mm256_add_epi16(_mm256_maddubs_epi16(a, ones), _mm256_maddubs_epi16(b, ones));
+        return _mm256_srli_epi16(_mm256_add_epi16(v, two), 2);
+    };
+    const std::uint8_t* u = upper + first;
+    const std::uint8_t* l = lower + first;
+    for (int g = 0; g < groups; ++g, u += 48, l += 48, to += 12) {
+        const __m256i odd = sums(u, l), even = sums(u + 12, l + 12);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(odd, even), gather);
+        const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
+        if (g + 1 < groups) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 6), back);
+        } else {
+            const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(back));
+            std::memcpy(to + 6, &bytes, 6);
+        }
     }
 }
 
@@ -274,9 +317,11 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #ifdef RVL_STATE_FILTER_WIDE
         if (wide) {
             const int pairs = vectorColumns / 2;
-            if (plan.halfColumns && row.weight == 128)
-                FilterHalfPairsWide(upper, lower, starts.data(), pairs, to);
-            else
+            if (plan.halfColumns && row.weight == 128) {
+                const int groups = plan.quarterSteps ? vectorColumns / 4 : 0;
+                if (groups > 0) FilterHalfQuadsWide(upper, lower, starts[0], groups, to);
+                FilterHalfPairsWide(upper, lower, starts.data() + 4 * groups, pairs - 2 * groups, to + 12 * groups);
+            } else
                 FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
             x = 2 * pairs;
             to += 6 * pairs;
