@@ -219,8 +219,8 @@ __attribute__((target("avx2"))) void FilterHalfQuadsWide(const std::uint8_t* upp
     const std::uint8_t* u = upper + first;
     const std::uint8_t* l = lower + first;
     for (int g = 0; g < groups; ++g, u += 48, l += 48, to += 12) {
-        const __m256i odd = sums(u, l), even = sums(u + 12, l + 12);
-        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(odd, even), gather);
+        const __m256i firstThird = sums(u, l), secondFourth = sums(u + 12, l + 12);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(firstThird, secondFourth), gather);
         const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
         if (g + 1 < groups) {
@@ -521,7 +521,9 @@ bool CStateListCtrl::RenderPending()
             std::lock_guard<std::mutex> queue(m_queueLock);
             drained = m_queue.empty();
         }
-        if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) PostReadyRedraws();
+        if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) {
+            if (PostReadyRedraws()) m_lastRedrawPost = std::chrono::steady_clock::now();
+        }
         {
             std::lock_guard<std::mutex> queue(m_queueLock);
             m_rendering = false;
@@ -585,15 +587,14 @@ void CStateListCtrl::NoteRedraw(int index)
     m_redrawIndexes.push_back(index);
 }
 
-void CStateListCtrl::PostReadyRedraws()
+bool CStateListCtrl::PostReadyRedraws()
 {
     // One queued call at a time: pictures finished before it runs join it.
     {
         std::lock_guard<std::mutex> lock(m_redrawLock);
-        if (m_redrawPosted || m_redrawIndexes.empty()) return;
+        if (m_redrawPosted || m_redrawIndexes.empty()) return false;
         m_redrawPosted = true;
     }
-    m_lastRedrawPost = std::chrono::steady_clock::now();
     QMetaObject::invokeMethod(
         this,
         [this] {
@@ -607,6 +608,7 @@ void CStateListCtrl::PostReadyRedraws()
                 if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 std::map<std::int32_t, int> CStateListCtrl::RenderCounts() const

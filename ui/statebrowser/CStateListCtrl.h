@@ -287,10 +287,10 @@ private:
     bool RenderPending();
     bool CancelPending();
     void ClearQueue();
-    // Worker side: a finished picture's index kept for the next redraw
-    // call; that call queued unless one is waiting to run.
+    // A finished picture's index kept for the next redraw call; that call
+    // queued unless one is waiting to run (true when queued now).
     void NoteRedraw(int index);
-    void PostReadyRedraws();
+    bool PostReadyRedraws();
 
     Services m_services;
     std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0;
@@ -328,7 +328,7 @@ private:
     std::mutex m_redrawLock;
     std::vector<int> m_redrawIndexes;
     bool m_redrawPosted = false;
-    // Worker side: when the last redraw call was queued.
+    // Worker side: when its last redraw call was queued.
     std::chrono::steady_clock::time_point m_lastRedrawPost{};
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
