@@ -341,8 +341,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i]);
         if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {
             if (kind == 3 && !TakesLevel(*b)) continue;
-            b->SetCommand(nullptr);
-            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
+            // The holder is named before the button changes: a failed copy
+            // of its name leaves no button set without its row.
             const std::int32_t id = b->HolderID();
             if (!named || id != namedHolder) {
                 // The rows filed so far name the holder they were given.
@@ -354,6 +354,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
                 namedHolder = id;
                 named = true;
             }
+            b->SetCommand(nullptr);
+            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
             rows.push_back({port, code, id, b->ID(), &holderName, &b->Name(), VARIANT_FALSE});
             continue;
         }
@@ -384,15 +386,18 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         return c;
     };
     // The rows are taken over.
+    const auto makeLists = [&](std::vector<std::int32_t>& ports, std::vector<std::int32_t>& codes) {
+        auto lists = std::make_shared<CQ8Command::SPackedLists>();
+        lists->values = applied;
+        lists->row0 = std::move(ports);
+        lists->row1 = std::move(codes);
+        return lists;
+    };
     const auto pack = [&](std::unique_ptr<CQ8Command>& c, std::vector<std::int32_t>& ports,
                           std::vector<std::int32_t>& codes) {
         if (!c) return;
         try {
-            auto lists = std::make_shared<CQ8Command::SPackedLists>();
-            lists->values = applied;
-            lists->row0 = std::move(ports);
-            lists->row1 = std::move(codes);
-            c->SetPackedLists(std::move(lists));
+            c->SetPackedLists(makeLists(ports, codes));
         } catch (const std::bad_alloc&) {
             c.reset();
         }
@@ -408,10 +413,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         // The command and its redo share the numbers of the buttons and
         // their new ports and codes; the command's lists are made from them
         // when first read.
-        auto lists = std::make_shared<CQ8Command::SPackedLists>();
-        lists->values = applied;
-        lists->row0 = std::move(newPorts);
-        lists->row1 = std::move(newCodes);
+        auto lists = makeLists(newPorts, newCodes);
         command->SetPackedLists(lists);
         if (redo) redo->SetPackedLists(std::move(lists));
     }

@@ -66,10 +66,16 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
     // the look-ups do not wait on one another, and neither do the fetches
     // of the lists' entries that follow. The lists stay where they are
     // while the map is filed (the index drops none but in Clear).
-    m_rowLists.resize(count);
-    for (std::size_t i = 0; i < count; ++i)
+    // Without room for them every row looks its list up as it is filed.
+    std::size_t ahead = count;
+    try {
+        m_rowLists.resize(count);
+    } catch (const std::bad_alloc&) {
+        ahead = 0;
+    }
+    for (std::size_t i = 0; i < ahead; ++i)
         m_rowLists[i] = FindIndex(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < ahead; ++i)
         if (const ButtonEntries* list = m_rowLists[i]; list && !list->placed.empty()) {
             __builtin_prefetch(list->placed.data());
         }
@@ -82,7 +88,7 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         if (m_spare.size() > kAhead) PrefetchNode(m_spare[m_spare.size() - 1 - kAhead]);
         const Refiling& row = rows[i];
         // A button listed twice finds the list its first filing made.
-        ButtonEntries* list = m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+        ButtonEntries* list = i < ahead && m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
                      row.auxiliary);
