@@ -251,7 +251,9 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
         if (queued != S_OK) hr = queued;
         state.queue = nullptr;
     }
-    const HRESULT ended = m_controller.EndUpdate(state.key);
+    // The temporary file is this save's own: it is compacted in place, and
+    // the update's flush takes it whole.
+    const HRESULT ended = hr == S_OK ? m_controller.EndUpdateOfCopy(state.key) : m_controller.EndUpdate(state.key);
     if (hr == S_OK) hr = ended;
     m_manager.NotifyProgress(99, 99, 100, 100, "Panel Write Complete");
     if (hr != S_OK) return hr;
