@@ -309,13 +309,13 @@ HRESULT CProjectStorage::WriteTransferFolder(SaveState& state)
 }
 
 HRESULT CProjectStorage::WriteTree(SaveState& state, const std::string& member, std::unique_ptr<CQ7DataModelItem> tree,
-                                   bool anyFailure)
+                                   bool anyFailure, bool formatFirst)
 {
     if (state.queue) {
         // The result comes with the queue's next flush.
         CMemberWriteQueue::Finished finished;
         if (anyFailure) finished = [](HRESULT hr, bool) { return hr == S_OK || FAILED(hr) ? hr : E_FAIL; };
-        state.queue->Submit(member, std::move(tree), std::move(finished));
+        state.queue->Submit(member, std::move(tree), std::move(finished), formatFirst);
         return S_OK;
     }
     HRESULT hr = state.kind == SaveKind::transfer
@@ -356,10 +356,14 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     if (hr != S_OK) return hr;
     hr = SavePages(state);
     if (hr != S_OK) return hr;
-    // The map's writer adds the files it lists to the archive: what is
-    // queued goes in first.
-    hr = FlushMembers(state);
-    if (hr != S_OK) return hr;
+    // A map writer that stores image or sound files into the archive finds
+    // what is queued in first. One that stores none only reads the panel,
+    // as the page writers do: its tree is made while the queue writes the
+    // pages, and its large text made next.
+    if (panel->MapStoresFiles()) {
+        hr = FlushMembers(state);
+        if (hr != S_OK) return hr;
+    }
 
     {
         if (hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
@@ -370,7 +374,7 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         const bool written = map->ChildCount() > 0;
         if (written) {
             if (!hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
-            hr = WriteTree(state, kMapMember, std::move(map), true);
+            hr = WriteTree(state, kMapMember, std::move(map), true, true);
             if (hr != S_OK) return hr;
         }
         if (written != hasMap) {

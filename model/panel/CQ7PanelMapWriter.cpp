@@ -109,6 +109,27 @@ void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const Cod
     for (const std::int32_t index : code.ActionIndexes()) AddI4(list, kPropMapActionIndex, index);
 }
 
+// The file of the image record that the map stores into the project, or
+// empty: a record changed since its file was last stored (every record for
+// a folder save), never a dynamic image.
+std::string ImageFileToStore(const CQ7Image& image, bool folderSave)
+{
+    VARIANT value;
+    image.GetFileName(&value, 0);
+    if (value.vt() != VT_BSTR || value.bstrVal().empty()) return std::string();
+    if (value.bstrVal().front() == CQ7ColImageMap::kDynamicImageMark) return std::string();
+    return image.IsChanged() == VARIANT_TRUE || folderSave ? value.bstrVal() : std::string();
+}
+
+// The same for a sound record.
+std::string SoundFileToStore(const CQ7Sound& sound, bool folderSave)
+{
+    VARIANT value;
+    sound.GetFileName(&value, 0);
+    if (value.vt() != VT_BSTR || value.bstrVal().empty()) return std::string();
+    return sound.IsChanged() == VARIANT_TRUE || folderSave ? value.bstrVal() : std::string();
+}
+
 }  // namespace
 
 HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart, VARIANT_BOOL clearFlag,
@@ -184,9 +205,9 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                         AddI4(me, kPropMapReferenceCount, entry->Count());
                     }
                 }
-                if (!dynamic && (image.IsChanged() == VARIANT_TRUE || folderSave)) {
-                    hr = AddImageFileToProject(VARIANT::Bstr(name));
-                    if (hr == S_OK && clearMarks) SetImageStorePending(name, 0);
+                if (const std::string stored = ImageFileToStore(image, folderSave); !stored.empty()) {
+                    hr = AddImageFileToProject(VARIANT::Bstr(stored));
+                    if (hr == S_OK && clearMarks) SetImageStorePending(stored, 0);
                 }
                 report(step.Now(), "Writing Image " + name);
                 step.Advance();
@@ -217,9 +238,9 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                         AddText(me, kPropMapButtonName, entry->ButtonName());
                     }
                 }
-                if (!name.empty() && (sound.IsChanged() == VARIANT_TRUE || folderSave)) {
-                    hr = AddImageFileToProject(VARIANT::Bstr(name));
-                    if (hr == S_OK && clearMarks) SetSoundStorePending(name, 0);
+                if (const std::string stored = SoundFileToStore(sound, folderSave); !stored.empty()) {
+                    hr = AddImageFileToProject(VARIANT::Bstr(stored));
+                    if (hr == S_OK && clearMarks) SetSoundStorePending(stored, 0);
                 }
                 report(step.Now(), "Writing Sound " + name);
                 step.Advance();
@@ -361,6 +382,20 @@ bool CQ7Panel::HasMapContent() const
     maps.GetDropTargetMaps(&targets);
     maps.GetDropGroupMaps(&groups);
     return !views.empty() || !dynamic.empty() || !targets.empty() || !groups.empty();
+}
+
+bool CQ7Panel::MapStoresFiles() const
+{
+    const bool folderSave = m_writingForTransfer != VARIANT_FALSE;
+    std::vector<CQ7Image> images;
+    if (GetImageList(&images, VARIANT_TRUE) == S_OK)
+        for (const CQ7Image& image : images)
+            if (!ImageFileToStore(image, folderSave).empty()) return true;
+    std::vector<CQ7Sound> sounds;
+    if (GetSoundList(&sounds) == S_OK)
+        for (const CQ7Sound& sound : sounds)
+            if (!SoundFileToStore(sound, folderSave).empty()) return true;
+    return false;
 }
 
 HRESULT CQ7Panel::GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const
