@@ -104,6 +104,13 @@ void AppendFlagItem(CQ7DataModelItem* item, std::int32_t flagId)
     item->AddChild(new CQ7DataModelItem(flagId, &on));
 }
 
+// The items of a large tree lie all over memory: the next sibling is
+// fetched into the cache while the one before it is written.
+void PrefetchChild(const CQ7DataModelItem* item, std::int32_t index)
+{
+    if (const CQ7DataModelItem* next = item->ChildAt(index)) __builtin_prefetch(next);
+}
+
 bool IsDynamicImageProperty(std::int32_t id)
 {
     return id == kPropButtonTouchMap || id == kPropStateTintmaskImage || id == kPropBitmapBitmap;
@@ -303,6 +310,7 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     if (!row) {
         // No node of its own: the children take its place.
         for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+            PrefetchChild(item, i + 1);
             const HRESULT hr = WriteItem(item->ChildAt(i), current);
             if (FAILED(hr)) return hr;
         }
@@ -373,6 +381,7 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     }
 
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+        PrefetchChild(item, i + 1);
         const HRESULT hr = WriteItem(item->ChildAt(i), node);
         if (FAILED(hr)) return hr;
     }
