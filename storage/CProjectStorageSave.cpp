@@ -22,7 +22,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +84,39 @@ void SetExactText(CQ7Panel* panel, HRESULT (CQ7Panel::*setter)(const VARIANT&), 
     (panel->*setter)(VARIANT::Bstr(std::string()));
     (panel->*setter)(VARIANT::Bstr(text));
 }
+
+// Holds the file a save replaces open across the rename. The file system
+// frees a replaced file's blocks when its last descriptor closes, some
+// milliseconds for a large project; once the new file is in place that
+// close is left to a thread of its own.
+class CReplacedFile {
+public:
+    explicit CReplacedFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
+    {
+    }
+    ~CReplacedFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CReplacedFile(const CReplacedFile&) = delete;
+    CReplacedFile& operator=(const CReplacedFile&) = delete;
+
+    void CloseAside() noexcept
+    {
+        if (m_fd < 0) return;
+        const int fd = m_fd;
+        m_fd = -1;
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+        } catch (...) {
+            ::close(fd);
+        }
+    }
+
+private:
+    int m_fd;
+};
 
 // Clean-up after a failed write: the archive layer may throw on closing a
 // file whose last write failed; the registration goes all the same.
@@ -270,11 +305,13 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
         hr = m_controller.RegisterDocument(&bind, false, &state.newKey);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     }
+    CReplacedFile replaced(targetExists ? state.target : std::string());
     try {
         state.temporary.Commit();
     } catch (const CFileException& e) {
         return SaveErrorCode(static_cast<int>(e.m_lOsError));
     }
+    replaced.CloseAside();
 
     if (state.kind != SaveKind::inPlace) {
         RestorePanel(state);
