@@ -95,6 +95,8 @@ constexpr CodeSection kCommand{kPropMapCommandMap, &CQ7PanelCodeMaps::GetCommand
 void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const CodeSection& kind)
 {
     CQ7DataModelItem* me = AddMapEntry(section);
+    // An entry has at most nine children: one list for them.
+    me->ReserveChildren(9);
     AddI4(me, kPropMapPort, code.Port());
     AddI4(me, kPropMapCode, code.Code());
     if (kind.level) Add(me, kPropMapAuxillaryCode, VARIANT::Bool(code.Auxiliary() != VARIANT_FALSE));
@@ -159,6 +161,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
             if (copied == E_OUTOFMEMORY) throw std::bad_alloc();
             if (copied != S_OK || codes.empty()) return;
             CQ7DataModelItem* section = AddSection(root, kind.id);
+            section->ReserveChildren(static_cast<std::int32_t>(codes.size()));
             StepProgress step(codes.size());
             for (const CQXCodeMap& code : codes) {
                 WriteCodeEntry(section, code, kind);
