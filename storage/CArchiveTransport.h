@@ -47,6 +47,11 @@ public:
     virtual void CloseArchive(const CTransportDocument* document) = 0;
     virtual HRESULT BeginUpdate(const CTransportDocument* document);
     virtual HRESULT EndUpdate(const CTransportDocument* document);
+    // Ends the update of an archive that is a private copy about to replace
+    // its file (a save's temporary file, discarded when anything fails): it
+    // may be compacted in place first, so that the update's flush takes the
+    // compacted file and closing it has nothing left to move.
+    virtual HRESULT EndUpdateOfCopy(const CTransportDocument* document) { return EndUpdate(document); }
     virtual HRESULT AddExternalFile(const CTransportDocument* document, const std::string& path,
                                     CTransportOptions* options) = 0;
     virtual HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName,

@@ -343,6 +343,26 @@ HRESULT CFSFTransport::EndUpdate(const CTransportDocument* document)
     return S_OK;
 }
 
+HRESULT CFSFTransport::EndUpdateOfCopy(const CTransportDocument* document)
+{
+    if (!IsValidRecord(document)) return E_INVALIDARG;
+    ArchiveState* state = Find(document);
+    if (state == nullptr) return S_FALSE;
+    if (state->file.IsOpen() && (state->access & kArchiveAccessWrite) && state->file.GetBatchDepth() <= 1) {
+        try {
+            state->file.CompactInPlace();
+        } catch (const CFileException& e) {
+            // Moving blocks failed half way: the copy is not whole. A file
+            // whose blocks cannot be moved at all (damaged chains) is kept
+            // as it stands, as the closing compaction would keep it.
+            if (!state->file.IsOpen()) return FormatError(e);
+        } catch (const std::bad_alloc&) {
+            if (!state->file.IsOpen()) return E_OUTOFMEMORY;
+        }
+    }
+    return EndUpdate(document);
+}
+
 // ---------------------------------------------------------------------------
 // Members
 

@@ -34,6 +34,7 @@ public:
     void CloseArchive(const CTransportDocument* document) override;
     HRESULT BeginUpdate(const CTransportDocument* document) override;
     HRESULT EndUpdate(const CTransportDocument* document) override;
+    HRESULT EndUpdateOfCopy(const CTransportDocument* document) override;
     HRESULT AddExternalFile(const CTransportDocument* document, const std::string& path,
                             CTransportOptions* options) override;
     HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName, const VARIANT& text,

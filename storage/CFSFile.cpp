@@ -1355,6 +1355,20 @@ bool CFSFile::Extract(const std::string& pattern, const std::string& folder)
 
 void CFSFile::Compact()
 {
+    std::vector<std::uint32_t> sources;
+    std::vector<std::uint32_t> targets;
+    if (PlanCompaction(sources, targets)) WriteCompactedFile(sources, targets, false);
+}
+
+void CFSFile::CompactInPlace()
+{
+    std::vector<std::uint32_t> sources;
+    std::vector<std::uint32_t> targets;
+    if (PlanCompaction(sources, targets)) WriteCompactedFile(sources, targets, true);
+}
+
+bool CFSFile::PlanCompaction(std::vector<std::uint32_t>& sources, std::vector<std::uint32_t>& targets)
+{
     RequireWritable();
     auto isUsed = [&](std::uint64_t n) {
         const std::uint64_t j = n / kFSBlocksPerBitmap;
@@ -1363,8 +1377,6 @@ void CFSFile::Compact()
     };
     const std::uint64_t top = static_cast<std::uint64_t>(m_bitmaps.size()) * kFSBlocksPerBitmap;
     // Pair the lowest free blocks with the highest used ones.
-    std::vector<std::uint32_t> sources;
-    std::vector<std::uint32_t> targets;
     std::uint64_t f = 8u * m_bitmaps.front().block.length;
     std::int64_t u = static_cast<std::int64_t>(top) - 1;
     auto nextFree = [&]() {
@@ -1383,7 +1395,7 @@ void CFSFile::Compact()
         nextFree();
         nextUsed();
     }
-    if (sources.empty()) return;
+    if (sources.empty()) return false;
     std::reverse(sources.begin(), sources.end());
     const std::uint64_t total = TotalBlocks();
 
@@ -1399,11 +1411,11 @@ void CFSFile::Compact()
             block.length > kFSPayloadSize)
             CFileException::ThrowInvalidFile(m_path);
     }
-
-    WriteCompactedFile(sources, targets);
+    return true;
 }
 
-void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets)
+void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets,
+                                 bool inPlace)
 {
     // The compacted archive is built beside the file and renamed over it, so
     // that until the rename the file on disk is the old one, whole, and a
@@ -1496,59 +1508,80 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
         return w.bytes + static_cast<std::size_t>(n - w.first) * kFSBlockSize;
     };
 
+    // In place, a window of the new file goes over blocks that are read no
+    // more: every block still to be written comes from its own place or
+    // from a higher one, and the windows read hold the old bytes.
     CAtomicFile file;
     CFileException error;
-    if (!file.Open(m_path, &error)) throw error;
-    std::uint8_t head[kFSHeaderSize];
-    PutU32(head, kFSMagic0);
-    PutU32(head + 4, kFSMagic1);
-    PutU32(head + 8, firstDirectory);
-    file.File().Write(head, kFSHeaderSize);
-    std::size_t pending = 0;
-    FSFileBlock block;
-    for (std::uint64_t b = 0; b < blocks; ++b) {
-        const auto n = static_cast<std::uint32_t>(b);
-        std::uint8_t* raw = out.get() + pending * kFSBlockSize;
-        const auto directory = byNumber.find(n);
-        if (n % kFSBlocksPerBitmap == 0 && n / kFSBlocksPerBitmap < bitmaps.size()) {
-            EncodeBlock(bitmaps[n / kFSBlocksPerBitmap].block, raw);
-        } else if (directory != byNumber.end()) {
-            const DirectoryBlock& d = *directory->second;
-            block = FSFileBlock();
-            block.number = d.number;
-            block.previous = d.previous;
-            block.next = d.next;
-            EncodeEntry(d.entry, block.payload);
-            EncodeBlock(block, raw);
-        } else {
-            // A data block (or a free one) keeps its bytes; only its number
-            // and its links follow the moves.
-            const auto from = movedFrom.find(n);
-            const std::uint32_t source = from == movedFrom.end() ? n : from->second;
-            if (source < oldTotal) {
-                std::memcpy(raw, oldBlock(from == movedFrom.end() ? low : moved, source), kFSBlockSize);
-                PutU32(raw, n);
-                PutU32(raw + 4, mapped(GetU32(raw + 4)));
-                PutU32(raw + 8, mapped(GetU32(raw + 8)));
+    if (!inPlace && !file.Open(m_path, &error)) throw error;
+    try {
+        std::uint8_t head[kFSHeaderSize];
+        PutU32(head, kFSMagic0);
+        PutU32(head + 4, kFSMagic1);
+        PutU32(head + 8, firstDirectory);
+        if (inPlace)
+            WriteAt(0, head, kFSHeaderSize);
+        else
+            file.File().Write(head, kFSHeaderSize);
+        std::size_t pending = 0;
+        FSFileBlock block;
+        for (std::uint64_t b = 0; b < blocks; ++b) {
+            const auto n = static_cast<std::uint32_t>(b);
+            std::uint8_t* raw = out.get() + pending * kFSBlockSize;
+            const auto directory = byNumber.find(n);
+            if (n % kFSBlocksPerBitmap == 0 && n / kFSBlocksPerBitmap < bitmaps.size()) {
+                EncodeBlock(bitmaps[n / kFSBlocksPerBitmap].block, raw);
+            } else if (directory != byNumber.end()) {
+                const DirectoryBlock& d = *directory->second;
+                block = FSFileBlock();
+                block.number = d.number;
+                block.previous = d.previous;
+                block.next = d.next;
+                EncodeEntry(d.entry, block.payload);
+                EncodeBlock(block, raw);
             } else {
-                std::memset(raw, 0, kFSBlockSize);
-                PutU32(raw, n);
+                // A data block (or a free one) keeps its bytes; only its number
+                // and its links follow the moves.
+                const auto from = movedFrom.find(n);
+                const std::uint32_t source = from == movedFrom.end() ? n : from->second;
+                if (source < oldTotal) {
+                    std::memcpy(raw, oldBlock(from == movedFrom.end() ? low : moved, source), kFSBlockSize);
+                    PutU32(raw, n);
+                    PutU32(raw + 4, mapped(GetU32(raw + 4)));
+                    PutU32(raw + 8, mapped(GetU32(raw + 8)));
+                } else {
+                    std::memset(raw, 0, kFSBlockSize);
+                    PutU32(raw, n);
+                }
+            }
+            if (++pending == kFSCacheBlocks || b + 1 == blocks) {
+                const auto first = static_cast<std::uint32_t>(b + 1 - pending);
+                if (inPlace)
+                    WriteAt(BlockOffset(first), out.get(), pending * kFSBlockSize);
+                else
+                    file.File().Write(out.get(), pending * kFSBlockSize);
+                pending = 0;
             }
         }
-        if (++pending == kFSCacheBlocks || b + 1 == blocks) {
-            file.File().Write(out.get(), pending * kFSBlockSize);
-            pending = 0;
+
+        if (inPlace) {
+            if (m_fileLength > length) SetLength(length);
+        } else {
+            // The archive stays open, with its share lock, on the new file.
+            CFile replacement;
+            if (!replacement.Open(file.TempPath(), m_openFlags & ~(modeCreate | modeNoTruncate), &error)) throw error;
+            file.Commit();
+            ::close(m_fd);
+            m_fd = replacement.Detach();
         }
+    } catch (...) {
+        // In place, some blocks may be moved already: the file is not whole,
+        // and nothing more is written to it.
+        if (inPlace) Abort();
+        throw;
     }
 
-    // The archive stays open, with its share lock, on the new file.
-    CFile replacement;
-    if (!replacement.Open(file.TempPath(), m_openFlags & ~(modeCreate | modeNoTruncate), &error)) throw error;
-    file.Commit();
-
     // Nothing can fail from here on.
-    ::close(m_fd);
-    m_fd = replacement.Detach();
     m_bitmaps.swap(bitmaps);
     m_bitmapDirty = false;
     m_directoryByNumber.swap(byNumber);

@@ -86,6 +86,12 @@ public:
     // the file on disk is the old one until it is whole; a failure throws and
     // changes nothing. Whatever a batch holds back is written with it.
     void Compact();
+    // The same compaction, for an archive that is a private copy which a
+    // failure discards (a save's temporary file): the compacted blocks are
+    // written over the file itself, the same bytes Compact gives, and left
+    // for the next commit's flush. A failure throws and closes the archive
+    // without a commit: the file is no longer whole.
+    void CompactInPlace();
     void BeginBatch();
     void EndBatch();
 
@@ -162,8 +168,14 @@ private:
     // Drops the bitmap blocks at the end that mark nothing but themselves;
     // gives the highest block still in use (0 when none).
     static std::uint64_t TrimBitmaps(std::vector<BitmapBlock>& bitmaps) noexcept;
-    // Writes the compacted archive beside the file and renames it over it.
-    void WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets);
+    // Which blocks move where (the highest in use into the lowest free
+    // ones); false when none does. Throws for a file whose moved blocks do
+    // not read back sound.
+    bool PlanCompaction(std::vector<std::uint32_t>& sources, std::vector<std::uint32_t>& targets);
+    // Writes the compacted archive beside the file and renames it over it,
+    // or (inPlace) over the file's own blocks.
+    void WriteCompactedFile(const std::vector<std::uint32_t>& sources, const std::vector<std::uint32_t>& targets,
+                            bool inPlace);
     void WriteDirtyBlocks();
     DirectoryBlock* FindEntry(const std::string& name) const;
     void LinkDirectoryBlock(std::unique_ptr<DirectoryBlock> block);

@@ -71,12 +71,14 @@ void CMemberWriteQueue::Submit(const std::string& member, MakeTree make, Finishe
     Queue(std::move(job));
 }
 
-void CMemberWriteQueue::Submit(const std::string& member, std::unique_ptr<CQ7DataModelItem> tree, Finished finished)
+void CMemberWriteQueue::Submit(const std::string& member, std::unique_ptr<CQ7DataModelItem> tree, Finished finished,
+                               bool formatFirst)
 {
     auto job = std::make_unique<Job>();
     job->member = member;
     job->tree = std::move(tree);
     job->finished = std::move(finished);
+    job->formatFirst = formatFirst;
     Queue(std::move(job));
 }
 
@@ -100,7 +102,9 @@ void CMemberWriteQueue::Queue(std::unique_ptr<Job> job)
     {
         const std::lock_guard<std::mutex> lock(m_lock);
         if (m_failed) return;
+        if (job->formatFirst) m_formatFirst.push_back(job.get());
         m_jobs.push_back(std::move(job));
+        ++m_untaken;
     }
     m_work.notify_one();
 }
@@ -143,8 +147,17 @@ void CMemberWriteQueue::Write(Job& job)
 
 bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemWriter& writer)
 {
-    if (m_failed || m_nextToFormat >= m_jobs.size()) return false;
-    Job* job = m_jobs[m_nextToFormat++].get();
+    if (m_failed || m_untaken == 0) return false;
+    Job* job = nullptr;
+    if (!m_formatFirst.empty()) {
+        job = m_formatFirst.front();
+        m_formatFirst.pop_front();
+    } else {
+        while (m_jobs[m_nextToFormat]->taken) ++m_nextToFormat;
+        job = m_jobs[m_nextToFormat++].get();
+    }
+    job->taken = true;
+    --m_untaken;
     ++m_busy;
     lock.unlock();
     Format(*job, writer);
@@ -168,7 +181,7 @@ void CMemberWriteQueue::WorkerLoop()
     CXmlItemWriter writer;
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        m_work.wait(lock, [this] { return m_stopping || (!m_failed && m_nextToFormat < m_jobs.size()); });
+        m_work.wait(lock, [this] { return m_stopping || (!m_failed && m_untaken > 0); });
         if (m_stopping) return;
         FormatNext(lock, writer);
     }
@@ -206,7 +219,8 @@ HRESULT CMemberWriteQueue::Flush()
         // After a failure the workers take nothing more; those still making
         // a member's text are waited for (once every job is written, none
         // is: what they may still free is their own).
-        m_nextToFormat = m_jobs.size();
+        m_untaken = 0;
+        m_formatFirst.clear();
         if (m_failed) m_written.wait(lock, [this] { return m_busy == 0; });
         done.swap(m_jobs);
         m_nextToFormat = 0;

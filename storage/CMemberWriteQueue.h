@@ -50,8 +50,12 @@ public:
 
     // Queues a member whose tree the function makes.
     void Submit(const std::string& member, MakeTree make, Finished finished = {});
-    // Queues a member with its tree made.
-    void Submit(const std::string& member, std::unique_ptr<CQ7DataModelItem> tree, Finished finished = {});
+    // Queues a member with its tree made. formatFirst: its text is made
+    // before those of the members queued ahead of it that no thread has
+    // taken yet (a large member then does not wait for all of them); it is
+    // written in its turn all the same.
+    void Submit(const std::string& member, std::unique_ptr<CQ7DataModelItem> tree, Finished finished = {},
+                bool formatFirst = false);
     // Waits until every member queued is written (or one has failed) and
     // tells each its result in order: S_OK, or the first result that is not
     // (nothing queued after it is written, and nothing is written after).
@@ -69,6 +73,8 @@ private:
         std::string text;
         HRESULT result = S_OK;
         bool treeMade = true;
+        bool formatFirst = false;
+        bool taken = false;      // a thread makes (or made) its text
         bool formatted = false;  // text (or result) ready for the writer
         bool written = false;    // in the archive (or failed)
     };
@@ -93,7 +99,9 @@ private:
     std::condition_variable m_work;     // a job to format, or stopping
     std::condition_variable m_written;  // a job formatted (writer) or written (Flush)
     std::deque<std::unique_ptr<Job>> m_jobs;  // queued since the last Flush, in order
-    std::size_t m_nextToFormat = 0;
+    std::deque<Job*> m_formatFirst;           // not taken yet, taken before the rest
+    std::size_t m_untaken = 0;                // jobs no thread has taken
+    std::size_t m_nextToFormat = 0;           // no job before it is left untaken but those to format first
     std::size_t m_nextToWrite = 0;
     std::size_t m_busy = 0;  // workers making a job's text
     bool m_failed = false;   // a job failed: nothing more is written

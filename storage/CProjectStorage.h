@@ -110,9 +110,10 @@ private:
     HRESULT WriteTransferFolder(SaveState& state);
     HRESULT WriteMembers(SaveState& state);
     // Writes (or queues) the member; anyFailure: a result that is not 0
-    // counts as a failure (E_FAIL unless it is one).
+    // counts as a failure (E_FAIL unless it is one). formatFirst: a queued
+    // member's text is made before those of the members queued ahead of it.
     HRESULT WriteTree(SaveState& state, const std::string& member, std::unique_ptr<CQ7DataModelItem> tree,
-                      bool anyFailure);
+                      bool anyFailure, bool formatFirst = false);
     // Writes what the save's queue holds: its first failure, or 0.
     HRESULT FlushMembers(SaveState& state);
     HRESULT SavePages(SaveState& state);

@@ -22,7 +22,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -82,6 +84,39 @@ void SetExactText(CQ7Panel* panel, HRESULT (CQ7Panel::*setter)(const VARIANT&), 
     (panel->*setter)(VARIANT::Bstr(std::string()));
     (panel->*setter)(VARIANT::Bstr(text));
 }
+
+// Holds the file a save replaces open across the rename. The file system
+// frees a replaced file's blocks when its last descriptor closes, some
+// milliseconds for a large project; once the new file is in place that
+// close is left to a thread of its own.
+class CReplacedFile {
+public:
+    explicit CReplacedFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK))
+    {
+    }
+    ~CReplacedFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CReplacedFile(const CReplacedFile&) = delete;
+    CReplacedFile& operator=(const CReplacedFile&) = delete;
+
+    void CloseAside() noexcept
+    {
+        if (m_fd < 0) return;
+        const int fd = m_fd;
+        m_fd = -1;
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+        } catch (...) {
+            ::close(fd);
+        }
+    }
+
+private:
+    int m_fd;
+};
 
 // Clean-up after a failed write: the archive layer may throw on closing a
 // file whose last write failed; the registration goes all the same.
@@ -251,7 +286,9 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
         if (queued != S_OK) hr = queued;
         state.queue = nullptr;
     }
-    const HRESULT ended = m_controller.EndUpdate(state.key);
+    // The temporary file is this save's own: it is compacted in place, and
+    // the update's flush takes it whole.
+    const HRESULT ended = hr == S_OK ? m_controller.EndUpdateOfCopy(state.key) : m_controller.EndUpdate(state.key);
     if (hr == S_OK) hr = ended;
     m_manager.NotifyProgress(99, 99, 100, 100, "Panel Write Complete");
     if (hr != S_OK) return hr;
@@ -268,11 +305,13 @@ HRESULT CProjectStorage::WriteArchive(SaveState& state)
         hr = m_controller.RegisterDocument(&bind, false, &state.newKey);
         if (hr != S_OK) return FAILED(hr) ? hr : E_FAIL;
     }
+    CReplacedFile replaced(targetExists ? state.target : std::string());
     try {
         state.temporary.Commit();
     } catch (const CFileException& e) {
         return SaveErrorCode(static_cast<int>(e.m_lOsError));
     }
+    replaced.CloseAside();
 
     if (state.kind != SaveKind::inPlace) {
         RestorePanel(state);
@@ -307,13 +346,13 @@ HRESULT CProjectStorage::WriteTransferFolder(SaveState& state)
 }
 
 HRESULT CProjectStorage::WriteTree(SaveState& state, const std::string& member, std::unique_ptr<CQ7DataModelItem> tree,
-                                   bool anyFailure)
+                                   bool anyFailure, bool formatFirst)
 {
     if (state.queue) {
         // The result comes with the queue's next flush.
         CMemberWriteQueue::Finished finished;
         if (anyFailure) finished = [](HRESULT hr, bool) { return hr == S_OK || FAILED(hr) ? hr : E_FAIL; };
-        state.queue->Submit(member, std::move(tree), std::move(finished));
+        state.queue->Submit(member, std::move(tree), std::move(finished), formatFirst);
         return S_OK;
     }
     HRESULT hr = state.kind == SaveKind::transfer
@@ -354,10 +393,14 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
     if (hr != S_OK) return hr;
     hr = SavePages(state);
     if (hr != S_OK) return hr;
-    // The map's writer adds the files it lists to the archive: what is
-    // queued goes in first.
-    hr = FlushMembers(state);
-    if (hr != S_OK) return hr;
+    // A map writer that stores image or sound files into the archive finds
+    // what is queued in first. One that stores none only reads the panel,
+    // as the page writers do: its tree is made while the queue writes the
+    // pages, and its large text made next.
+    if (panel->MapStoresFiles()) {
+        hr = FlushMembers(state);
+        if (hr != S_OK) return hr;
+    }
 
     {
         if (hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
@@ -368,7 +411,7 @@ HRESULT CProjectStorage::WriteMembers(SaveState& state)
         const bool written = map->ChildCount() > 0;
         if (written) {
             if (!hasMap) m_manager.NotifyProgress(5, 100, 36, 100, "Writing Map Data...");
-            hr = WriteTree(state, kMapMember, std::move(map), true);
+            hr = WriteTree(state, kMapMember, std::move(map), true, true);
             if (hr != S_OK) return hr;
         }
         if (written != hasMap) {

@@ -203,6 +203,14 @@ HRESULT CTransportController::EndUpdate(std::int32_t key)
     return archive ? archive->EndUpdate(document) : E_OUTOFMEMORY;
 }
 
+HRESULT CTransportController::EndUpdateOfCopy(std::int32_t key)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !document->HasArchive()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive ? archive->EndUpdateOfCopy(document) : E_OUTOFMEMORY;
+}
+
 // ---------------------------------------------------------------- parsing and writing
 
 HRESULT CTransportController::DoOpenAndParse(std::int32_t key, const std::string& memberName,

@@ -49,6 +49,9 @@ public:
     void UnregisterDocument(std::int32_t key);
     HRESULT BeginUpdate(std::int32_t key);
     HRESULT EndUpdate(std::int32_t key);
+    // The end of the update of a document whose archive is a private copy
+    // about to replace its file (CArchiveTransport::EndUpdateOfCopy).
+    HRESULT EndUpdateOfCopy(std::int32_t key);
 
     HRESULT DoOpenAndParse(std::int32_t key, const std::string& memberName, std::unique_ptr<CQ7DataModelItem>* tree,
                            CTransportOptions* options);

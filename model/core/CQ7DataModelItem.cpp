@@ -38,32 +38,57 @@ constexpr bool kKeepBlocks = true;
 // Item-sized blocks: a free list per thread, refilled a slab at a time.
 // Slabs are never handed back, so a block freed on another thread than the
 // one that made it simply joins that thread's list; the list of a thread
-// that ends goes to a shared list that refills take from first (a slab's
-// worth each), so threads that come and go do not each keep blocks of their
-// own.
+// that ends goes to a shared list that refills take from first, so threads
+// that come and go do not each keep blocks of their own.
+//
+// A list is kept in bundles of at most a slab's worth: the open bundle that
+// blocks are taken from and given to, and the full bundles behind it. A
+// bundle changes hands whole, with no walk over its blocks (each one read
+// would be a cache miss: the blocks lie all over memory once trees made on
+// one thread are freed on another), and the block to be taken next is
+// fetched into the cache while the item taken now is made.
 struct FreeBlock {
     FreeBlock* next;
+    // In the first block of a bundle behind the open one: the next bundle
+    // and the number of blocks of this one.
+    FreeBlock* nextBundle;
+    std::size_t count;
 };
 
 std::mutex g_sharedBlocksLock;
-FreeBlock* g_sharedBlocks = nullptr;
+FreeBlock* g_sharedBundles = nullptr;
+
+constexpr std::size_t kPerBundle = 256;
 
 struct FreeList {
-    FreeBlock* head = nullptr;
-    // The last block of the list, kept so that a thread that ends hands its
-    // list over without walking it.
-    FreeBlock* tail = nullptr;
+    FreeBlock* head = nullptr;  // the open bundle
+    std::size_t count = 0;      // its blocks
+    FreeBlock* bundles = nullptr;
+    FreeBlock* lastBundle = nullptr;
     FreeList() = default;
     FreeList(const FreeList&) = delete;
     FreeList& operator=(const FreeList&) = delete;
-    ~FreeList()
+    // The open bundle goes behind the others.
+    void Seal() noexcept
     {
         if (!head) return;
-        const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
-        tail->next = g_sharedBlocks;
-        g_sharedBlocks = head;
+        head->count = count;
+        head->nextBundle = nullptr;
+        if (lastBundle) lastBundle->nextBundle = head;
+        else bundles = head;
+        lastBundle = head;
         head = nullptr;
-        tail = nullptr;
+        count = 0;
+    }
+    ~FreeList()
+    {
+        Seal();
+        if (!bundles) return;
+        const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
+        lastBundle->nextBundle = g_sharedBundles;
+        g_sharedBundles = bundles;
+        bundles = nullptr;
+        lastBundle = nullptr;
     }
 };
 
@@ -73,54 +98,63 @@ class CItemBlocks {
 public:
     static constexpr std::size_t kBlock = (sizeof(CQ7DataModelItem) + alignof(std::max_align_t) - 1) /
                                           alignof(std::max_align_t) * alignof(std::max_align_t);
-    static constexpr std::size_t kPerSlab = 256;
+    static_assert(kBlock >= sizeof(FreeBlock));
 
     static void* Take()
     {
         FreeList& list = t_blocks;
-        if (!list.head) Refill(list);
+        if (!list.head) {
+            if (list.bundles) {
+                FreeBlock* bundle = list.bundles;
+                list.bundles = bundle->nextBundle;
+                if (!list.bundles) list.lastBundle = nullptr;
+                list.head = bundle;
+                list.count = bundle->count;
+            } else {
+                Refill(list);
+            }
+        }
         FreeBlock* block = list.head;
         if (block) {
             list.head = block->next;
-            if (!list.head) list.tail = nullptr;
+            --list.count;
+            if (list.head) __builtin_prefetch(list.head, 1);
         }
         return block;
     }
     static void Give(void* block) noexcept
     {
         FreeList& list = t_blocks;
+        if (list.count == kPerBundle) list.Seal();
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = list.head;
-        if (!list.head) list.tail = freed;
         list.head = freed;
+        ++list.count;
     }
 
 private:
     static void Refill(FreeList& list)
     {
         {
-            // At most a slab's worth: threads that start side by side each
+            // One bundle at a time: threads that start side by side each
             // find blocks there, instead of the first taking them all and
             // the others making slabs that pile up once they end.
             const std::lock_guard<std::mutex> lock(g_sharedBlocksLock);
-            if (g_sharedBlocks) {
-                FreeBlock* last = g_sharedBlocks;
-                for (std::size_t n = 1; n < kPerSlab && last->next; ++n) last = last->next;
-                list.head = g_sharedBlocks;
-                list.tail = last;
-                g_sharedBlocks = last->next;
-                last->next = nullptr;
+            if (FreeBlock* bundle = g_sharedBundles) {
+                g_sharedBundles = bundle->nextBundle;
+                list.head = bundle;
+                list.count = bundle->count;
                 return;
             }
         }
-        auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::nothrow));
+        auto* slab = static_cast<unsigned char*>(::operator new(kBlock * kPerBundle, std::nothrow));
         if (!slab) return;
-        for (std::size_t i = kPerSlab; i-- > 0;) {
+        for (std::size_t i = kPerBundle; i-- > 0;) {
             auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
             block->next = list.head;
-            if (!list.head) list.tail = block;
             list.head = block;
         }
+        list.count = kPerBundle;
     }
 };
 
@@ -215,6 +249,8 @@ CQ7DataModelItem::~CQ7DataModelItem()
         doomed.pop_back();
         for (CQ7DataModelItem* c : item->m_children) doomed.push_back(c);
         item->m_children.clear();
+        // The next item is fetched into the cache while this one is freed.
+        if (!doomed.empty()) __builtin_prefetch(doomed.back(), 1);
         delete item;
     }
     m_hasChildren = VARIANT_FALSE;

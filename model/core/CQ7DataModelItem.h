@@ -68,6 +68,9 @@ public:
     CQ7DataModelItem* ChildAt(std::int32_t index) const;
     // The first direct child with the property id; null when none has it.
     CQ7DataModelItem* FindChild(std::int32_t propertyId) const;
+    // Room for so many children in all, so that adding them one by one does
+    // not grow the list again and again (throws when there is no memory).
+    void ReserveChildren(std::int32_t count) { m_children.reserve(count > 0 ? static_cast<std::size_t>(count) : 0u); }
     std::int32_t Cursor() const { return m_cursor; }
 
 private:

@@ -859,6 +859,10 @@ public:
     // Whether WriteMapData would write any section: the project then has a
     // map member, which the panel member names.
     bool HasMapContent() const;
+    // Whether WriteMapData would store an image or sound file into the
+    // project (a record changed since its file was stored, every record for
+    // a folder save); one that stores none only reads the panel.
+    bool MapStoresFiles() const;
     // The pages and then the popup pages a project save writes, in the
     // panel's list order: the object of each that is in memory, else the
     // member it lies in.

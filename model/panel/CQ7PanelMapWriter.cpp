@@ -95,6 +95,8 @@ constexpr CodeSection kCommand{kPropMapCommandMap, &CQ7PanelCodeMaps::GetCommand
 void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const CodeSection& kind)
 {
     CQ7DataModelItem* me = AddMapEntry(section);
+    // An entry has at most nine children: one list for them.
+    me->ReserveChildren(9);
     AddI4(me, kPropMapPort, code.Port());
     AddI4(me, kPropMapCode, code.Code());
     if (kind.level) Add(me, kPropMapAuxillaryCode, VARIANT::Bool(code.Auxiliary() != VARIANT_FALSE));
@@ -107,6 +109,27 @@ void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const Cod
     if (code.ActionIndexes().empty()) return;
     CQ7DataModelItem* list = Adopt(me, std::make_unique<CQ7DataModelItem>(kActionIndexes));
     for (const std::int32_t index : code.ActionIndexes()) AddI4(list, kPropMapActionIndex, index);
+}
+
+// The file of the image record that the map stores into the project, or
+// empty: a record changed since its file was last stored (every record for
+// a folder save), never a dynamic image.
+std::string ImageFileToStore(const CQ7Image& image, bool folderSave)
+{
+    VARIANT value;
+    image.GetFileName(&value, 0);
+    if (value.vt() != VT_BSTR || value.bstrVal().empty()) return std::string();
+    if (value.bstrVal().front() == CQ7ColImageMap::kDynamicImageMark) return std::string();
+    return image.IsChanged() == VARIANT_TRUE || folderSave ? value.bstrVal() : std::string();
+}
+
+// The same for a sound record.
+std::string SoundFileToStore(const CQ7Sound& sound, bool folderSave)
+{
+    VARIANT value;
+    sound.GetFileName(&value, 0);
+    if (value.vt() != VT_BSTR || value.bstrVal().empty()) return std::string();
+    return sound.IsChanged() == VARIANT_TRUE || folderSave ? value.bstrVal() : std::string();
 }
 
 }  // namespace
@@ -138,6 +161,7 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
             if (copied == E_OUTOFMEMORY) throw std::bad_alloc();
             if (copied != S_OK || codes.empty()) return;
             CQ7DataModelItem* section = AddSection(root, kind.id);
+            section->ReserveChildren(static_cast<std::int32_t>(codes.size()));
             StepProgress step(codes.size());
             for (const CQXCodeMap& code : codes) {
                 WriteCodeEntry(section, code, kind);
@@ -184,9 +208,9 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                         AddI4(me, kPropMapReferenceCount, entry->Count());
                     }
                 }
-                if (!dynamic && (image.IsChanged() == VARIANT_TRUE || folderSave)) {
-                    hr = AddImageFileToProject(VARIANT::Bstr(name));
-                    if (hr == S_OK && clearMarks) SetImageStorePending(name, 0);
+                if (const std::string stored = ImageFileToStore(image, folderSave); !stored.empty()) {
+                    hr = AddImageFileToProject(VARIANT::Bstr(stored));
+                    if (hr == S_OK && clearMarks) SetImageStorePending(stored, 0);
                 }
                 report(step.Now(), "Writing Image " + name);
                 step.Advance();
@@ -217,9 +241,9 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
                         AddText(me, kPropMapButtonName, entry->ButtonName());
                     }
                 }
-                if (!name.empty() && (sound.IsChanged() == VARIANT_TRUE || folderSave)) {
-                    hr = AddImageFileToProject(VARIANT::Bstr(name));
-                    if (hr == S_OK && clearMarks) SetSoundStorePending(name, 0);
+                if (const std::string stored = SoundFileToStore(sound, folderSave); !stored.empty()) {
+                    hr = AddImageFileToProject(VARIANT::Bstr(stored));
+                    if (hr == S_OK && clearMarks) SetSoundStorePending(stored, 0);
                 }
                 report(step.Now(), "Writing Sound " + name);
                 step.Advance();
@@ -361,6 +385,20 @@ bool CQ7Panel::HasMapContent() const
     maps.GetDropTargetMaps(&targets);
     maps.GetDropGroupMaps(&groups);
     return !views.empty() || !dynamic.empty() || !targets.empty() || !groups.empty();
+}
+
+bool CQ7Panel::MapStoresFiles() const
+{
+    const bool folderSave = m_writingForTransfer != VARIANT_FALSE;
+    std::vector<CQ7Image> images;
+    if (GetImageList(&images, VARIANT_TRUE) == S_OK)
+        for (const CQ7Image& image : images)
+            if (!ImageFileToStore(image, folderSave).empty()) return true;
+    std::vector<CQ7Sound> sounds;
+    if (GetSoundList(&sounds) == S_OK)
+        for (const CQ7Sound& sound : sounds)
+            if (!SoundFileToStore(sound, folderSave).empty()) return true;
+    return false;
 }
 
 HRESULT CQ7Panel::GetImageList(std::vector<CQ7Image>* out, VARIANT_BOOL includeDynamic) const

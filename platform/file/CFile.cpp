@@ -97,6 +97,7 @@ bool CFile::Open(const std::string& path, unsigned flags, CFileException* error)
     m_fd = fd;
     m_flags = flags;
     m_path = path;
+    m_flushed = false;
     return true;
 }
 
@@ -106,6 +107,7 @@ void CFile::Attach(int fd, const std::string& path, unsigned flags)
     m_fd = fd;
     m_path = path;
     m_flags = flags;
+    m_flushed = false;
 }
 
 void CFile::Close()
@@ -157,6 +159,7 @@ std::size_t CFile::Read(void* buffer, std::size_t count)
 void CFile::Write(const void* buffer, std::size_t count)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    m_flushed = false;
     if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
@@ -222,6 +225,7 @@ std::size_t CFile::ReadVectorAt(std::uint64_t offset, const struct iovec* pieces
 void CFile::WriteAt(std::uint64_t offset, const void* buffer, std::size_t count)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    m_flushed = false;
     if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     const auto* in = static_cast<const char*>(buffer);
     std::size_t done = 0;
@@ -267,6 +271,7 @@ std::uint64_t CFile::GetLength() const
 void CFile::SetLength(std::uint64_t length)
 {
     if (m_fd < 0) CFileException::Throw(CFileException::genericException, EBADF, m_path);
+    m_flushed = false;
     if (CFileFaults::ShouldFail(CFileFaults::write)) ThrowErrno(EIO);
     if (::ftruncate(m_fd, static_cast<off_t>(length)) != 0) ThrowErrno(errno);
 }
@@ -274,9 +279,13 @@ void CFile::SetLength(std::uint64_t length)
 void CFile::Flush()
 {
     if (m_fd < 0) return;
-    if ((m_flags & kAccessMask) == modeRead) return;
+    if ((m_flags & kAccessMask) == modeRead || m_flushed) return;
     if (CFileFaults::ShouldFail(CFileFaults::flush)) ThrowErrno(EIO);
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL) ThrowErrno(errno);
+    if (::fdatasync(m_fd) == 0) {
+        m_flushed = true;
+        return;
+    }
+    if (errno != EINVAL) ThrowErrno(errno);
 }
 
 void CFile::StartWriteBack(std::uint64_t offset, std::uint64_t length) noexcept

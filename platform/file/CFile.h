@@ -80,7 +80,9 @@ public:
     std::uint64_t GetPosition() const;
     std::uint64_t GetLength() const;
     void SetLength(std::uint64_t length);
-    // Writes the file's data through to the disk.
+    // Writes the file's data through to the disk. Nothing is asked of the
+    // disk when nothing was written through this object since its last
+    // flush that succeeded (the data is on the disk already).
     void Flush();
     // Starts writing a range of the file to the disk without waiting, so
     // that a later Flush has less left to wait for. Only a hint.
@@ -116,4 +118,8 @@ protected:
     int m_fd = -1;
     unsigned m_flags = 0;
     std::string m_path;
+
+private:
+    // A flush succeeded and nothing was written through this object since.
+    bool m_flushed = false;
 };

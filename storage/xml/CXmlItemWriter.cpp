@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -102,6 +105,13 @@ void AppendFlagItem(CQ7DataModelItem* item, std::int32_t flagId)
 {
     VARIANT on = VARIANT::Bool(true);
     item->AddChild(new CQ7DataModelItem(flagId, &on));
+}
+
+// The items of a large tree lie all over memory: the next sibling is
+// fetched into the cache while the one before it is written.
+void PrefetchChild(const CQ7DataModelItem* item, std::int32_t index)
+{
+    if (const CQ7DataModelItem* next = item->ChildAt(index)) __builtin_prefetch(next);
 }
 
 bool IsDynamicImageProperty(std::int32_t id)
@@ -215,13 +225,26 @@ HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string*
     m_attributes.clear();
     m_groups.clear();
     m_texts.clear();
+    m_pieces.clear();
+    m_pieceNode = -1;
     Node document;
     document.name = kDocumentName;
     document.isElement = false;
     m_nodes.push_back(document);
-    const HRESULT hr = WriteItem(tree, 0);
+    // The piece parent's children are left out here and written last: they
+    // only make nodes inside its element, so the nodes come out the same.
+    m_pieceParent = PieceParent(tree);
+    HRESULT hr = WriteItem(tree, 0);
+    CQ7DataModelItem* const pieceParent = m_pieceParent;
+    m_pieceParent = nullptr;
     if (FAILED(hr)) return hr;
-    bytes->reserve(bytes->size() + sizeof kXmlDeclaration + m_texts.size() + m_nodes.size() * 12);
+    if (pieceParent && m_pieceNode >= 0) {
+        hr = WritePieces(pieceParent, m_nodes[static_cast<std::size_t>(m_pieceNode)]);
+        if (FAILED(hr)) return hr;
+    }
+    std::size_t pieceBytes = 0;
+    for (const std::string& piece : m_pieces) pieceBytes += piece.size();
+    bytes->reserve(bytes->size() + sizeof kXmlDeclaration + m_texts.size() + m_nodes.size() * 12 + pieceBytes);
     bytes->append(kXmlDeclaration);
     for (std::int32_t child = m_nodes[0].firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
         Serialize(child, *bytes);
@@ -303,6 +326,7 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     if (!row) {
         // No node of its own: the children take its place.
         for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+            PrefetchChild(item, i + 1);
             const HRESULT hr = WriteItem(item->ChildAt(i), current);
             if (FAILED(hr)) return hr;
         }
@@ -370,9 +394,14 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
         element.hasText = hasText;
         element.textBegin = textBegin;
         element.textLength = textLength;
+        if (item == m_pieceParent) {
+            m_pieceNode = node;
+            return S_OK;
+        }
     }
 
     for (std::int32_t i = 0; i < item->ChildCount(); ++i) {
+        PrefetchChild(item, i + 1);
         const HRESULT hr = WriteItem(item->ChildAt(i), node);
         if (FAILED(hr)) return hr;
     }
@@ -382,6 +411,17 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
 void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
 {
     const Node& node = m_nodes[static_cast<std::size_t>(index)];
+    if (index == m_pieceNode && !m_pieces.empty()) {
+        // No attribute, no text: the elements of the pieces, in order.
+        out.push_back('<');
+        out.append(node.name, node.nameLength);
+        out.push_back('>');
+        for (const std::string& piece : m_pieces) out.append(piece);
+        out.append("</", 2);
+        out.append(node.name, node.nameLength);
+        out.push_back('>');
+        return;
+    }
     out.push_back('<');
     out.append(node.name, node.nameLength);
     if (node.firstAttribute >= 0) {
@@ -420,4 +460,108 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
     out.append("</", 2);
     out.append(node.name, node.nameLength);
     out.push_back('>');
+}
+
+CQ7DataModelItem* CXmlItemWriter::PieceParent(CQ7DataModelItem* tree)
+{
+    const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
+    if (threads < 2) return nullptr;
+    CQ7DataModelItem* parent = nullptr;
+    for (std::int32_t i = 0; i < tree->ChildCount() && !parent; ++i) {
+        CQ7DataModelItem* child = tree->ChildAt(i);
+        if (child->ChildCount() >= 2 * kPieceChildren) parent = child;
+    }
+    if (!parent || parent->Value().vt() != VT_EMPTY) return nullptr;
+    const XMLDICTIONARYENTRY* row =
+        Row(static_cast<std::uint32_t>(tree->PropertyId()), static_cast<std::uint32_t>(parent->PropertyId()));
+    if (!Row(0, static_cast<std::uint32_t>(tree->PropertyId())) || !row || row->isAttribute) return nullptr;
+    const char* name = (!m_verbose && row->shortName) ? row->shortName : row->name;
+    // Every kind of child must make an element of its own right inside the
+    // parent's element, as the writer would place it there.
+    std::int32_t checkedId = 0;
+    bool checked = false;
+    for (std::int32_t i = 0; i < parent->ChildCount(); ++i) {
+        PrefetchChild(parent, i + 8);
+        const std::int32_t id = parent->ChildAt(i)->PropertyId();
+        if (checked && id == checkedId) continue;
+        const XMLDICTIONARYENTRY* childRow = Row(static_cast<std::uint32_t>(parent->PropertyId()), static_cast<std::uint32_t>(id));
+        if (!childRow || childRow->isAttribute) return nullptr;
+        if (childRow->parentName && name != childRow->parentName && name != childRow->parentShortName &&
+            !EqualsAsciiIgnoringCase(name, childRow->parentName) &&
+            !(childRow->parentShortName && EqualsAsciiIgnoringCase(name, childRow->parentShortName)))
+            return nullptr;
+        checkedId = id;
+        checked = true;
+    }
+    return parent;
+}
+
+HRESULT CXmlItemWriter::WritePiece(CQ7DataModelItem* parent, std::int32_t from, std::int32_t to, const Node& element,
+                                   std::string& out)
+{
+    m_nodes.clear();
+    m_attributes.clear();
+    m_groups.clear();
+    m_texts.clear();
+    m_pieces.clear();
+    m_pieceNode = -1;
+    m_pieceParent = nullptr;
+    Node document;
+    document.name = kDocumentName;
+    document.isElement = false;
+    m_nodes.push_back(document);
+    Node holder;
+    holder.name = element.name;
+    holder.nameLength = element.nameLength;
+    m_nodes.push_back(holder);
+    m_nodes[0].firstChild = m_nodes[0].lastChild = 1;
+    for (std::int32_t i = from; i < to; ++i) {
+        PrefetchChild(parent, i + 1);
+        const HRESULT hr = WriteItem(parent->ChildAt(i), 1);
+        if (FAILED(hr)) return hr;
+    }
+    out.reserve(m_texts.size() + m_nodes.size() * 12);
+    for (std::int32_t child = m_nodes[1].firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        Serialize(child, out);
+    return S_OK;
+}
+
+HRESULT CXmlItemWriter::WritePieces(CQ7DataModelItem* parent, const Node& element)
+{
+    const std::int32_t count = parent->ChildCount();
+    const auto threads = static_cast<std::int32_t>(std::min(4u, std::thread::hardware_concurrency()));
+    const std::int32_t pieces = std::max(1, std::min(threads, count / kPieceChildren));
+    std::vector<std::string> texts(static_cast<std::size_t>(pieces));
+    std::vector<HRESULT> results(static_cast<std::size_t>(pieces), S_OK);
+    const bool verbose = m_verbose;
+    auto run = [&](std::int32_t p) noexcept {
+        const std::size_t at = static_cast<std::size_t>(p);
+        try {
+            CXmlItemWriter writer;
+            writer.m_verbose = verbose;
+            const std::int32_t from = static_cast<std::int32_t>(static_cast<std::int64_t>(count) * p / pieces);
+            const std::int32_t to = static_cast<std::int32_t>(static_cast<std::int64_t>(count) * (p + 1) / pieces);
+            results[at] = writer.WritePiece(parent, from, to, element, texts[at]);
+        } catch (const std::bad_alloc&) {
+            results[at] = E_OUTOFMEMORY;
+        } catch (...) {
+            results[at] = E_UNEXPECTED;
+        }
+    };
+    // The first piece on this thread; a piece no thread is had for too.
+    std::vector<std::thread> helpers;
+    std::vector<std::int32_t> here{0};
+    for (std::int32_t p = 1; p < pieces; ++p) {
+        try {
+            helpers.emplace_back(run, p);
+        } catch (...) {
+            here.push_back(p);
+        }
+    }
+    for (const std::int32_t p : here) run(p);
+    for (std::thread& helper : helpers) helper.join();
+    for (const HRESULT hr : results)
+        if (FAILED(hr)) return hr;
+    m_pieces = std::move(texts);
+    return S_OK;
 }

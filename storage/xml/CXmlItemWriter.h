@@ -21,7 +21,10 @@
 #include <vector>
 
 // One writer serves one thread: it keeps its buffers and the dictionary rows
-// it found from one tree to the next.
+// it found from one tree to the next. A long list of like elements (the map
+// member's entries) is written in pieces on a few threads of its own, each
+// with a writer of its own; the pieces are joined in their order, so that
+// the bytes are those of one writer.
 class CXmlItemWriter {
 public:
     CXmlItemWriter();
@@ -34,6 +37,10 @@ public:
     // dynamic and hexadecimal values are added to the tree as it is written
     // and stay there.
     HRESULT Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes);
+
+    // The fewest children of one item that are written in pieces, and the
+    // fewest of them a piece takes.
+    static constexpr std::int32_t kPieceChildren = 4096;
 
 private:
     struct Node {
@@ -67,6 +74,18 @@ private:
 
     // The row of a property id under its parent's id; null when none.
     const XMLDICTIONARYENTRY* Row(std::uint32_t parentId, std::uint32_t id);
+    // The child of the document element whose children can be written in
+    // pieces: many, each an element of its own right in the child's element
+    // (no attribute, no enclosing element, no item without a row), and the
+    // child itself with no value; null when there is none.
+    CQ7DataModelItem* PieceParent(CQ7DataModelItem* tree);
+    // Writes the children of the piece parent in pieces into m_pieces; the
+    // first failure in their order, or 0.
+    HRESULT WritePieces(CQ7DataModelItem* parent, const Node& element);
+    // One piece: the children [from, to) of the parent as the elements of an
+    // element of that name, their bytes appended to out.
+    HRESULT WritePiece(CQ7DataModelItem* parent, std::int32_t from, std::int32_t to, const Node& element,
+                       std::string& out);
     HRESULT WriteItem(CQ7DataModelItem* item, std::int32_t current);
     // The first element child of the node with the name, made when missing;
     // -1 when the name is the document's or the document cannot take it.
@@ -77,6 +96,9 @@ private:
     void Serialize(std::int32_t node, std::string& out) const;
 
     bool m_verbose = false;
+    CQ7DataModelItem* m_pieceParent = nullptr;
+    std::int32_t m_pieceNode = -1;       // its element, written from the pieces
+    std::vector<std::string> m_pieces;
     std::vector<CachedRow> m_rows;
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <ctime>
 #include <sys/resource.h>
@@ -434,6 +435,64 @@ TEST(ArchiveContainerTest, CompactionKeepsEveryMember)
         SCOPED_TRACE(i);
         const bool gone = i == 0 || i == 4 || i == 9;
         EXPECT_EQ(Read(f, "m" + std::to_string(i) + ".bin"), gone ? "<absent>" : contents[i]);
+    }
+}
+
+// Compacting in place writes, over the file itself, the bytes of the
+// compaction written beside it: with holes low in the file, with a member
+// replaced by a longer one at the end, across a second bitmap block, and
+// with nothing to move.
+TEST(ArchiveContainerTest, CompactionInPlaceWritesTheFileCompactionBesideWrites)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CFSFile&)> fill;
+    };
+    const std::vector<Case> cases = {
+        {"holes",
+         [](CFSFile& f) {
+             for (unsigned i = 0; i < 12; ++i) ASSERT_TRUE(Add(f, "m" + std::to_string(i) + ".bin", Pattern(100 + i * 1700, i)));
+             for (unsigned i : {0u, 3u, 4u, 9u}) ASSERT_TRUE(f.Delete("m" + std::to_string(i) + ".bin"));
+             ASSERT_TRUE(Add(f, "m3.bin", Pattern(2500, 30)));
+         }},
+        {"replaced at the end",
+         [](CFSFile& f) {
+             for (unsigned i = 0; i < 6; ++i) ASSERT_TRUE(Add(f, "p" + std::to_string(i) + ".xma", Pattern(3000, i)));
+             for (unsigned i = 0; i < 6; ++i) ASSERT_TRUE(Add(f, "p" + std::to_string(i) + ".xma", Pattern(3400, 10 + i)));
+         }},
+        {"second bitmap",
+         [](CFSFile& f) {
+             ASSERT_TRUE(Add(f, "a.bin", Pattern(1000 * 512, 1)));
+             ASSERT_TRUE(Add(f, "b.bin", Pattern(4000 * 512 - 100, 2)));
+             ASSERT_TRUE(Add(f, "c.bin", Pattern(200 * 512 + 7, 3)));
+             ASSERT_TRUE(f.Delete("a.bin"));
+         }},
+        {"nothing to move", [](CFSFile& f) { ASSERT_TRUE(Add(f, "only.bin", Pattern(5000, 4))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedTempFolder tmp;
+        const std::string beside = tmp.File("beside.zu5");
+        const std::string inPlace = tmp.File("in-place.zu5");
+        {
+            CFSFile f;
+            ASSERT_TRUE(f.Open(beside, kReadWrite));
+            c.fill(f);
+            f.Close();
+        }
+        ASSERT_TRUE(WriteTextFile(inPlace, ReadTextFile(beside)));
+        CFSFile f;
+        ASSERT_TRUE(f.Open(beside, kReadWrite));
+        f.Compact();
+        f.Close();
+        // In a batch, as a save compacts its copy before the batch's commit.
+        ASSERT_TRUE(f.Open(inPlace, kReadWrite));
+        f.BeginBatch();
+        f.CompactInPlace();
+        f.EndBatch();
+        f.Close();
+        EXPECT_EQ(RawArchive(inPlace).Check(), "");
+        EXPECT_TRUE(ReadTextFile(inPlace) == ReadTextFile(beside));
     }
 }
 

@@ -264,6 +264,45 @@ TEST_F(ArchiveFaultTest, CompactionNeverChangesTheFileUntilItIsDone)
     }
 }
 
+// Compacting in place changes the file as it goes: a failure throws and
+// closes the archive without a commit, so that nothing more is written to a
+// file that is no longer whole (its owner discards it); without a failure
+// it gives the bytes of the compaction written beside.
+TEST_F(ArchiveFaultTest, FailedCompactionInPlaceClosesTheArchive)
+{
+    {
+        CFSFile f;
+        ASSERT_TRUE(f.Open(m_path, kReadWrite));
+        f.Compact();
+        f.Close();
+    }
+    const std::vector<std::uint8_t> compacted = ReadAll(m_path);
+    WriteAll(m_path, m_base);
+    std::uint64_t calls = 0;
+    {
+        CFSFile f;
+        ASSERT_TRUE(f.Open(m_path, kReadWrite));
+        CFileFaults::Arm(CFileFaults::write, 0);
+        f.CompactInPlace();
+        calls = CFileFaults::Calls(CFileFaults::write);
+        CFileFaults::Disarm();
+        f.Close();
+    }
+    ASSERT_GT(calls, 0u);
+    EXPECT_TRUE(ReadAll(m_path) == compacted);
+    for (std::uint64_t n = 1; n <= calls; ++n) {
+        SCOPED_TRACE("failing write " + std::to_string(n));
+        WriteAll(m_path, m_base);
+        CFSFile f;
+        ASSERT_TRUE(f.Open(m_path, kReadWrite));
+        CFileFaults::Arm(CFileFaults::write, n);
+        EXPECT_ANY_THROW(f.CompactInPlace());
+        CFileFaults::Disarm();
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(EntriesIn(m_tmp.Path()), 1u) << "nothing is made beside the file";
+    }
+}
+
 // After a compaction the archive goes on working on the new file.
 TEST_F(ArchiveFaultTest, CompactedArchiveStaysOpenForMoreWork)
 {

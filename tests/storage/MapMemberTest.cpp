@@ -283,6 +283,67 @@ TEST_F(MapMemberTest, FileStoresFollowTheMarkAndAFailedStoreEndsTheWrite)
     EXPECT_EQ(E_INVALIDARG, broken.WriteMapData(nullptr, 36, VARIANT_FALSE, 100, 100));
 }
 
+TEST_F(MapMemberTest, MapStoresFilesExactlyWhenItsWriterStoresOne)
+{
+    // The save makes a map that stores nothing beside the other members'
+    // writes: the panel's answer must agree with what the writer stores.
+    struct Case {
+        const char* name;
+        std::function<void(CQ7Panel&)> mark;
+        bool folderSave;
+        bool stores;
+    };
+    auto clearAll = [](CQ7Panel& p) {
+        for (const char* name : {"logo.png", "plain.png"}) p.ImageCollection()->SetImageChanged(name, VARIANT_FALSE);
+        for (const char* name : {"beep.wav", "chime.wav"}) p.SoundCollection()->SetSoundChanged(name, VARIANT_FALSE);
+    };
+    const std::vector<Case> cases = {
+        {"every file marked", [](CQ7Panel&) {}, false, true},
+        {"nothing marked", clearAll, false, false},
+        {"one image marked",
+         [&](CQ7Panel& p) {
+             clearAll(p);
+             p.ImageCollection()->SetImageChanged("plain.png", VARIANT_TRUE);
+         },
+         false, true},
+        {"one sound marked",
+         [&](CQ7Panel& p) {
+             clearAll(p);
+             p.SoundCollection()->SetSoundChanged("chime.wav", VARIANT_TRUE);
+         },
+         false, true},
+        {"only the dynamic image marked",
+         [&](CQ7Panel& p) {
+             clearAll(p);
+             p.ImageCollection()->SetImageChanged(kDynamicMark + "cam", VARIANT_TRUE);
+         },
+         false, false},
+        {"nothing marked, folder save", clearAll, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQ7Panel& p = NewPanel();
+        FillEverySection(p);
+        c.mark(p);
+        const std::string round = std::to_string(&c - cases.data());
+        ASSERT_EQ(S_OK, p.OpenArchive(kFormatKindXml, kArchiveKindContainer, tmp.File("stores" + round + ".zu5"), false));
+        const std::string transfer = tmp.File("transfer" + round);
+        if (c.folderSave) {
+            ASSERT_EQ(0, ::mkdir(transfer.c_str(), 0700));
+            p.SetTransferFolder(transfer);
+            p.SetWritingForTransfer(VARIANT_TRUE);
+        }
+        EXPECT_EQ(c.stores, p.MapStoresFiles());
+        host.imports.clear();
+        Written(p);
+        std::size_t copied = 0;
+        for (const char* name : {"logo.png", "plain.png", "beep.wav", "chime.wav"})
+            copied += RavlinTestSupport::FileExists(transfer + "/" + name);
+        EXPECT_EQ(c.stores, !host.imports.empty() || copied > 0);
+        p.SetWritingForTransfer(VARIANT_FALSE);
+    }
+}
+
 TEST_F(MapMemberTest, ImagesAndSoundsComeOutOfTheArchiveAndMissingOnesAreListedOnce)
 {
     const std::string png = tmp.File("logo.png");

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,7 @@ protected:
                 };
                 const std::string name = "Page" + std::to_string(i) + ".xml";
                 if (i % 2 == 1 && i != failing) {
-                    queue.Submit(name, PageTree(i), finished);
+                    queue.Submit(name, PageTree(i), finished, formatFirst.count(i) != 0);
                     continue;
                 }
                 std::shared_ptr<CQ7DataModelItem> made = PageTree(i);
@@ -109,6 +110,8 @@ protected:
 
     RavlinTestSupport::ScopedTempFolder folder;
     CTransportController controller;
+    // The members (odd numbers) whose texts WriteAll asks to be made first.
+    std::set<int> formatFirst;
 };
 
 TEST_F(MemberWriteQueueTest, MembersGoInInTheirOrderAsTheTransportWritesThem)
@@ -172,6 +175,32 @@ TEST_F(MemberWriteQueueTest, AFailedMemberEndsTheWritesWithItsResult)
         archives.push_back(TimelessBytes(path));
     }
     EXPECT_TRUE(archives[0] == archives[1]);
+}
+
+TEST_F(MemberWriteQueueTest, MembersMadeFirstAreWrittenInTheirTurn)
+{
+    // Members whose texts are made before those queued ahead of them still
+    // go in in the order they were queued: the archive a queue without them
+    // writes, one member at a time; a failure after them ends the writes.
+    const std::string plain = folder.File("plain.ZU5");
+    std::vector<Told> told;
+    ASSERT_EQ(S_OK, WriteAll(plain, 0, 40, -1, &told));
+    formatFirst = {1, 3, 17, 29, 39};
+    for (const unsigned threads : {0u, 1u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("first" + std::to_string(threads) + ".ZU5");
+        told.clear();
+        ASSERT_EQ(S_OK, WriteAll(path, threads, 40, -1, &told));
+        ASSERT_EQ(40u, told.size());
+        for (int i = 0; i < 40; ++i) EXPECT_EQ(i, told[static_cast<std::size_t>(i)].member);
+        EXPECT_TRUE(TimelessBytes(path) == TimelessBytes(plain));
+
+        const std::string failingPath = folder.File("first-failing" + std::to_string(threads) + ".ZU5");
+        told.clear();
+        EXPECT_EQ(kRefused, WriteAll(failingPath, threads, 40, 12, &told));
+        ASSERT_EQ(13u, told.size());
+        EXPECT_EQ(12u, RawArchiveLayout::RawArchive(failingPath).Members().size());
+    }
 }
 
 }  // namespace

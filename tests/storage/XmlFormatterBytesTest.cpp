@@ -10,10 +10,12 @@
 #include "model/panel/CQ7Page.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "storage/CTransportOptions.h"
+#include "storage/xml/CXmlItemWriter.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -178,6 +180,66 @@ TEST_F(XmlFormatterBytesTest, TreesTheDocumentCannotHoldFailAlike)
         EXPECT_TRUE(SameBytes(holder, false));
         VARIANT text;
         EXPECT_EQ(m_transport.FormatText(&text, &holder, nullptr), E_FAIL);
+    }
+}
+
+// A member with a long list of like elements (the map member's entries) is
+// written in pieces side by side: the bytes and flag items must be those of
+// one writer, and a list whose items could not be placed piece by piece (a
+// group element the entries share, an item without a row of its own among
+// them, a value on the list's own element) is written as one.
+TEST_F(XmlFormatterBytesTest, LongListsFormatAsTheDomSerialiserFormatsThem)
+{
+    const std::int32_t entries = 2 * CXmlItemWriter::kPieceChildren + 9;
+    auto entry = [](std::int32_t n) {
+        auto* me = new Item(kPropMapEntry);
+        VARIANT port = VARIANT::I4(n % 7);
+        me->AddChild(new Item(kPropMapPort, &port));
+        VARIANT code = VARIANT::I4(n);
+        me->AddChild(new Item(kPropMapCode, &code));
+        VARIANT page = VARIANT::Bstr(std::string("Page ") + kTexts[n % 17]);
+        me->AddChild(new Item(kPropMapPageName, &page));
+        VARIANT button = VARIANT::Bstr(kTexts[(n / 17) % 17]);
+        me->AddChild(new Item(kPropMapButtonName, &button));
+        return me;
+    };
+    struct Case {
+        const char* what;
+        std::int32_t section;
+        std::function<void(Item&)> change;  // of the long section
+    };
+    const std::vector<Case> cases = {
+        {"code map entries", kPropMapChannelMap, [](Item&) {}},
+        {"image entries in their group element", kPropMapImageMap, [](Item&) {}},
+        {"an item without a row among the entries", kPropMapChannelMap,
+         [](Item& section) {
+             VARIANT v = VARIANT::Bstr("stray");
+             auto* stray = new Item(kPropPanelPanel, &v);
+             VARIANT code = VARIANT::I4(5);
+             stray->AddChild(new Item(kPropMapCode, &code));
+             section.AddChild(stray);
+         }},
+        {"a value on the list's element", kPropMapChannelMap,
+         [](Item& section) {
+             VARIANT v = VARIANT::Bstr("valued");
+             section.SetValue(&v);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Item root(kPropPanelPanel);
+        auto* before = new Item(kPropMapAddressMap);
+        before->AddChild(entry(1));
+        root.AddChild(before);
+        auto* section = new Item(c.section);
+        for (std::int32_t n = 0; n < entries; ++n) section->AddChild(entry(n));
+        c.change(*section);
+        root.AddChild(section);
+        auto* after = new Item(kPropMapLevelMap);
+        after->AddChild(entry(2));
+        root.AddChild(after);
+        EXPECT_TRUE(SameBytes(root, false));
+        if (&c == &cases.front()) EXPECT_TRUE(SameBytes(root, true));
     }
 }
 

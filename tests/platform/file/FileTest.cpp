@@ -1,5 +1,6 @@
 #include "platform/file/CAtomicFile.h"
 #include "platform/file/CFile.h"
+#include "platform/file/CFileFaults.h"
 
 #include "support/ScopedTempFolder.h"
 
@@ -8,8 +9,10 @@
 #include <algorithm>
 #include <csignal>
 #include <dirent.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <sys/stat.h>
 
 using RavlinTestSupport::ReadTextFile;
@@ -61,6 +64,49 @@ TEST(FileTest, ReadWriteSeekLengthAndPositionedTransfers)
     f.Close();
     ASSERT_TRUE(f.Open(tmp.File("a.bin"), CFile::modeCreate | CFile::modeWrite));
     EXPECT_EQ(f.GetLength(), 0u);
+}
+
+// A flush asks the disk to take the file only when something was written
+// through the file since its last flush that succeeded: after a write, a
+// positioned write or a change of length, after opening or taking over a
+// descriptor, and after a flush that failed.
+TEST(FileTest, FlushAsksTheDiskOnlyForWhatWasWrittenSince)
+{
+    ScopedTempFolder tmp;
+    struct Step {
+        const char* name;
+        std::function<void(CFile&)> run;
+        bool flushes;
+    };
+    const std::vector<Step> steps = {
+        {"opened", [](CFile&) {}, true},
+        {"flushed already", [](CFile&) {}, false},
+        {"write", [](CFile& f) { f.Write("abc", 3); }, true},
+        {"read only", [](CFile& f) { char c; f.ReadAt(0, &c, 1); }, false},
+        {"positioned write", [](CFile& f) { f.WriteAt(10, "x", 1); }, true},
+        {"length", [](CFile& f) { f.SetLength(4); }, true},
+        {"failed flush",
+         [](CFile& f) {
+             f.Write("d", 1);
+             CFileFaults::Arm(CFileFaults::flush, 1);
+             EXPECT_ANY_THROW(f.Flush());
+             CFileFaults::Disarm();
+         },
+         true},
+        {"taken over", [&](CFile& f) { f.Attach(f.Detach(), tmp.File("f.bin"), CFile::modeReadWrite); }, true},
+    };
+    CFile f;
+    ASSERT_TRUE(f.Open(tmp.File("f.bin"), CFile::modeCreate | CFile::modeReadWrite));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run(f);
+        CFileFaults::Arm(CFileFaults::flush, 0);
+        f.Flush();
+        EXPECT_EQ(step.flushes ? 1u : 0u, CFileFaults::Calls(CFileFaults::flush));
+        CFileFaults::Disarm();
+    }
+    f.Close();
+    EXPECT_EQ(ReadTextFile(tmp.File("f.bin")), std::string("abcd", 4));
 }
 
 TEST(FileTest, FailuresCarryTheirCause)
