@@ -315,6 +315,15 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
     }
 }
 
+bool CTransportController::ReadsXmlMembers(std::int32_t key)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || document->m_formatKind != kFormatKindXml || !document->HasArchive()) return false;
+    if (!dynamic_cast<CXmlTransport*>(GetFormatTransport(kFormatKindXml))) return false;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive && archive->CanReadText();
+}
+
 HRESULT CTransportController::ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,
                                         CTransportOptions* options)
 {

@@ -111,6 +111,10 @@ public:
     void OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames, int keepDepth,
                            const std::function<bool(const CQ7DataModelItem&)>& test,
                            std::vector<COutline>* outlines);
+    // Whether DoOpenAndParse reads the document's members as XML texts of
+    // its archive (each text read with ReadMemberText, then parsed by an
+    // XML transport: a reader of another thread parses it the same way).
+    bool ReadsXmlMembers(std::int32_t key);
     // Why the member's bytes in the document's archive cannot be followed;
     // empty when they can or the document has no archive.
     std::string MemberDamage(std::int32_t key, const std::string& memberName);
