@@ -83,6 +83,7 @@ void CMemberReadAhead::ReadAhead()
         Slot& slot = m_slots[i];
         if (slot.state != State::Unread) continue;  // taken before its turn
         bool queued = false;
+        bool idle = false;
         try {
             slot.result = m_controller.ReadMemberText(m_key, m_members[i], &slot.text);
             if (slot.result == S_OK) {
@@ -90,17 +91,18 @@ void CMemberReadAhead::ReadAhead()
                 m_queue.push_back(i);
                 slot.state = State::Queued;
                 queued = true;
+                idle = m_idle > 0;
             }
         } catch (const std::exception&) {
             slot.failed = true;
         }
-        if (queued) {
-            m_work.notify_one();
-        } else {
+        if (!queued) {
             // Not read: the result is DoOpenAndParse's without a parse.
             const std::lock_guard<std::mutex> lock(m_lock);
             slot.text = VARIANT();
             slot.state = State::Done;
+        } else if (idle) {
+            m_work.notify_one();
         }
     }
 }
@@ -119,7 +121,23 @@ void CMemberReadAhead::WorkerLoop(CXmlTransport& reader)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
+        ++m_idle;
         m_work.wait(lock, [this] { return m_stopping || !m_queue.empty() || !m_freeing.empty(); });
+        --m_idle;
+        // Members first (the caller may be waiting), then trees to free.
+        if (!m_stopping && !m_queue.empty()) {
+            const std::size_t i = m_queue.front();
+            m_queue.pop_front();
+            Slot& slot = m_slots[i];
+            if (slot.state != State::Queued) continue;
+            slot.state = State::Parsing;
+            lock.unlock();
+            Parse(reader, slot);
+            lock.lock();
+            slot.state = State::Done;
+            if (m_waiting) m_parsed.notify_all();
+            continue;
+        }
         if (!m_freeing.empty()) {
             std::unique_ptr<CQ7DataModelItem> tree = std::move(m_freeing.back());
             m_freeing.pop_back();
@@ -129,16 +147,6 @@ void CMemberReadAhead::WorkerLoop(CXmlTransport& reader)
             continue;
         }
         if (m_stopping) return;
-        const std::size_t i = m_queue.front();
-        m_queue.pop_front();
-        Slot& slot = m_slots[i];
-        if (slot.state != State::Queued) continue;
-        slot.state = State::Parsing;
-        lock.unlock();
-        Parse(reader, slot);
-        lock.lock();
-        slot.state = State::Done;
-        m_parsed.notify_all();
     }
 }
 
@@ -159,16 +167,29 @@ bool CMemberReadAhead::Take(const std::string& member, HRESULT* result, std::uni
         }
         if (i == m_slots.size()) return false;
         Slot& slot = m_slots[i];
-        if (slot.state == State::Queued) {
-            // No worker has begun it: it is parsed here rather than waited for.
-            slot.state = State::Parsing;
+        // While a worker parses it, this thread parses what no worker has
+        // begun (the member itself first) rather than wait.
+        while (slot.state == State::Queued || slot.state == State::Parsing) {
+            std::size_t next = i;
+            if (slot.state != State::Queued) {
+                while (!m_queue.empty() && m_slots[m_queue.front()].state != State::Queued) m_queue.pop_front();
+                if (m_queue.empty()) {
+                    m_waiting = true;
+                    m_parsed.wait(lock, [&slot] { return slot.state == State::Done; });
+                    m_waiting = false;
+                    break;
+                }
+                next = m_queue.front();
+                m_queue.pop_front();
+            }
+            Slot& parsed = m_slots[next];
+            parsed.state = State::Parsing;
             lock.unlock();
-            Parse(*m_readers[0], slot);
+            Parse(*m_readers[0], parsed);
             lock.lock();
-            slot.state = State::Done;
+            parsed.state = State::Done;
         }
-        if (slot.state != State::Unread) {
-            m_parsed.wait(lock, [&slot] { return slot.state == State::Done; });
+        if (slot.state == State::Done) {
             // The text goes where it was made.
             slot.text = VARIANT();
             served = !slot.failed;
@@ -190,11 +211,13 @@ void CMemberReadAhead::GiveBack(std::unique_ptr<CQ7DataModelItem> tree) noexcept
     if (!tree) return;
     if (m_serving) {
         try {
+            bool idle = false;
             {
                 const std::lock_guard<std::mutex> lock(m_lock);
                 m_freeing.push_back(std::move(tree));
+                idle = m_idle > 0;
             }
-            m_work.notify_one();
+            if (idle) m_work.notify_one();
             return;
         } catch (const std::exception&) {
         }

@@ -89,6 +89,8 @@ private:
     std::deque<std::size_t> m_queue;
     std::vector<std::unique_ptr<CQ7DataModelItem>> m_freeing;
     bool m_stopping = false;
+    bool m_waiting = false;  // the caller waits for a member a worker parses
+    unsigned m_idle = 0;     // workers waiting for work
     // [0] parses on the caller's thread (a member it waits for that no
     // worker has begun), the rest belong to the workers.
     std::vector<std::unique_ptr<CXmlTransport>> m_readers;

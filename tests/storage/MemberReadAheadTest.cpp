@@ -96,9 +96,10 @@ TEST_F(MemberReadAheadTest, EachMemberIsServedAsItReadsAlone)
         SCOPED_TRACE(threads);
         CMemberReadAhead readAhead(controller, key, names, threads);
         ASSERT_TRUE(readAhead.Serving());
-        // Out of the list's order too: a member further on, then the rest.
+        // Out of the list's order too: a member a little further on, then
+        // the rest.
         std::vector<std::string> asked = names;
-        std::swap(asked[2], asked[20]);
+        std::swap(asked[2], asked[6]);
         for (const std::string& name : asked) {
             SCOPED_TRACE(name);
             HRESULT hr = E_UNEXPECTED;
@@ -139,7 +140,7 @@ TEST_F(MemberReadAheadTest, MembersAskedBeforeTheirTurnOrNotAtAllAreLeftToTheCal
     HRESULT hr = E_UNEXPECTED;
     std::unique_ptr<CQ7DataModelItem> tree;
     EXPECT_FALSE(readAhead.Take("Page119.xml", &hr, &tree));
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 119; ++i) {
         const std::string name = "Page" + std::to_string(i) + ".xml";
         SCOPED_TRACE(name);
         ASSERT_TRUE(readAhead.Take(name, &hr, &tree));
