@@ -15,6 +15,29 @@ namespace {
 constexpr std::size_t kMembersPerThread = 8;
 constexpr std::size_t kWindow = 16;
 
+// Brings a tree made on another thread into this thread's cache ahead of
+// its use: the children of each item and its text are asked for at once, so
+// that the fetches overlap instead of each stalling the reading of the
+// tree. The tree is only read.
+void Warm(const CQ7DataModelItem* tree, std::vector<const CQ7DataModelItem*>& stack)
+{
+    stack.clear();
+    stack.push_back(tree);
+    while (!stack.empty()) {
+        const CQ7DataModelItem* item = stack.back();
+        stack.pop_back();
+        const VARIANT& value = item->Value();
+        if (value.vt() == VT_BSTR) __builtin_prefetch(value.bstrVal().data());
+        const std::int32_t count = item->ChildCount();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const CQ7DataModelItem* child = item->ChildAt(i);
+            if (!child) continue;
+            __builtin_prefetch(child);
+            stack.push_back(child);
+        }
+    }
+}
+
 }  // namespace
 
 unsigned CMemberReadAhead::ThreadsFor(std::size_t members)
@@ -202,7 +225,15 @@ bool CMemberReadAhead::Take(const std::string& member, HRESULT* result, std::uni
         slot.state = State::Taken;
         while (m_lowest < m_slots.size() && m_slots[m_lowest].state == State::Taken) ++m_lowest;
     }
+    // The next member's tree, when it is made, is fetched while this one is
+    // used (nothing changes a tree that is made until it is taken).
+    const CQ7DataModelItem* next = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_lowest < m_slots.size() && m_slots[m_lowest].state == State::Done) next = m_slots[m_lowest].tree.get();
+    }
     ReadAhead();
+    if (next) Warm(next, m_warming);
     return served;
 }
 

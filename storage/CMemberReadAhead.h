@@ -95,4 +95,5 @@ private:
     // worker has begun), the rest belong to the workers.
     std::vector<std::unique_ptr<CXmlTransport>> m_readers;
     std::vector<std::thread> m_workers;
+    std::vector<const CQ7DataModelItem*> m_warming;  // scratch
 };
