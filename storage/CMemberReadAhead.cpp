@@ -47,8 +47,8 @@ unsigned CMemberReadAhead::ThreadsFor(std::size_t members)
 }
 
 CMemberReadAhead::CMemberReadAhead(CTransportController& controller, std::int32_t key,
-                                   std::vector<std::string> members, unsigned threads)
-    : m_controller(controller), m_key(key), m_members(std::move(members))
+                                   std::vector<std::string> members, unsigned threads, int keepDepth)
+    : m_controller(controller), m_key(key), m_keepDepth(keepDepth), m_members(std::move(members))
 {
     // Served only where DoOpenAndParse would read an XML text from an
     // archive member: every other document is read as it reads it.
@@ -133,7 +133,12 @@ void CMemberReadAhead::ReadAhead()
 void CMemberReadAhead::Parse(CXmlTransport& reader, Slot& slot) noexcept
 {
     try {
-        slot.result = reader.ParseText(slot.text, &slot.tree, nullptr);
+        if (m_keepDepth > 0) {
+            const std::string& bytes = slot.text.bstrVal();
+            slot.result = reader.ParseOutline(bytes.data(), bytes.size(), m_keepDepth, &slot.tree);
+        } else {
+            slot.result = reader.ParseText(slot.text, &slot.tree, nullptr);
+        }
     } catch (...) {
         slot.tree.reset();
         slot.failed = true;

@@ -34,8 +34,10 @@ public:
     // key names; the controller must outlive the read-ahead. threads: the
     // most worker threads to take. Without threads, or for a document whose
     // members are not XML texts of an archive, nothing is served.
+    // keepDepth: 0 parses each text whole, as DoOpenAndParse does; above 0
+    // items are made only down to that depth, as OpenAndOutline makes them.
     CMemberReadAhead(CTransportController& controller, std::int32_t key, std::vector<std::string> members,
-                     unsigned threads);
+                     unsigned threads, int keepDepth = 0);
     // Stops the threads; the trees not taken are freed on them first.
     ~CMemberReadAhead();
     CMemberReadAhead(const CMemberReadAhead&) = delete;
@@ -50,8 +52,8 @@ public:
     // Whether any member is served (threads were had, the members are XML
     // texts of an archive).
     bool Serving() const { return m_serving; }
-    // The member's result as DoOpenAndParse gives it (the result and the
-    // tree): true when it is served here, false when the caller must read
+    // The member's result as DoOpenAndParse (or OpenAndOutline) gives it
+    // (the result and the tree): true when it is served here, false when the caller must read
     // it itself. A member served once is not served again.
     bool Take(const std::string& member, HRESULT* result, std::unique_ptr<CQ7DataModelItem>* tree);
     // A tree the caller is done with, freed on a worker thread.
@@ -72,10 +74,11 @@ private:
     // Reads the texts of the window ahead of the first member not taken.
     void ReadAhead();
     void WorkerLoop(CXmlTransport& reader);
-    static void Parse(CXmlTransport& reader, Slot& slot) noexcept;
+    void Parse(CXmlTransport& reader, Slot& slot) noexcept;
 
     CTransportController& m_controller;
     std::int32_t m_key;
+    int m_keepDepth;
     std::vector<std::string> m_members;
     std::map<std::string, std::vector<std::size_t>> m_byName;
     std::vector<Slot> m_slots;
