@@ -11,7 +11,8 @@
 // reading and dumping the same members, with the archive and XML share
 // beside it (what the model adds is the rest). All sides
 // run in interleaved rounds (BenchRounds.h), on the wall clock (the disk
-// takes part, and the open checks the page members on a few threads).
+// takes part, the open checks the page members on a few threads, and the
+// pages read in one go are parsed ahead on two more).
 // "--profile=open" or "--profile=save" runs only that side of the 500-page
 // project, for a profiler, with its processor time; "--keep=PATH" then keeps
 // the saved project to compare the bytes of two builds.

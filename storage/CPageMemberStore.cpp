@@ -9,6 +9,7 @@
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <type_traits>
@@ -68,9 +69,22 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
     if (!panel || !out) return E_INVALIDARG;
     if (!IsMemberName(memberFile, __LINE__)) return E_ACCESSDENIED;
     HRESULT hr = S_OK;
+    // A read-ahead for the panel's archive takes the tree back to free it.
+    CMemberReadAhead* readAhead =
+        m_readAhead && m_readAheadPanel == panel && m_readAhead->Key() == panel->ArchiveHandle() ? m_readAhead.get()
+                                                                                                 : nullptr;
+    std::unique_ptr<CQ7DataModelItem> tree;
+    struct GiveBack {
+        CMemberReadAhead* to;
+        std::unique_ptr<CQ7DataModelItem>& tree;
+        ~GiveBack()
+        {
+            if (to) to->GiveBack(std::move(tree));
+        }
+    } giveBack{readAhead, tree};
     try {
-        std::unique_ptr<CQ7DataModelItem> tree;
-        hr = m_controller.DoOpenAndParse(panel->ArchiveHandle(), memberFile, &tree, nullptr);
+        if (!readAhead || !readAhead->Take(memberFile, &hr, &tree))
+            hr = m_controller.DoOpenAndParse(panel->ArchiveHandle(), memberFile, &tree, nullptr);
         if (hr != S_OK) {
             TraceStore("ERROR: hResult from OpenAndParse was not S_OK\n", __LINE__);
             return hr;
@@ -114,6 +128,37 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
         // A failed allocation or value conversion inside the readers.
         return FAILED(hr) ? hr : E_FAIL;
     }
+}
+
+bool CPageMemberStore::BeginReads(CQ7Panel* panel, const std::vector<std::string>& members)
+{
+    if (!panel || m_readAhead || panel->ArchiveHandle() == -1) return false;
+    // Names that are not plain are refused by the read itself.
+    std::vector<std::string> names;
+    try {
+        names.reserve(members.size());
+        for (const std::string& member : members)
+            if (IsPlainName(member)) names.push_back(member);
+        const unsigned threads = std::min(m_readThreads, CMemberReadAhead::ThreadsFor(names.size()));
+        if (threads == 0) return false;
+        m_readAhead = std::make_unique<CMemberReadAhead>(m_controller, panel->ArchiveHandle(), std::move(names), threads);
+        if (!m_readAhead->Serving()) {
+            m_readAhead.reset();
+            return false;
+        }
+    } catch (const std::exception&) {
+        m_readAhead.reset();
+        return false;
+    }
+    m_readAheadPanel = panel;
+    return true;
+}
+
+void CPageMemberStore::EndReads(CQ7Panel* panel)
+{
+    if (!m_readAhead || panel != m_readAheadPanel) return;
+    m_readAhead.reset();
+    m_readAheadPanel = nullptr;
 }
 
 std::string CPageMemberStore::DescribeFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/Variant.h"
+#include "storage/CMemberReadAhead.h"
 #include "storage/CMemberWriteQueue.h"
 
 #include <memory>
@@ -33,6 +34,16 @@ public:
                            std::unique_ptr<CQ7Page>* page);
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage);
+    // The members about to be read with ReadPageMember and
+    // ReadPopupPageMember for the panel, in that order, read ahead and
+    // parsed side by side until EndReads (each read gives what it gives
+    // alone). False when nothing is read ahead: too few members, no
+    // threads, another read-ahead under way, or members that are not XML
+    // texts of the panel's archive.
+    bool BeginReads(CQ7Panel* panel, const std::vector<std::string>& members);
+    void EndReads(CQ7Panel* panel);
+    // The most threads BeginReads takes (0: nothing is read ahead).
+    void SetReadThreads(unsigned threads) { m_readThreads = threads; }
     // Why the page (popup page) member cannot be read, in words for the
     // user: the first step of reading it that fails.
     std::string DescribeFailure(CQ7Panel* panel, const std::string& memberFile, bool popup);
@@ -69,4 +80,8 @@ private:
     HRESULT WriteTree(CQ7Panel& panel, const std::string& memberName, CQ7DataModelItem* tree);
 
     CTransportController& m_controller;
+    // The read-ahead under way and the panel it reads for.
+    std::unique_ptr<CMemberReadAhead> m_readAhead;
+    CQ7Panel* m_readAheadPanel = nullptr;
+    unsigned m_readThreads = CMemberReadAhead::kReadThreads;
 };

@@ -413,6 +413,8 @@ HRESULT CProjectStorage::ReadProjectData(const VARIANT& path)
 HRESULT CProjectStorage::CloseArchive(CQ7Panel* panel)
 {
     if (!panel) return E_INVALIDARG;
+    // Nothing more is read ahead from the file let go of.
+    m_pageMembers.EndReads(panel);
     const std::int32_t key = panel->ArchiveHandle();
     if (key != -1) {
         // A panel that lets go of the file it was read from without being
@@ -486,6 +488,13 @@ HRESULT CProjectStorage::ReadPopupPageMember(CQ7Panel* panel, const std::string&
 {
     return m_pageMembers.ReadPopupPageMember(panel, popupName, memberFile, popupPage);
 }
+
+bool CProjectStorage::BeginPageMemberReads(CQ7Panel* panel, const std::vector<std::string>& members)
+{
+    return m_pageMembers.BeginReads(panel, members);
+}
+
+void CProjectStorage::EndPageMemberReads(CQ7Panel* panel) { m_pageMembers.EndReads(panel); }
 
 std::string CProjectStorage::PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup)
 {

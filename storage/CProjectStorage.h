@@ -55,6 +55,9 @@ public:
     // The most threads a save makes its members' texts on (0: one by one,
     // on the saving thread); a few by default.
     void SetSaveThreads(unsigned threads) { m_saveThreads = threads; }
+    // The most threads the pages read in one go are parsed ahead on (0: one
+    // by one, as each is read); a few by default.
+    void SetReadThreads(unsigned threads) { m_pageMembers.SetReadThreads(threads); }
     CProjectStorage& operator=(const CProjectStorage&) = delete;
 
     HRESULT ReadPanel(const VARIANT& path, CQ7Panel** panel, VARIANT_BOOL fullRead) override;
@@ -70,6 +73,8 @@ public:
                            std::unique_ptr<CQ7Page>* page) override;
     HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName, const std::string& memberFile,
                                 std::unique_ptr<CQ7PopupPage>* popupPage) override;
+    bool BeginPageMemberReads(CQ7Panel* panel, const std::vector<std::string>& members) override;
+    void EndPageMemberReads(CQ7Panel* panel) override;
     std::string PageMemberFailure(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     std::string CheckPageMember(CQ7Panel* panel, const std::string& memberFile, bool popup) override;
     std::vector<std::string> CheckPageMembers(CQ7Panel* panel,

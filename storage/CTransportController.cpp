@@ -6,11 +6,11 @@
 #include "platform/workdir/CWorkFolder.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CFSFTransport.h"
+#include "storage/CMemberReadAhead.h"
 #include "storage/FileDirHelpers.h"
 #include "storage/xml/CXmlTransport.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,10 +23,8 @@
 
 namespace {
 
-// The outlines of OpenAndOutlineAll: texts read per round (their bytes are
-// held until parsed), the threads that parse them, and the fewest texts
-// worth a thread.
-constexpr std::size_t kOutlineTextsPerRound = 64;
+// The outlines of OpenAndOutlineAll: the threads that parse them (this one
+// among them), and the fewest texts worth a thread.
 constexpr unsigned kOutlineThreads = 4;
 constexpr std::size_t kOutlineTextsPerThread = 8;
 
@@ -35,27 +33,6 @@ unsigned ThreadsFor(std::size_t texts)
 {
     const unsigned threads = std::min(kOutlineThreads, std::max(1u, std::thread::hardware_concurrency()));
     return static_cast<unsigned>(std::min<std::size_t>(threads, (texts + kOutlineTextsPerThread - 1) / kOutlineTextsPerThread));
-}
-
-// work(worker, i) for every i below count, on this thread and up to
-// threads - 1 more (worker 0 is this one): each i once, in no set order.
-// work must not throw.
-template <class Work>
-void SideBySide(std::size_t count, unsigned threads, Work&& work)
-{
-    std::atomic<std::size_t> next{0};
-    auto run = [&](unsigned worker) {
-        for (std::size_t i = next++; i < count; i = next++) work(worker, i);
-    };
-    std::vector<std::thread> running;
-    try {
-        running.reserve(threads - 1);
-        for (unsigned t = 1; t < threads; ++t) running.emplace_back(run, t);
-    } catch (const std::exception&) {
-        // No thread (or no room for one) to be had: this one does the rest.
-    }
-    run(0);
-    for (std::thread& thread : running) thread.join();
 }
 
 std::string LastPathComponent(const std::string& path)
@@ -288,39 +265,40 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
         }
         return;
     }
-    // One reader per thread, kept over the rounds.
-    std::vector<std::unique_ptr<CXmlTransport>> readers;
-    for (unsigned t = 0; t < threads; ++t) readers.push_back(std::make_unique<CXmlTransport>());
-    std::vector<VARIANT> texts(kOutlineTextsPerRound);
-    std::vector<char> haveText(kOutlineTextsPerRound);
-    for (std::size_t first = 0; first < memberNames.size(); first += kOutlineTextsPerRound) {
-        const std::size_t count = std::min(kOutlineTextsPerRound, memberNames.size() - first);
-        for (std::size_t i = 0; i < count; ++i) {
-            COutline& outline = (*outlines)[first + i];
-            haveText[i] = 0;
-            texts[i] = VARIANT();
+    // The texts read here in turn, a few ahead, and parsed on the other
+    // threads (and on this one while it would wait); each tree is judged
+    // here and freed on the thread that made it.
+    CMemberReadAhead ahead(*this, key, memberNames, threads - 1, keepDepth);
+    for (std::size_t i = 0; i < memberNames.size(); ++i) {
+        COutline& outline = (*outlines)[i];
+        std::unique_ptr<CQ7DataModelItem> tree;
+        HRESULT result = E_FAIL;
+        if (ahead.Take(memberNames[i], &result, &tree)) {
+            outline.result = result;
             try {
-                outline.result = ReadMemberText(key, memberNames[first + i], &texts[i]);
-                haveText[i] = outline.result == S_OK;
-            } catch (const std::exception&) {
-                outline.failed = true;
-            }
-        }
-        SideBySide(count, ThreadsFor(count), [&](unsigned worker, std::size_t i) {
-            if (!haveText[i]) return;
-            COutline& outline = (*outlines)[first + i];
-            std::unique_ptr<CQ7DataModelItem> tree;
-            try {
-                const std::string& bytes = texts[i].bstrVal();
-                outline.result = readers[worker]->ParseOutline(bytes.data(), bytes.size(), keepDepth, &tree);
                 judge(outline, tree);
             } catch (...) {
                 outline.failed = true;
             }
-            tree.reset();
-            texts[i] = VARIANT();
-        });
+            ahead.GiveBack(std::move(tree));
+            continue;
+        }
+        try {
+            outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &tree);
+            judge(outline, tree);
+        } catch (const std::exception&) {
+            outline.failed = true;
+        }
     }
+}
+
+bool CTransportController::ReadsXmlMembers(std::int32_t key)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || document->m_formatKind != kFormatKindXml || !document->HasArchive()) return false;
+    if (!dynamic_cast<CXmlTransport*>(GetFormatTransport(kFormatKindXml))) return false;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    return archive && archive->CanReadText();
 }
 
 HRESULT CTransportController::ParseFile(const std::string& path, std::unique_ptr<CQ7DataModelItem>* tree,

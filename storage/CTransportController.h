@@ -108,12 +108,17 @@ public:
     // Every member of the list outlined as OpenAndOutline outlines it, each
     // tree put to the test (which must be safe to call from any thread) and
     // dropped; the results in the list's order. The bytes are read here in
-    // turn; XML texts are parsed on a few threads of their own, each with a
-    // reader of its own (the texts are independent and parsing is nearly
-    // all of the work), and their trees go on the thread that made them.
+    // turn, a few members ahead; XML texts are parsed on a few threads of
+    // their own (and here), each with a reader of its own (the texts are
+    // independent and parsing is nearly all of the work), each tree judged
+    // here and freed on the thread that made it.
     void OpenAndOutlineAll(std::int32_t key, const std::vector<std::string>& memberNames, int keepDepth,
                            const std::function<bool(const CQ7DataModelItem&)>& test,
                            std::vector<COutline>* outlines);
+    // Whether DoOpenAndParse reads the document's members as XML texts of
+    // its archive (each text read with ReadMemberText, then parsed by an
+    // XML transport: a reader of another thread parses it the same way).
+    bool ReadsXmlMembers(std::int32_t key);
     // Why the member's bytes in the document's archive cannot be followed;
     // empty when they can or the document has no archive.
     std::string MemberDamage(std::int32_t key, const std::string& memberName);

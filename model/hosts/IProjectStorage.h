@@ -49,6 +49,20 @@ public:
                                    std::unique_ptr<CQ7Page>* page) = 0;
     virtual HRESULT ReadPopupPageMember(CQ7Panel* panel, const std::string& popupName,
                                         const std::string& memberFile, std::unique_ptr<CQ7PopupPage>* popupPage) = 0;
+    // The page and popup-page members of the panel's project that are about
+    // to be read with ReadPageMember and ReadPopupPageMember, in the order
+    // they will be asked for: the storage may read them ahead (side by
+    // side) until EndPageMemberReads, each read giving what it gives when
+    // the member is read alone. False when nothing is read ahead (then
+    // EndPageMemberReads is not called). Storages that read one member at a
+    // time keep these defaults.
+    virtual bool BeginPageMemberReads(CQ7Panel* panel, const std::vector<std::string>& members)
+    {
+        (void)panel;
+        (void)members;
+        return false;
+    }
+    virtual void EndPageMemberReads(CQ7Panel* panel) { (void)panel; }
     // Why the page (popup page) member of the panel's project cannot be
     // read, in words for the user ("it is missing from the project file");
     // empty when the storage cannot tell.

@@ -245,6 +245,51 @@ void CQ7Panel::NotifyProgress(std::int32_t a, std::int32_t b, std::int32_t c, st
     if (m_docManager) m_docManager->NotifyProgress(a, b, c, d, text);
 }
 
+namespace {
+
+// The storage's read-ahead of the page and popup-page members that
+// DemandLoadPages reads (those of the pages not in memory whose members are
+// not known to be damaged), for as long as it runs.
+class PageMemberReads {
+public:
+    explicit PageMemberReads(CQ7Panel& panel) : m_panel(panel), m_storage(GetProjectStorage())
+    {
+        if (!m_storage || panel.ArchiveHandle() == -1) return;
+        std::vector<std::string> members;
+        try {
+            const CQ7PanelIdLists& lists = panel.IdLists();
+            for (std::int32_t slot = 1; slot <= lists.PageList().capacity; ++slot) {
+                const CPageFileList* entry = lists.PageList().slots[slot].get();
+                CQ7Page* page = nullptr;
+                if (entry && entry->Damage().empty() && panel.GetPage(entry->EntryPageID(), &page) != S_OK)
+                    members.push_back(entry->MemberToRead());
+            }
+            for (std::int32_t slot = 1; slot <= lists.PopupList().capacity; ++slot) {
+                const CPageFileList* entry = lists.PopupList().slots[slot].get();
+                CQ7PopupPage* popup = nullptr;
+                if (entry && entry->Damage().empty() && panel.GetPopupPage(entry->EntryPageID(), &popup) != S_OK)
+                    members.push_back(entry->MemberToRead());
+            }
+        } catch (const std::bad_alloc&) {
+            return;  // read one by one
+        }
+        m_begun = m_storage->BeginPageMemberReads(&panel, members);
+    }
+    ~PageMemberReads()
+    {
+        if (m_begun) m_storage->EndPageMemberReads(&m_panel);
+    }
+    PageMemberReads(const PageMemberReads&) = delete;
+    PageMemberReads& operator=(const PageMemberReads&) = delete;
+
+private:
+    CQ7Panel& m_panel;
+    IProjectStorage* m_storage;
+    bool m_begun = false;
+};
+
+}  // namespace
+
 HRESULT CQ7Panel::DemandLoadPages()
 {
     std::unique_ptr<CQ8Command> command;
@@ -261,6 +306,9 @@ HRESULT CQ7Panel::DemandLoadPages()
     // when something reads a map in between): the pages come in holder
     // order, so their entries land all over each map one by one.
     CQ7PanelCodeMaps::BatchScope batch(m_codeMaps);
+    // The members of the pages read below, in their order, for the storage
+    // to read ahead while each page before them is built.
+    const PageMemberReads reads(*this);
     const char* text = "Demand Loading Pages...";
     for (std::int32_t slot = 1; slot <= m_idLists.PageList().capacity; ++slot) {
         const CPageFileList* entry = m_idLists.PageList().slots[slot].get();

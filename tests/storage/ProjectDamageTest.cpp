@@ -360,4 +360,49 @@ TEST_F(ProjectDamageTest, ManyPagesAreCheckedSideBySideAndSavedAsTheyStood)
     }
 }
 
+TEST_F(ProjectDamageTest, PagesReadAheadAreThePagesReadOneByOne)
+{
+    // Every page read in one go, its member parsed ahead on other threads or
+    // each read as it is reached: the same pages, the same damaged members
+    // with the same reasons, also for members damaged after the open looked
+    // at them.
+    CQ7Panel* made = NewProject("Lobby & <Hall> \xE9t\xE9");
+    for (int i = 1; i <= 40; ++i) AddPage(made, "Page" + std::to_string(i), (i * 7) % 23);
+    for (int i = 1; i <= 12; ++i) AddPage(made, "Menu" + std::to_string(i), 1 + i % 4, true);
+    const std::string file = Path("ahead.ZU5");
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, made->GetPanelID(), file));
+    ASSERT_EQ(S_OK, PanelCommand(CA_Close, made->GetPanelID()));
+    const MemberTexts original = Members(file);
+    PutMember(file, "Page4.xml", original.at("Page4.xml").substr(0, 200));
+    const std::string later = original.at("Page30.xml");
+
+    struct Read {
+        MemberTexts written;
+        std::map<std::string, std::string> damaged;
+    };
+    std::vector<Read> reads;
+    for (const unsigned threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string copy = Path("ahead-open.ZU5");
+        std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+        storage->SetReadThreads(threads);
+        CQ7Panel* panel = Open(copy);
+        ASSERT_NE(nullptr, panel);
+        // Damaged once the open has checked the members: found by the read.
+        controller.CloseDocument(panel->ArchiveHandle());
+        PutMember(copy, "Page30.xml", later.substr(0, later.size() - 20));
+        PutMember(copy, "Menu5.xml", "<?xml version='1.0'?><!DOCTYPE p [<!ENTITY e 'x'>]><p>&e;</p>");
+        Read read;
+        read.written = Written(panel);
+        for (const CMemberDamage& damage : panel->GetDamagedMembers()) read.damaged[damage.member] = damage.reason;
+        reads.push_back(read);
+        ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+    }
+    ASSERT_EQ(2u, reads.size());
+    EXPECT_EQ(3u, reads[0].damaged.size());
+    EXPECT_EQ(reads[0].damaged, reads[1].damaged);
+    EXPECT_EQ(reads[0].written, reads[1].written);
+    EXPECT_EQ("<missing>", reads[1].written.at("page Page30"));
+}
+
 }  // namespace
