@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -123,6 +124,9 @@ bool WaitAllPictures(CStateListCtrl& list)
     const int last = list.GetItemCount() - 1;
     QElapsedTimer clock;
     clock.start();
+    // Wakes the loop now and then should a picture never be handed over.
+    QTimer tick;
+    tick.start(100);
     while (clock.elapsed() < 120000) {
         if (list.IsRenderIdle()) return true;
         if (last >= 0 && list.StateThumbnail(last)->HasPicture()) {

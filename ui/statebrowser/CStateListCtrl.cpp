@@ -463,6 +463,7 @@ void CStateListCtrl::WorkerMain()
             m_workerBusy = true;
             lock.unlock();
             const bool drained = RenderPending();
+            PostReadyRedraws();  // pictures noted since the last call, whatever ended the pass
             lock.lock();
             m_workerBusy = false;
             if (drained) continue;
@@ -494,17 +495,13 @@ bool CStateListCtrl::RenderPending()
             if (m_cancelEvent || m_stopEvent) return false;
             m_eventWake.wait_for(lock, std::chrono::milliseconds(2));
         }
-        if (CancelPending()) {
-            PostReadyRedraws();
-            return false;
-        }
+        if (CancelPending()) return false;
         CStateThumbnail* thumb = nullptr;
         {
             std::lock_guard<std::mutex> queue(m_queueLock);
             if (m_queue.empty()) return true;
             thumb = m_queue.front();
             m_queue.pop_front();
-            m_rendering = true;
         }
         if (thumb->RenderIfRequested()) {
             {
@@ -523,10 +520,6 @@ bool CStateListCtrl::RenderPending()
         }
         if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) {
             if (PostReadyRedraws()) m_lastRedrawPost = std::chrono::steady_clock::now();
-        }
-        {
-            std::lock_guard<std::mutex> queue(m_queueLock);
-            m_rendering = false;
         }
         if (drained) return true;
     }
@@ -575,11 +568,6 @@ void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
     m_eventWake.notify_all();
 }
 
-void CStateListCtrl::PostRedraw(int index)
-{
-    NoteRedraw(index);
-    PostReadyRedraws();
-}
 
 void CStateListCtrl::NoteRedraw(int index)
 {
@@ -638,7 +626,7 @@ bool CStateListCtrl::IsRenderIdle() const
     if (!data.owns_lock())
         return false;
     std::lock_guard<std::mutex> queue(m_queueLock);
-    return m_queue.empty() && !m_rendering;
+    return m_queue.empty();
 }
 
 void CStateListCtrl::DiscardAllPictures()
@@ -738,9 +726,9 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
     // The copy below writes every pixel of its target: only the margins
     // around it are filled.
     QImage picture(box, QImage::Format_RGB888);
-    FillOutside(picture, fits ? QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h)
-                              : FittedTarget(box, offsetX, offsetY),
-                kCheckerFirst);
+    const QRect target = fits ? QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h)
+                              : FittedTarget(box, offsetX, offsetY);
+    FillOutside(picture, target, kCheckerFirst);
     std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     const std::int32_t previous = kit.CurrentSurface();
@@ -781,10 +769,7 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
                 surface->LendRow(y, ((y / square) % 2 == 0 ? even : odd).data());
         surface->SetTakesLentPictureRows(true);
         m_renderer->DrawAt(CFGRect::FromSize(0, 0, w, h), 0);
-        if (fits)
-            CopySurfaceInto(*surface, w, h, picture, QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h));
-        else
-            CopySurfaceInto(*surface, w, h, picture, FittedTarget(box, offsetX, offsetY));
+        CopySurfaceInto(*surface, w, h, picture, target);
         surface->SetTakesLentPictureRows(false);
         surface->ForgetLentRows();
         surface->SetSampledRows({});

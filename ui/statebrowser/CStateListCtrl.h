@@ -136,9 +136,6 @@ public:
     void RequestVisibleRenders();
     // Worker side: renders one state into the box; null when it cannot.
     QImage RenderState(std::int32_t state, QSize box);
-    // The picture of the thumbnail at the display index is ready: its
-    // redraw is queued to the list now.
-    void PostRedraw(int index);
     // The longest the worker keeps finished pictures before it queues their
     // redraw while more are waiting to be rendered.
     static constexpr std::chrono::milliseconds kRedrawInterval{8};
@@ -311,10 +308,9 @@ private:
     // queue and taking from it also hold it.
     mutable std::recursive_mutex m_data;
     // Queue lock, taken last and held only for the queue itself (adding to
-    // it needs no other lock) and the rendering flag.
+    // it needs no other lock).
     mutable std::mutex m_queueLock;
     std::deque<CStateThumbnail*> m_queue;
-    bool m_rendering = false;
     // The worker's events.
     mutable std::mutex m_eventLock;
     std::condition_variable m_eventWake;
