@@ -1,6 +1,7 @@
 #include "ui/shell/CIconCachingStyle.h"
 
 #include "ui/shell/CDeferredIconEngine.h"
+#include "ui/shell/CThemeIconsAhead.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -24,8 +25,11 @@ QIcon CIconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     // A toolbar's extension button gives its own style option, of which
     // only the direction chooses the icon; other asks with an option are
     // answered as they come.
-    if (option != nullptr && !IsExtensionIcon(standardIcon))
+    if (option != nullptr && !IsExtensionIcon(standardIcon)) {
+        // The wrapped style looks its icons up in the theme.
+        CThemeIconsAhead::Instance().Wait();
         return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
     const Qt::LayoutDirection direction = option != nullptr ? option->direction
                                           : widget ? widget->layoutDirection()
                                                    : QGuiApplication::layoutDirection();
@@ -48,6 +52,7 @@ QIcon CIconCachingStyle::MadeIcon(StandardPixmap standardIcon, Qt::LayoutDirecti
         QStyleOption option;
         option.direction = direction;
         const QStyleOption* asked = IsExtensionIcon(standardIcon) ? &option : nullptr;
+        CThemeIconsAhead::Instance().Wait();
         found = m_icons.emplace(key, QProxyStyle::standardIcon(standardIcon, asked)).first;
     }
     return found->second;
