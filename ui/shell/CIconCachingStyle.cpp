@@ -10,6 +10,15 @@
 
 namespace {
 
+// The icons the Fusion style draws from pictures of its own, without the
+// icon theme.
+bool IsFusionOwnIcon(const QStyle* style, QStyle::StandardPixmap which)
+{
+    if (style == nullptr || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
+    return which == QStyle::SP_TitleBarNormalButton || which == QStyle::SP_TitleBarMinButton ||
+           which == QStyle::SP_TitleBarCloseButton || which == QStyle::SP_DockWidgetCloseButton;
+}
+
 bool IsExtensionIcon(QStyle::StandardPixmap which)
 {
     return which == QStyle::SP_ToolBarHorizontalExtensionButton || which == QStyle::SP_ToolBarVerticalExtensionButton;
@@ -27,7 +36,7 @@ QIcon CIconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     // answered as they come.
     if (option != nullptr && !IsExtensionIcon(standardIcon)) {
         // The wrapped style looks its icons up in the theme.
-        CThemeIconsAhead::Instance().Wait();
+        if (!IsFusionOwnIcon(baseStyle(), standardIcon)) CThemeIconsAhead::Instance().Wait();
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
     const Qt::LayoutDirection direction = option != nullptr ? option->direction
