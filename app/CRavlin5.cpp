@@ -126,6 +126,7 @@ CRavlin5::~CRavlin5()
 {
     // The frame observes the view controller; it goes first.
     m_mainFrame.reset();
+    CThemeIconsAhead::Instance().Wait();
     DeleteManagers();
     if (g_application == this) {
         g_application = nullptr;

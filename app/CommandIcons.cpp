@@ -6,6 +6,7 @@
 #include "ui/shell/CThemeIconsAhead.h"
 
 #include <QStandardPaths>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -174,6 +175,11 @@ void UseInstalledIconTheme()
 void LookUpCommandIconsAhead()
 {
     UseInstalledIconTheme();
+    // A desktop's platform theme may make the theme icons with an engine of
+    // its own, which need not bear being made on another thread: there they
+    // are looked up when first needed.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
+        return;
     QStringList names;
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
