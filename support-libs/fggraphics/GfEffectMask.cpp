@@ -38,38 +38,72 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
 // pixel it may write (its blocks are whole) and read: the mask buffer has
 // them spare at its end, the padded glyph behind it.
 constexpr std::size_t kBlock = 16;
-constexpr std::size_t kSlack = 2 * kBlock;
+// The pass works in strips of four blocks (of 32 pixels with AVX2); the
+// last strip of a mask may read that far past its last pixel, which the
+// padded glyph has to spare behind it. The mask itself is written only up
+// to its last pixel.
+constexpr std::size_t kStripBlocks = 4;
+constexpr std::size_t kSlack = kStripBlocks * 2 * kBlock;
 // The largest working copy of a glyph kept from one mask to the next.
 constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
 }  // namespace
 
-struct GfEffectMask::Shape {
-    int startX = 0;
-    int startY = 0;
-    int width = 0;
-    int height = 0;
+bool GfEffectMask::Plan::read(const GfEffectDefinition& definition)
+{
+    taps.clear();
+    groups.clear();
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!ReadShort(&GfEffectDefinition::GetStartX, definition, x) ||
+        !ReadShort(&GfEffectDefinition::GetStartY, definition, y) ||
+        !ReadShort(&GfEffectDefinition::GetWidth, definition, w) ||
+        !ReadShort(&GfEffectDefinition::GetHeight, definition, h))
+        return false;
     bool cutout = true;
-    const std::uint8_t* pixelMap = nullptr;
-
-    // The definition's values; false when one cannot be read or the map is
-    // unusable.
-    bool read(const GfEffectDefinition& definition)
-    {
-        if (!ReadShort(&GfEffectDefinition::GetStartX, definition, startX) ||
-            !ReadShort(&GfEffectDefinition::GetStartY, definition, startY) ||
-            !ReadShort(&GfEffectDefinition::GetWidth, definition, width) ||
-            !ReadShort(&GfEffectDefinition::GetHeight, definition, height))
-            return false;
-        VARIANT flag;
-        if (definition.GetIsCutout(&flag, 0) == S_OK) {
-            std::int64_t number = 0;
-            if (flag.GetInteger(number)) cutout = number != 0;
-        }
-        pixelMap = definition.GetPixelMap();
-        return width >= 1 && height >= 1 && pixelMap;
+    VARIANT flag;
+    if (definition.GetIsCutout(&flag, 0) == S_OK) {
+        std::int64_t number = 0;
+        if (flag.GetInteger(number)) cutout = number != 0;
     }
-};
+    const std::uint8_t* const pixelMap = definition.GetPixelMap();
+    if (w < 1 || h < 1 || !pixelMap) return false;
+    startX = x;
+    startY = y;
+    mapWidth = w;
+    mapHeight = h;
+    // An anchor outside the map would address pixels outside the mask.
+    cutOut = cutout && x >= 1 && y >= 1 && x <= w && y <= h;
+    // The entries of weight above 0, sorted by weight (then by place, so
+    // that the order does not depend on the sort), and their groups.
+    struct Entry {
+        unsigned weight;
+        Tap tap;
+    };
+    try {
+        std::vector<Entry> entries;
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j) {
+                const unsigned weight = pixelMap[static_cast<std::size_t>(i) * w + j];
+                if (weight != 0) entries.push_back({weight, {i, j}});
+            }
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            return a.weight != b.weight        ? a.weight < b.weight
+                   : a.tap.row != b.tap.row ? a.tap.row < b.tap.row
+                                            : a.tap.column < b.tap.column;
+        });
+        taps.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            if (groups.empty() || groups.back().weight != entry.weight) groups.push_back({entry.weight, 0});
+            ++groups.back().count;
+            taps.push_back(entry.tap);
+        }
+    } catch (const std::bad_alloc&) {
+        taps.clear();
+        groups.clear();
+        return false;
+    }
+    return true;
+}
 
 void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
 {
@@ -78,12 +112,14 @@ void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
     ::operator delete(static_cast<void*>(mask));
 }
 
-bool GfEffectMask::place(const GfGlyph& glyph, const Shape& shape)
+// place and fill are built into make and build: a cold glyph runs one
+// stretch of code for its mask.
+[[gnu::always_inline]] inline bool GfEffectMask::place(const GfGlyph& glyph, const Plan& plan)
 {
-    left = glyph.left - shape.startX + 1;
-    top = glyph.top + shape.startY - 1;
-    width = glyph.width + shape.width - 1;
-    rows = glyph.rows + shape.height - 1;
+    left = glyph.left - plan.startX + 1;
+    top = glyph.top + plan.startY - 1;
+    width = glyph.width + plan.mapWidth - 1;
+    rows = glyph.rows + plan.mapHeight - 1;
     pitch = width;
     byteSize = kRecordBytes;
     const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
@@ -92,7 +128,7 @@ bool GfEffectMask::place(const GfGlyph& glyph, const Shape& shape)
     return true;
 }
 
-bool GfEffectMask::fill(const GfGlyph& glyph, const Shape& shape, Scratch* scratch)
+[[gnu::always_inline]] inline bool GfEffectMask::fill(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
 {
     const bool inked = glyph.bitmap && glyph.rows > 0 && glyph.width > 0;
     if (!inked) [[unlikely]] {
@@ -100,29 +136,31 @@ bool GfEffectMask::fill(const GfGlyph& glyph, const Shape& shape, Scratch* scrat
         if (buffer) std::memset(buffer.get(), 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
         return true;
     }
-    const bool anchorInside = shape.startX >= 1 && shape.startY >= 1 && shape.startX <= shape.width &&
-                              shape.startY <= shape.height;
-    const bool cutOut = shape.cutout && anchorInside;
+    if (scratch) return spread(glyph, plan, *scratch);
     Scratch temporary;
-    return spread(glyph, shape.pixelMap, shape.width, shape.height, cutOut, shape.startX, shape.startY,
-                  scratch ? *scratch : temporary);
+    return spread(glyph, plan, temporary);
 }
 
 GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
 {
-    Shape shape;
-    if (!shape.read(definition)) return nullptr;
+    Plan plan;
+    if (!plan.read(definition)) return nullptr;
+    return make(glyph, plan, scratch);
+}
+
+GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
+{
     GfEffectMask probe;
-    if (!probe.place(glyph, shape)) return nullptr;
+    if (!probe.place(glyph, plan)) return nullptr;
     const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
     // The pixels start on a 16-byte boundary behind the record.
     constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
-    void* block = ::operator new(kPixelsAt + bytes + kSlack, std::nothrow);
+    void* block = ::operator new(kPixelsAt + bytes, std::nothrow);
     if (!block) return nullptr;
     Made mask(::new (block) GfEffectMask());
-    mask->place(glyph, shape);
+    mask->place(glyph, plan);
     if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
-    if (!mask->fill(glyph, shape, scratch)) return nullptr;
+    if (!mask->fill(glyph, plan, scratch)) return nullptr;
     return mask;
 }
 
@@ -133,19 +171,19 @@ bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definit
 
 bool GfEffectMask::build(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch)
 {
-    Shape shape;
-    if (!shape.read(definition)) return false;
+    Plan plan;
+    if (!plan.read(definition)) return false;
     buffer.reset();
-    if (!place(glyph, shape)) return false;
+    if (!place(glyph, plan)) return false;
     const std::int64_t bytes = static_cast<std::int64_t>(width) * rows;
     if (bytes > 0) {
-        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes) + kSlack], BufferRelease(true));
+        buffer = Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)], BufferRelease(true));
         if (!buffer) {
             byteSize = kRecordBytes;
             return false;
         }
     }
-    if (!fill(glyph, shape, scratch)) {
+    if (!fill(glyph, plan, scratch)) {
         buffer.reset();
         byteSize = kRecordBytes;
         return false;
@@ -160,22 +198,24 @@ namespace {
 // y - (i x pitch + j) in the padded glyph, whose zero margins stand for
 // everything outside the glyph. As (w x v) >> 8 grows with v, the entries
 // of one weight need only the largest of their glyph pixels and a single
-// product. The mask is made in passes over all its pixels, one per run of
-// at most kPassTaps entries of one weight; the first pass writes the mask,
-// the others raise it. The last pass also does the cut-out when asked:
+// product. The mask is made in one pass over its pixels, block after
+// block, each block taking every group of entries in turn, so that no
+// mask pixel is stored twice. The pass also does the cut-out when asked:
 // pixel y is thinned by the glyph pixel under it, at
 // y - ((sy - 1) x pitch + sx - 1), to ((255 - v) x m) >> 8 where that has
 // ink (v > 0).
-constexpr int kPassTaps = 4;
-
-struct Pass {
-    const std::uint8_t* sources[kPassTaps];  // the padded glyph, shifted by each tap
-    unsigned weight;
+struct SpreadJob {
+    const std::uint8_t* const* sources;  // the padded glyph, shifted by each entry, group after group
+    const GfEffectMask::Group* groups;
+    std::size_t groupCount;
+    std::uint8_t* mask;
+    std::size_t count;               // the mask's pixels
+    const std::uint8_t* cutSource;   // null: no cut-out
 };
 
-// A pass over count mask pixels. The last block may reach into the
-// buffer's spare end (and the padded glyph's margin behind it).
-using PassFunction = void (*)(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource);
+// Makes the strip of mask pixels from y on (kStripBlocks blocks, or one
+// pixel without SSE2) and writes it to out.
+using StripFunction = void (*)(const SpreadJob& job, std::size_t y, std::uint8_t* out);
 
 #if defined(__SSE2__)
 
@@ -195,26 +235,49 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// One block of kBlock mask pixels from y on, raising the mask's bytes there
-// (when Raise). For the weight 255 the product is v - 1 where v > 0.
-template <int Taps, bool Raise, bool Cut>
-inline void PassBlock(const Pass& pass, std::size_t y, std::uint8_t* mask, __m128i factor,
-                      const std::uint8_t* cutSource)
+// A strip of kStripBlocks blocks of 16 mask pixels from y on, written to
+// out: each group of entries is taken for the whole strip at once, its
+// entries read once for all its blocks, and the strip's results stay in
+// registers. For the weight 255 the product is v - 1 where v > 0.
+[[gnu::noinline]] void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
-    __m128i largest = Load(pass.sources[0] + y);
-    for (int k = 1; k < Taps; ++k) largest = _mm_max_epu8(largest, Load(pass.sources[k] + y));
-    __m128i result =
-        pass.weight == 255 ? _mm_subs_epu8(largest, _mm_set1_epi8(1)) : ScaleBytes(largest, factor, factor);
-    if (Raise) result = _mm_max_epu8(result, Load(mask + y));
-    if (Cut) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i ink = Load(cutSource + y);
-        const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
-        const __m128i clear = _mm_xor_si128(ink, _mm_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
-        const __m128i thinned = ScaleBytes(result, _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
-        result = _mm_or_si128(_mm_and_si128(uninked, result), _mm_andnot_si128(uninked, thinned));
+    constexpr int N = kStripBlocks;
+    const __m128i zero = _mm_setzero_si128();
+    __m128i result[N];
+    for (int b = 0; b < N; ++b) result[b] = zero;
+    const std::uint8_t* const* source = job.sources;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
+        const unsigned weight = group->weight;
+        const std::uint32_t taps = group->count;
+        __m128i largest[N];
+        const std::uint8_t* at = source[0] + y;
+        for (int b = 0; b < N; ++b) largest[b] = Load(at + b * kBlock);
+        for (std::uint32_t k = 1; k < taps; ++k) {
+            at = source[k] + y;
+            for (int b = 0; b < N; ++b) largest[b] = _mm_max_epu8(largest[b], Load(at + b * kBlock));
+        }
+        source += taps;
+        if (weight == 255) {
+            const __m128i one = _mm_set1_epi8(1);
+            for (int b = 0; b < N; ++b) result[b] = _mm_max_epu8(result[b], _mm_subs_epu8(largest[b], one));
+        } else {
+            const __m128i factor = _mm_set1_epi16(static_cast<short>(weight));
+            for (int b = 0; b < N; ++b) result[b] = _mm_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
+        }
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(mask + y), result);
+    if (job.cutSource) {
+        const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
+        for (int b = 0; b < N; ++b) {
+            const __m128i ink = Load(job.cutSource + y + b * kBlock);
+            const __m128i uninked = _mm_cmpeq_epi8(ink, zero);
+            const __m128i clear = _mm_xor_si128(ink, ones);  // 255 - v
+            const __m128i thinned =
+                ScaleBytes(result[b], _mm_unpacklo_epi8(clear, zero), _mm_unpackhi_epi8(clear, zero));
+            result[b] = _mm_or_si128(_mm_and_si128(uninked, result[b]), _mm_andnot_si128(uninked, thinned));
+        }
+    }
+    for (int b = 0; b < N; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlock), result[b]);
 }
 
 #if defined(GF_EFFECT_MASK_AVX2)
@@ -236,109 +299,95 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// A pass in blocks of 32 pixels.
-template <int Taps, bool Raise, bool Cut>
-GF_AVX2 void RunPassWide(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+// A strip of kStripBlocks blocks of 32 mask pixels, as SpreadStrip makes
+// of 16.
+GF_AVX2 [[gnu::noinline]] void SpreadStripWide(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
-    const __m256i factor = _mm256_set1_epi16(static_cast<short>(pass.weight));
+    constexpr int N = kStripBlocks;
+    constexpr std::size_t kWide = 2 * kBlock;
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
-    const __m256i one = _mm256_set1_epi8(1);
-    const bool full = pass.weight == 255;
-    for (std::size_t y = 0; y < count; y += 2 * kBlock) {
-        __m256i largest = LoadWide(pass.sources[0] + y);
-        for (int k = 1; k < Taps; ++k) largest = _mm256_max_epu8(largest, LoadWide(pass.sources[k] + y));
-        __m256i result = full ? _mm256_subs_epu8(largest, one) : ScaleBytes(largest, factor, factor);
-        if (Raise) result = _mm256_max_epu8(result, LoadWide(mask + y));
-        if (Cut) {
-            const __m256i ink = LoadWide(cutSource + y);
+    __m256i result[N];
+    for (int b = 0; b < N; ++b) result[b] = zero;
+    const std::uint8_t* const* source = job.sources;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
+        const unsigned weight = group->weight;
+        const std::uint32_t taps = group->count;
+        __m256i largest[N];
+        const std::uint8_t* at = source[0] + y;
+        for (int b = 0; b < N; ++b) largest[b] = LoadWide(at + b * kWide);
+        for (std::uint32_t k = 1; k < taps; ++k) {
+            at = source[k] + y;
+            for (int b = 0; b < N; ++b) largest[b] = _mm256_max_epu8(largest[b], LoadWide(at + b * kWide));
+        }
+        source += taps;
+        if (weight == 255) {
+            const __m256i one = _mm256_set1_epi8(1);
+            for (int b = 0; b < N; ++b) result[b] = _mm256_max_epu8(result[b], _mm256_subs_epu8(largest[b], one));
+        } else {
+            const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
+            for (int b = 0; b < N; ++b)
+                result[b] = _mm256_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
+        }
+    }
+    if (job.cutSource) {
+        const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
+        for (int b = 0; b < N; ++b) {
+            const __m256i ink = LoadWide(job.cutSource + y + b * kWide);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
             const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
-                ScaleBytes(result, _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
-            result = _mm256_blendv_epi8(thinned, result, uninked);
+                ScaleBytes(result[b], _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
+            result[b] = _mm256_blendv_epi8(thinned, result[b], uninked);
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mask + y), result);
     }
-}
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    for (int b = 0; b < N; ++b) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * kWide), result[b]);
 }
 
 #endif
 
-
-template <int Taps, bool Raise, bool Cut>
-[[gnu::noinline]] void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count,
-                                     const std::uint8_t* cutSource)
-{
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(pass.weight));
-    for (std::size_t y = 0; y < count; y += kBlock) PassBlock<Taps, Raise, Cut>(pass, y, mask, factor, cutSource);
-}
+constexpr std::size_t kStripPixels = kStripBlocks * kBlock;
 
 #else
 
-template <int Taps, bool Raise, bool Cut>
-void RunPassNarrow(const Pass& pass, std::uint8_t* mask, std::size_t count, const std::uint8_t* cutSource)
+// One mask pixel.
+void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
-    for (std::size_t y = 0; y < count; ++y) {
-        unsigned largest = pass.sources[0][y];
-        for (int k = 1; k < Taps; ++k) largest = std::max<unsigned>(largest, pass.sources[k][y]);
-        unsigned result = (pass.weight * largest) >> 8;
-        if (Raise) result = std::max<unsigned>(result, mask[y]);
-        if (Cut) {
-            const unsigned ink = cutSource[y];
-            if (ink != 0) result = ((255 - ink) * result) >> 8;
-        }
-        mask[y] = static_cast<std::uint8_t>(result);
+    unsigned result = 0;
+    const std::uint8_t* const* source = job.sources;
+    for (std::size_t g = 0; g < job.groupCount; ++g) {
+        unsigned largest = 0;
+        for (std::uint32_t k = 0; k < job.groups[g].count; ++k) largest = std::max<unsigned>(largest, source[k][y]);
+        source += job.groups[g].count;
+        result = std::max(result, (job.groups[g].weight * largest) >> 8);
     }
+    if (job.cutSource) {
+        const unsigned ink = job.cutSource[y];
+        if (ink != 0) result = ((255 - ink) * result) >> 8;
+    }
+    *out = static_cast<std::uint8_t>(result);
 }
 
+constexpr std::size_t kStripPixels = 1;
+
 #endif
 
-// The passes by number of entries (1 to kPassTaps), raising and cutting,
-// at index (taps - 1) x 4 + raise x 2 + cut, chosen once for the
-// processor: mask building jumps straight to the pass it runs, and its own
-// code stays small (a cold glyph runs it between the font library's long
-// stretches of code, which it would otherwise push out of the cache).
-#define GF_PASSES_OF(Run, Taps) Run<Taps, false, false>, Run<Taps, false, true>, Run<Taps, true, false>, Run<Taps, true, true>
-constexpr PassFunction kNarrowPasses[] = {GF_PASSES_OF(RunPassNarrow, 1), GF_PASSES_OF(RunPassNarrow, 2),
-                                          GF_PASSES_OF(RunPassNarrow, 3), GF_PASSES_OF(RunPassNarrow, 4)};
-#if defined(GF_EFFECT_MASK_AVX2)
-constexpr PassFunction kWidePasses[] = {GF_PASSES_OF(RunPassWide, 1), GF_PASSES_OF(RunPassWide, 2),
-                                        GF_PASSES_OF(RunPassWide, 3), GF_PASSES_OF(RunPassWide, 4)};
-#endif
-#undef GF_PASSES_OF
-static_assert(kPassTaps == 4 && sizeof(kNarrowPasses) / sizeof(kNarrowPasses[0]) == 4 * kPassTaps,
-              "one row of passes per number of entries");
+// The strips for the processor, chosen once: with AVX2 their blocks are
+// of 32 pixels. The strip is one short stretch of code, so that mask
+// building keeps its code small (a cold glyph runs it between the font
+// library's long stretches of code, which it would otherwise push out of
+// the cache).
+struct Strips {
+    StripFunction make;
+    std::size_t pixels;
+};
 
-const PassFunction* Passes()
+Strips ChooseStrips()
 {
 #if defined(GF_EFFECT_MASK_AVX2)
-    return HasAvx2() ? kWidePasses : kNarrowPasses;
-#else
-    return kNarrowPasses;
+    if (__builtin_cpu_supports("avx2")) return {SpreadStripWide, 2 * kStripPixels};
 #endif
-}
-
-// Rebuilds the working memory's weighted entries for another pixel map:
-// those of weight above 0, sorted by weight (then by place, so that the
-// order does not depend on the sort). Off the common road: most masks of a
-// run of text share their map.
-void SortTaps(const std::uint8_t* pixelMap, int mapWidth, int mapHeight, std::vector<GfEffectMask::Tap>& taps)
-{
-    taps.clear();
-    for (int i = 0; i < mapHeight; ++i)
-        for (int j = 0; j < mapWidth; ++j) {
-            const unsigned weight = pixelMap[static_cast<std::size_t>(i) * mapWidth + j];
-            if (weight != 0) taps.push_back({i, j, weight});
-        }
-    std::sort(taps.begin(), taps.end(), [](const GfEffectMask::Tap& a, const GfEffectMask::Tap& b) {
-        return a.weight != b.weight ? a.weight < b.weight : a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    return {SpreadStrip, kStripPixels};
 }
 
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
@@ -359,24 +408,16 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
     }
 }
 
-// Sizes the working copy of the glyph (new bytes are zeros) and, for
-// another pixel map, sorts its weighted entries; false when the memory
-// cannot be had. Off the common road.
+// Sizes the working copy of the glyph (new bytes are zeros) and the list
+// of shifted sources; false when the memory cannot be had. Off the common
+// road.
 [[gnu::noinline, gnu::cold]] bool PrepareScratch(GfEffectMask::Scratch& scratch, std::size_t paddedBytes,
-                                                  bool sameMap, const std::uint8_t* pixelMap, int mapWidth,
-                                                  int mapHeight)
+                                                  std::size_t taps)
 {
     try {
         if (scratch.padded.size() < paddedBytes) scratch.padded.resize(paddedBytes);
-        if (!sameMap) {
-            scratch.tapMapWidth = scratch.tapMapHeight = 0;
-            SortTaps(pixelMap, mapWidth, mapHeight, scratch.taps);
-            scratch.tapMap.assign(pixelMap, pixelMap + static_cast<std::size_t>(mapWidth) * mapHeight);
-            scratch.tapMapWidth = mapWidth;
-            scratch.tapMapHeight = mapHeight;
-        }
+        if (scratch.sources.size() < taps) scratch.sources.resize(taps);
     } catch (const std::bad_alloc&) {
-        scratch.tapMapWidth = scratch.tapMapHeight = 0;
         return false;
     }
     return true;
@@ -398,20 +439,18 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
 // the zero columns of the row above; right, above or below it: the zero
 // columns and margins) reads as 0. The working copy is all zeros between
 // two masks, so only the glyph's rows are copied in, and cleared after.
-bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, int mapWidth, int mapHeight,
-                          bool cutOut, int startX, int startY, Scratch& scratch)
+bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scratch)
 {
     if (!glyph.bitmap || !buffer || glyph.rows <= 0 || glyph.width <= 0) return true;  // nothing to spread
     const std::size_t rowBytes = static_cast<std::size_t>(pitch);
     const std::size_t glyphWidth = static_cast<std::size_t>(glyph.width);
-    const std::size_t front = static_cast<std::size_t>(mapHeight - 1) * rowBytes + static_cast<std::size_t>(mapWidth - 1);
+    const std::size_t front =
+        static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + static_cast<std::size_t>(plan.mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
-    const std::size_t back = static_cast<std::size_t>(mapHeight - 1) * rowBytes + kSlack;
-    const std::size_t mapBytes = static_cast<std::size_t>(mapWidth) * static_cast<std::size_t>(mapHeight);
-    const bool sameMap = scratch.tapMapWidth == mapWidth && scratch.tapMapHeight == mapHeight &&
-                         scratch.tapMap.size() == mapBytes && std::memcmp(scratch.tapMap.data(), pixelMap, mapBytes) == 0;
-    if ((scratch.padded.size() < front + body + back || !sameMap) &&
-        !PrepareScratch(scratch, front + body + back, sameMap, pixelMap, mapWidth, mapHeight)) [[unlikely]]
+    const std::size_t back = static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + kSlack;
+    const std::size_t tapCount = plan.taps.size();
+    if ((scratch.padded.size() < front + body + back || scratch.sources.size() < tapCount) &&
+        !PrepareScratch(scratch, front + body + back, tapCount)) [[unlikely]]
         return false;
 
     std::uint8_t* const origin = scratch.padded.data() + front;
@@ -421,22 +460,30 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, in
     std::uint8_t* to = origin;
     for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
 
-    std::uint8_t* const mask = buffer.get();
-    const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;
-    const std::uint8_t* const cutSource = origin - (static_cast<std::int64_t>(startY - 1) * pitch + (startX - 1));
-    const std::vector<Tap>& taps = scratch.taps;
-    if (taps.empty()) std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
-    const PassFunction* const passes = Passes();
-    bool raise = false;
-    for (std::size_t t = 0; t < taps.size();) {
-        Pass pass{};
-        pass.weight = taps[t].weight;
-        int used = 0;
-        for (; used < kPassTaps && t < taps.size() && taps[t].weight == pass.weight; ++used, ++t)
-            pass.sources[used] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        const bool cut = cutOut && t == taps.size();
-        passes[(used - 1) * 4 + (raise ? 2 : 0) + (cut ? 1 : 0)](pass, mask, count, cutSource);
-        raise = true;
+    SpreadJob job;
+    job.mask = buffer.get();
+    job.count = static_cast<std::size_t>(rows) * rowBytes;
+    if (tapCount == 0) {
+        std::memset(job.mask, 0, job.count);  // no weight: nothing spreads, nothing to cut
+    } else {
+        const std::uint8_t** const sources = scratch.sources.data();
+        const Tap* const taps = plan.taps.data();
+        for (std::size_t t = 0; t < tapCount; ++t)
+            sources[t] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
+        job.sources = sources;
+        job.groups = plan.groups.data();
+        job.groupCount = plan.groups.size();
+        job.cutSource =
+            plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
+        static const Strips strips = ChooseStrips();
+        std::size_t y = 0;
+        for (; y + strips.pixels <= job.count; y += strips.pixels) strips.make(job, y, job.mask + y);
+        if (y < job.count) {
+            // The last, partial strip is made aside and only its pixels copied.
+            alignas(32) std::uint8_t last[kSlack];
+            strips.make(job, y, last);
+            std::memcpy(job.mask + y, last, job.count - y);
+        }
     }
 
     if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]

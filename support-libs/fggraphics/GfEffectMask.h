@@ -16,23 +16,42 @@ class GfEffectMask {
 public:
     static constexpr std::int32_t kRecordBytes = 28;
 
-    // Working memory of mask building, kept by an owner that builds many
-    // masks one after another (the font engine) so that a glyph costs no
-    // allocation beyond its own mask. Its working copy of the glyph holds
-    // only zeros between two builds; the weighted entries of the last pixel
-    // map are kept, sorted by weight, for the next glyph with the same map.
-    // Not shared between threads; callers leave its contents alone.
+    // What a mask needs of an effect definition, read from it once: the
+    // anchor, the size of the pixel map, whether the glyph's ink is cut out
+    // (asked for and the anchor inside the map) and the map's entries of
+    // weight above 0, grouped by weight. An owner that builds many masks of
+    // one definition (the font engine, per face, size and effect) reads it
+    // once and builds every mask from the plan.
     struct Tap {
         int row;
         int column;
-        unsigned weight;
     };
+    struct Group {
+        unsigned weight;
+        std::uint32_t count;  // the group's entries, following the previous group's in taps
+    };
+    struct Plan {
+        int startX = 0;
+        int startY = 0;
+        int mapWidth = 0;
+        int mapHeight = 0;
+        bool cutOut = false;
+        std::vector<Tap> taps;
+        std::vector<Group> groups;
+
+        // Reads the definition; false when a value cannot be read, the map
+        // is empty or the memory cannot be had.
+        bool read(const GfEffectDefinition& definition);
+    };
+
+    // Working memory of mask building, kept by an owner that builds many
+    // masks one after another (the font engine) so that a glyph costs no
+    // allocation beyond its own mask. Its working copy of the glyph holds
+    // only zeros between two builds. Not shared between threads; callers
+    // leave its contents alone.
     struct Scratch {
         std::vector<std::uint8_t> padded;
-        std::vector<Tap> taps;
-        std::vector<std::uint8_t> tapMap;  // the pixel map the taps are of
-        int tapMapWidth = 0;
-        int tapMapHeight = 0;
+        std::vector<const std::uint8_t*> sources;
     };
 
     // Frees the pixels unless they live in the mask's own block.
@@ -60,8 +79,9 @@ public:
     // The mask of the glyph for the definition, its pixels in the same
     // block as the record (one allocation per glyph); null when the
     // definition has no usable pixel map or the memory cannot be had.
-    static Made make(const GfGlyph& glyph, const GfEffectDefinition& definition,
-                                              Scratch* scratch = nullptr);
+    static Made make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch = nullptr);
+    // The same from a plan read before.
+    static Made make(const GfGlyph& glyph, const Plan& plan, Scratch* scratch = nullptr);
 
     // Builds the mask of the glyph for the definition. False (and no
     // buffer) when the definition has no usable pixel map or the buffer
@@ -81,16 +101,11 @@ public:
     Buffer buffer;
 
 private:
-    struct Shape;
-
     // Sets the geometry for the glyph; false when the mask is too large.
-    bool place(const GfGlyph& glyph, const Shape& shape);
-    // Writes every pixel of the buffer (width x rows bytes); false when the
-    // working memory cannot be had.
-    bool fill(const GfGlyph& glyph, const Shape& shape, Scratch* scratch);
-    // Spreads the glyph by the pixel map and, when asked, cuts the glyph's
-    // ink out of the result, writing every pixel of the buffer; false when
-    // the working memory cannot be had.
-    bool spread(const GfGlyph& glyph, const std::uint8_t* pixelMap, int mapWidth, int mapHeight, bool cutOut,
-                int startX, int startY, Scratch& scratch);
+    bool place(const GfGlyph& glyph, const Plan& plan);
+    // Writes every pixel of the buffer (width x rows bytes): the glyph
+    // spread by the plan's weights and, when asked, its ink cut out of the
+    // result; false when the working memory cannot be had.
+    bool fill(const GfGlyph& glyph, const Plan& plan, Scratch* scratch);
+    bool spread(const GfGlyph& glyph, const Plan& plan, Scratch& scratch);
 };

@@ -1,6 +1,7 @@
 #include "support-libs/fggraphics/GfFaceRecord.h"
 
 #include <algorithm>
+#include <new>
 
 GfFaceRecord::GfFaceRecord(std::string faceName, std::string facePath, long index)
     : name(std::move(faceName)), path(std::move(facePath)), faceIndex(index)
@@ -12,6 +13,24 @@ GfFaceRecord::~GfFaceRecord()
     sizeMetrics.clear();
     glyphs.clear();
     if (face) FT_Done_Face(face);
+}
+
+const GfEffectMask::Plan* GfFaceRecord::readEffectPlan(std::int32_t size, std::int32_t effect,
+                                                       const GfEffectDefinition& definition)
+{
+    // Many sizes and effects of one face: the oldest readings go (their
+    // glyphs keep their masks; a glyph not yet built reads anew).
+    if (m_effectPlans.size() >= kMaxEffectPlans) m_effectPlans.pop_front();
+    try {
+        EffectPlan& entry = m_effectPlans.emplace_back();
+        entry.size = size;
+        entry.effect = effect;
+        entry.definition = &definition;
+        entry.usable = entry.plan.read(definition);
+        return entry.usable ? &entry.plan : nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 namespace {

@@ -75,4 +75,34 @@ public:
     FT_Size_Metrics charSizeMetrics{};
     std::map<std::int32_t, GfSizeMetrics> sizeMetrics;
     GfFaceGlyphs glyphs;
+
+    // The plan of an effect definition for the glyphs of one size and
+    // effect number, read from the definition on first use and kept with
+    // those glyphs: every mask of them is built from the same reading, and
+    // a cold glyph costs no reading of the definition. Null when the
+    // definition has no usable pixel map (its glyphs get no mask).
+    const GfEffectMask::Plan* effectPlan(std::int32_t size, std::int32_t effect,
+                                         const GfEffectDefinition& definition);
+
+private:
+    struct EffectPlan {
+        std::int32_t size;
+        std::int32_t effect;
+        const GfEffectDefinition* definition;
+        bool usable;
+        GfEffectMask::Plan plan;
+    };
+    static constexpr std::size_t kMaxEffectPlans = 64;
+    const GfEffectMask::Plan* readEffectPlan(std::int32_t size, std::int32_t effect,
+                                             const GfEffectDefinition& definition);
+    std::deque<EffectPlan> m_effectPlans;  // never moved while held
 };
+
+inline const GfEffectMask::Plan* GfFaceRecord::effectPlan(std::int32_t size, std::int32_t effect,
+                                                          const GfEffectDefinition& definition)
+{
+    for (const EffectPlan& entry : m_effectPlans)
+        if (entry.size == size && entry.effect == effect && entry.definition == &definition)
+            return entry.usable ? &entry.plan : nullptr;
+    return readEffectPlan(size, effect, definition);
+}

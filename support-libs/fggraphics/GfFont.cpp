@@ -39,20 +39,6 @@ std::map<std::string, std::weak_ptr<GfSharedFace>>& SharedFaces()
     return faces;
 }
 
-// As the font engine's check: an outline reaching further than eight em
-// squares comes from a damaged font and would make the font library fill a
-// huge bitmap.
-bool OutlineFits(FT_Face face)
-{
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !face->size) return true;
-    const FT_Pos em = std::max<FT_Pos>(face->size->metrics.x_ppem, face->size->metrics.y_ppem);
-    const FT_Pos limit = (8 * em + 64) * 64;
-    FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
-    return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
-}
-
 hb_blob_t* ReferenceTable(hb_face_t*, hb_tag_t tag, void* user)
 {
     hb_blob_t* blob = static_cast<GfFont*>(user)->getFontTable(tag);
@@ -358,7 +344,7 @@ const GfGlyph* GfFont::getGlyph(std::uint32_t glyphIndex, std::int32_t effect)
     if (m_sized && activate()) {
         error = FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_NO_BITMAP);
         // A damaged outline far beyond its em square is not rendered.
-        if (error == 0 && !OutlineFits(m_face)) error = FT_Err_Invalid_Outline;
+        if (error == 0 && !GfFontEngine::outlineFits(m_face)) error = FT_Err_Invalid_Outline;
         if (error == 0) error = FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL);
     }
     std::unique_ptr<GfGlyph> glyph(new (std::nothrow) GfGlyph());

@@ -18,23 +18,6 @@ namespace {
 std::mutex g_instanceLock;
 std::unique_ptr<GfFontEngine> g_instance;
 
-// An outline reaching further than eight em squares (plus a margin for
-// small sizes) in either direction: real fonts stay within a few em (the
-// tallest mathematical delimiters reach about four), so it comes from a
-// damaged font (a wrong unitsPerEm, corrupt points or hinting) and would
-// make the font library allocate and fill a bitmap of up to 64K x 64K
-// pixels. Such a glyph is treated as one that cannot be rendered.
-bool OutlineFits(FT_Face face)
-{
-    FT_GlyphSlot slot = face->glyph;
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !face->size) return true;
-    const FT_Pos em = std::max<FT_Pos>(face->size->metrics.x_ppem, face->size->metrics.y_ppem);
-    const FT_Pos limit = (8 * em + 64) * 64;  // 26.6 fixed point
-    FT_BBox box;
-    FT_Outline_Get_CBox(&slot->outline, &box);
-    return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
-}
-
 bool SameMetrics(const FT_Size_Metrics& a, const FT_Size_Metrics& b)
 {
     return a.x_ppem == b.x_ppem && a.y_ppem == b.y_ppem && a.x_scale == b.x_scale && a.y_scale == b.y_scale &&
@@ -67,6 +50,31 @@ void* ReallocateBlock(FT_Memory memory, long currentSize, long newSize, void* bl
 }
 
 }  // namespace
+
+// An outline reaching further than eight em squares (plus a margin for
+// small sizes) in either direction: real fonts stay within a few em (the
+// tallest mathematical delimiters reach about four), so it comes from a
+// damaged font (a wrong unitsPerEm, corrupt points or hinting) and would
+// make the font library allocate and fill a bitmap of up to 64K x 64K
+// pixels. Such a glyph is treated as one that cannot be rendered.
+bool GfFontEngine::outlineFits(FT_Face face)
+{
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || !face->size) return true;
+    const FT_Pos em = std::max<FT_Pos>(face->size->metrics.x_ppem, face->size->metrics.y_ppem);
+    const FT_Pos limit = (8 * em + 64) * 64;  // 26.6 fixed point
+    // Loading the glyph presets the bitmap's size from the outline's box,
+    // its edges rounded to whole pixels (none when not preset): a preset
+    // size inside the limit by more than that rounding answers without a
+    // second walk over the outline's points.
+    const FT_Pos presetWidth = static_cast<FT_Pos>(slot->bitmap.width);
+    const FT_Pos presetRows = static_cast<FT_Pos>(slot->bitmap.rows);
+    if (presetWidth > 0 && presetRows > 0 && (presetWidth + 2) * 64 <= limit && (presetRows + 2) * 64 <= limit)
+        return true;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return box.xMax - box.xMin <= limit && box.yMax - box.yMin <= limit;
+}
 
 GfFontEngine* GfFontEngine::getInstance()
 {
@@ -246,7 +254,7 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     FT_GlyphSlot slot = face->face->glyph;
 
     const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
-    const bool rendered = OutlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    const bool rendered = outlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
     if (!rendered && character != 32) return nullptr;
     GfGlyph* raw = face->glyphs.add(key);
     if (rendered) {
@@ -255,7 +263,8 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
         // stands instead of a copy, and the slot lets go of it (the library
         // frees no null buffer when it renders or loads the next glyph).
         raw->copyFromSlot(slot, outline);
-        raw->setEffect(effectDefinition, &m_effectScratch);
+        raw->setEffect(effectDefinition ? face->effectPlan(size, effect, *effectDefinition) : nullptr,
+                       &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
         raw->updateSize();

@@ -73,6 +73,11 @@ public:
     // 16-25, the character in bits 0-15.
     static std::uint32_t faceGlyphKey(std::int32_t effect, std::int32_t size, std::uint16_t character);
 
+    // False for a glyph just loaded into the face's slot whose outline
+    // reaches further than eight em squares (a damaged font: rendering it
+    // would fill a huge bitmap); true for any other glyph.
+    static bool outlineFits(FT_Face face);
+
 private:
     bool setCharSize(GfFaceRecord* face, std::int32_t size);
 

@@ -89,6 +89,13 @@ void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scra
     updateSize();
 }
 
+void GfGlyph::setEffect(const GfEffectMask::Plan* plan, GfEffectMask::Scratch* scratch)
+{
+    effectMask.reset();
+    if (plan) effectMask = GfEffectMask::make(*this, *plan, scratch);
+    updateSize();
+}
+
 void GfGlyph::updateSize()
 {
     std::int64_t size = kRecordBytes;

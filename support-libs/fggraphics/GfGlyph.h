@@ -37,6 +37,8 @@ public:
     // Gives the glyph the mask of that effect, or none without a definition;
     // the mask is built in the caller's working memory when one is given.
     void setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch = nullptr);
+    // The same from an effect definition's plan read before (none: no mask).
+    void setEffect(const GfEffectMask::Plan* plan, GfEffectMask::Scratch* scratch);
     // Recomputes the byte size from what is held.
     void updateSize();
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -143,6 +144,60 @@ TEST(FontEngineTest, EffectMasksOfEveryTestFaceFollowTheRules)
             }
         }
     }
+}
+
+// A definition that counts how often its shape is read.
+class CountingEffect : public FakeEffectDefinition {
+public:
+    using FakeEffectDefinition::FakeEffectDefinition;
+    HRESULT GetWidth(VARIANT* out, long mode) const override
+    {
+        ++widthReads;
+        return FakeEffectDefinition::GetWidth(out, mode);
+    }
+    mutable int widthReads = 0;
+};
+
+// The glyphs of one face, size and effect are all built from one reading
+// of the definition: a change made after the first glyph reaches neither
+// that glyph nor the next ones, and another size or another definition is
+// read anew. A definition without a usable map gives no glyph a mask.
+TEST(FontEngineTest, ReadsAnEffectDefinitionOncePerFaceSizeAndEffect)
+{
+    GfFontEngine engine;
+    GfFaceRecord* face = engine.openFace("DejaVu Sans", FontTest::kDejaVuSans, 0);
+    ASSERT_NE(face, nullptr);
+    CountingEffect glow(5, 2, 2, 3, 3, true, {96, 160, 96, 160, 255, 160, 96, 160, 96});
+    const FakeEffectDefinition asRead = glow;
+    const std::string text = "Wg.,|@ij";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned code = static_cast<unsigned char>(text[i]);
+        const GfGlyph* glyph = engine.getFaceGlyph(face, static_cast<std::uint16_t>(code), 16, &glow);
+        ASSERT_NE(glyph, nullptr);
+        ASSERT_TRUE(glyph->effectMask);
+        Coverage expected;
+        ASSERT_TRUE(FontTest::RenderWithFreeType(FontTest::kDejaVuSans, code, 16, expected));
+        ExpectSame(CoverageOf(*glyph->effectMask), FontTest::ExpectedMask(expected, asRead));
+        if (i == 0) glow.pixelMap.assign(9, 0);  // changed behind the engine's back
+    }
+    EXPECT_EQ(glow.widthReads, 1);
+
+    // Another size reads the (changed) definition again: no weight, no spread.
+    const GfGlyph* other = engine.getFaceGlyph(face, 'W', 24, &glow);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(other->effectMask);
+    EXPECT_EQ(glow.widthReads, 2);
+    const Coverage mask = CoverageOf(*other->effectMask);
+    EXPECT_TRUE(std::all_of(mask.pixels.begin(), mask.pixels.end(), [](std::uint8_t v) { return v == 0; }));
+
+    // No usable map: the glyphs are drawn without a mask, the map read once.
+    CountingEffect empty(9, 1, 1, 0, 3, false, {});
+    for (char c : std::string("abc")) {
+        const GfGlyph* glyph = engine.getFaceGlyph(face, static_cast<std::uint16_t>(c), 16, &empty);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_FALSE(glyph->effectMask);
+    }
+    EXPECT_EQ(empty.widthReads, 1);
 }
 
 TEST(FontEngineTest, RefusesFilesThatAreNotFonts)
