@@ -220,6 +220,7 @@ bool CRavlin5::BeginPreparation()
         m_preparation = m_ownPreparation.get();
     }
     m_preparation->PrepareImageReading();
+    m_preparation->LimitFillThreads();
     return true;
 }
 
@@ -481,6 +482,9 @@ bool CRavlin5::StartTransferManager()
 bool CRavlin5::FinishStartup()
 {
     m_preparation->Finish();
+    m_mainFrame->CallAfterFirstPaint([this] {
+        if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
+    });
     if (m_saveStartupAfterPaint)
         m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
     else
@@ -804,6 +808,7 @@ bool CRavlin5::StopWatchingSignals()
 
 bool CRavlin5::FinishStartupWork()
 {
+    if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
     CThemeIconsAhead::Instance().Wait();
     if (m_preparation != nullptr) {
         m_preparation->Finish();
