@@ -245,15 +245,24 @@ CPrinting::Sheet CPrinting::PrepareSheet(int sheet)
     return s;
 }
 
-void CPrinting::PaintSheet(QPainter& painter, const Sheet& sheet, QSize size)
+void CPrinting::PaintSheet(QPainter& painter, const Sheet& sheet, QSize size, SheetText* kept)
 {
     const int W = size.width(), H = size.height();
     // The header and footer of sheet n: an empty text long enough to reach
     // the job's last sheet, one text for all, so that where each sheet
-    // starts is laid out once for the job, not again for every sheet.
-    const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) * static_cast<std::size_t>(sheet.reach + 1),
-                           '\n');
-    CPrintText text(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
+    // starts is laid out once for the job, not again for every sheet. A job
+    // keeps the text (its font, its body read once) for all its sheets.
+    SheetText own;
+    SheetText& made = kept != nullptr ? *kept : own;
+    if (!made.text || made.reach != sheet.reach || made.height != H) {
+        const std::string body(static_cast<std::size_t>(std::max(1, H / 10)) *
+                                   static_cast<std::size_t>(sheet.reach + 1),
+                               '\n');
+        made.text = std::make_unique<CPrintText>(&painter, body, nullptr, 1 | CPrintText::kNoFontDialog);
+        made.reach = sheet.reach;
+        made.height = H;
+    }
+    CPrintText& text = *made.text;
     text.SetHeader(true);
     text.SetFooter(true);
     text.SetFooterPageNumber(true);
@@ -364,6 +373,7 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     // the PDF writer embeds at the end are that thread's.
     QPainter painter;
     bool paged = true;
+    SheetText text;  // the painting thread's alone, let go there before the end
     SheetPainter painting;
     painting.Post([&] { return painter.begin(&device); });
     if (!painting.Wait()) {
@@ -374,22 +384,28 @@ bool CPrinting::PrintSheets(QPagedPaintDevice& device, int from, int to, std::st
     try {
         for (int n = from; n <= to && painting.Ok(); ++n) {
             Sheet sheet = PrepareSheet(n);
-            painting.Post([this, &painter, &device, &paged, size, newPage = n > from,
+            painting.Post([this, &painter, &device, &paged, &text, size, newPage = n > from,
                            sheet = std::move(sheet)]() mutable {
                 // A job handed over before the page was refused paints nothing.
                 if (!paged || (newPage && !device.newPage())) return paged = false;
-                PaintSheet(painter, sheet, size);
+                PaintSheet(painter, sheet, size, &text);
                 GiveBackPicture(std::move(sheet.picture));
                 return true;
             });
         }
     } catch (...) {
         // The painter is ended on its own thread even when a page cannot be made.
-        painting.Post([&painter] { return painter.end(); });
+        painting.Post([&painter, &text] {
+            text.text.reset();
+            return painter.end();
+        });
         (void)painting.Wait();
         throw;
     }
-    painting.Post([&painter] { return painter.end(); });
+    painting.Post([&painter, &text] {
+        text.text.reset();
+        return painter.end();
+    });
     const bool ended = painting.Wait();
     if (!paged && error != nullptr) *error = "The printer refused a new page.";
     return paged && ended;

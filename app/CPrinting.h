@@ -20,6 +20,7 @@
 
 class CBorderCache;
 class CFGView;
+class CPrintText;
 class CPageViewController;
 class CQ7DocManager;
 class CViewController;
@@ -90,12 +91,18 @@ private:
         QSize screen, page;
     };
     class SheetPainter;
+    // The header and footer text a job's sheets are printed with.
+    struct SheetText {
+        std::unique_ptr<CPrintText> text;
+        int reach = 0, height = 0;
+    };
 
     bool PrintTo(QPrinter& printer, std::string* error);
     void PaintPageImage();
     // Renders the sheet's page unless it is the last one rendered.
     Sheet PrepareSheet(int sheet);
-    static void PaintSheet(QPainter& painter, const Sheet& sheet, QSize size);
+    // kept: the text of the sheets before, used again when it fits.
+    static void PaintSheet(QPainter& painter, const Sheet& sheet, QSize size, SheetText* kept = nullptr);
     // Pictures of sheets painted already, to be painted over (any thread).
     QImage TakeSparePicture(QSize size);
     void GiveBackPicture(QImage&& picture);

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QThread>
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +114,26 @@ bool WaitIdle(CStateListCtrl& list)
     return false;
 }
 
+// Waits for every requested picture of the list the way the program does:
+// the main thread sleeps in its event loop until the worker's queued redraw
+// call wakes it. The pictures are rendered in the order asked, so the last
+// state's picture ends the run; the worker then only lets go of its locks.
+bool WaitAllPictures(CStateListCtrl& list)
+{
+    const int last = list.GetItemCount() - 1;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 120000) {
+        if (list.IsRenderIdle()) return true;
+        if (last >= 0 && list.StateThumbnail(last)->HasPicture()) {
+            while (!list.IsRenderIdle()) std::this_thread::yield();
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return false;
+}
+
 // Milliseconds of rendering every state of every list.
 double ThroughTheWorker()
 {
@@ -119,7 +141,7 @@ double ThroughTheWorker()
     for (auto& list : g_lists) {
         list->DiscardAllPictures();
         for (int i = 0; i < list->GetItemCount(); ++i) list->StateThumbnail(i)->RequestRender();
-        if (!WaitIdle(*list)) std::abort();
+        if (!WaitAllPictures(*list)) std::abort();
     }
     return std::chrono::duration<double, std::milli>(CBenchProcessClock::now() - start).count();
 }

@@ -2,6 +2,7 @@
 
 #include "model/arrange/CArrangeItems.h"
 #include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
 #include "model/core/CQ7DataModelItem.h"
@@ -251,7 +252,12 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         };
         std::vector<Listed> listed(ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
-            if (CQ7Button* b = lookUp(ids[i])) listed[i] = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+            if (CQ7Button* b = lookUp(ids[i])) {
+                listed[i].button = b;
+                b->PrefetchCodes();
+            }
+        for (Listed& at : listed)
+            if (CQ7Button* b = at.button) at = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
             CQ7Button* b = at.button;
@@ -264,7 +270,9 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
                 continue;
             }
             std::int32_t port = 0, code = 0;
-            const HRESULT hr = NextCode(kind - 1, &cursor, options, &port, &code);
+            const HRESULT hr = NextCodeInSpan(kind - 1, &cursor, options, &port, &code)
+                                   ? S_OK
+                                   : NextCode(kind - 1, &cursor, options, &port, &code);
             if (hr == S_FALSE && options.contiguous) {
                 // The run starts again from the pair that broke it.
                 // A fresh cursor, its lists keeping their room.
@@ -317,19 +325,49 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // The buttons found while allocating or replaying are set without a
     // second look-up (all of them found: one for each id applied).
     const bool found = processedButtons.size() == applied.size();
+    // On a page or popup page the buttons' new codes are filed in the code
+    // maps together once all are set, as each button would file its own.
+    // The external buttons' copies follow their button one by one.
+    const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
+    const IQ7ButtonPanel* services = m_panel.ButtonServices();
+    std::vector<CQ7CodeMapList::Refiling> rows;
+    std::string holderName;
+    std::int32_t namedHolder = 0;
+    bool named = false;
+    if (holder) rows.reserve(applied.size());
     for (std::size_t i = 0; i < applied.size(); ++i) {
         const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
         const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
-        if (CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i])) SetCodes(*b, kind, port, code);
+        CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i]);
+        if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {
+            if (kind == 3 && !TakesLevel(*b)) continue;
+            b->SetCommand(nullptr);
+            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
+            const std::int32_t id = b->HolderID();
+            if (!named || id != namedHolder) {
+                // The rows filed so far name the holder they were given.
+                if (named) {
+                    m_panel.RefileCodeMaps(map, rows.data(), rows.size());
+                    rows.clear();
+                }
+                holderName = b->HolderName();
+                namedHolder = id;
+                named = true;
+            }
+            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name(), VARIANT_FALSE});
+            continue;
+        }
+        if (b) SetCodes(*b, kind, port, code);
         if (!holder && holderId == kExternalHolder)
             for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) SetCodes(*copy, kind, port, code);
     }
+    if (!rows.empty()) m_panel.RefileCodeMaps(map, rows.data(), rows.size());
     if (!command->IsUndoable()) return S_OK;
     (void)command->TakeMemento();
     command->SetNameIfEmpty("Power Assign");
     // The undo and redo records hold the buttons and their ports and codes
-    // as plain numbers (their lists are made only when they are read); the
-    // command's own lists are made from the values, each element once. The
+    // as plain numbers (their lists are made only when they are read), and
+    // so does the command itself unless it was given its rows. The
     // copies are taken while the command holds no lists (a request that
     // allocated holds no rows yet; given rows are kept).
     const bool rowsGiven = ArrangeLists::Second(*command) != nullptr;
@@ -361,14 +399,21 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     };
     std::unique_ptr<CQ8Command> undo = clone();
     std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : clone();
-    command->SetValueList(ArrangeLists::Make(VT_I4, applied));
     if (rowsGiven) {
+        command->SetValueList(ArrangeLists::Make(VT_I4, applied));
         command->SetSecondValueList(std::move(givenRows));
         // The redo repeats the command as given.
         redo = clone();
     } else {
-        command->SetSecondValueList(ArrangeLists::MakeRows(VT_I4, newPorts, newCodes));
-        pack(redo, newPorts, newCodes);
+        // The command and its redo share the numbers of the buttons and
+        // their new ports and codes; the command's lists are made from them
+        // when first read.
+        auto lists = std::make_shared<CQ8Command::SPackedLists>();
+        lists->values = applied;
+        lists->row0 = std::move(newPorts);
+        lists->row1 = std::move(newCodes);
+        command->SetPackedLists(lists);
+        if (redo) redo->SetPackedLists(std::move(lists));
     }
     pack(undo, oldPorts, oldCodes);
     ArrangeUndo::Record(command, std::move(redo), std::move(undo));

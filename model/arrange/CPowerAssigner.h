@@ -59,6 +59,36 @@ public:
     HRESULT NextCode(std::int32_t kind, Cursor* cursor, const Options& options, std::int32_t* outPort,
                      std::int32_t* outCode);
 
+    // NextCode's step when it stays within the free codes the last search
+    // found and hands out a pair above every one handed out before (the
+    // usual step of a walk): the same result and cursor. False, with
+    // nothing changed, for every other step.
+    static bool NextCodeInSpan(std::int32_t kind, Cursor* cursor, const Options& options, std::int32_t* outPort,
+                               std::int32_t* outCode)
+    {
+        const std::int32_t max = kind == 2 ? kMaxLevel : kMaxCode;
+        if (options.reuse || cursor->spanPort <= 0 || cursor->code >= max) return false;
+        const std::int32_t port = cursor->port, code = cursor->code + 1;
+        if (port != cursor->spanPort || code < cursor->spanFirst || code > cursor->spanLast) return false;
+        if (options.contiguous) {
+            if (port != options.startPort && !options.split) return false;
+            if (cursor->previous >= 0 && code != cursor->previous + 1) return false;
+        }
+        const std::uint64_t pair = Cursor::Pair(port, code);
+        std::vector<std::uint64_t>& pairs = cursor->handed;
+        if (pairs.size() != cursor->ports.size() || pairs.size() != cursor->codes.size() ||
+            (!pairs.empty() && !(pairs.back() < pair)))
+            return false;
+        pairs.push_back(pair);
+        if (options.contiguous) cursor->previous = code;
+        cursor->ports.push_back(port);
+        cursor->codes.push_back(code);
+        cursor->code = code;
+        *outPort = port;
+        *outCode = code;
+        return true;
+    }
+
 private:
     CQ7Panel& m_panel;
 };

@@ -191,6 +191,15 @@ public:
     const std::string& GetTouchMapText() const { return m_touchMap; }
     const std::string& GetDescriptionText() const { return m_description; }
     HRESULT GetNameText(std::string* out) const;
+    // Asks for the memory of the type, the ports and the codes and of the
+    // panel and holder ahead of their use (a walk over many buttons fetches
+    // them all at once).
+    void PrefetchCodes() const
+    {
+        __builtin_prefetch(&m_panel);
+        __builtin_prefetch(&m_addressPort, 1);
+        __builtin_prefetch(&m_type, 1);
+    }
 
     // ---- Setters ----
     // The validating setter of a property id (the "Button Set " dispatch of
@@ -238,6 +247,12 @@ public:
     // free codes only and records the old values itself. Values outside the
     // setters' ranges change nothing (S_FALSE).
     HRESULT AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code);
+    // The same, but the filing in the code maps is left to the caller, who
+    // files many buttons' codes at once: true when the caller is to file the
+    // new port and code (with the holder id, the button's id and its name,
+    // and no joystick flag), false when there is nothing to file or the
+    // button did it all itself (a joystick's level codes).
+    bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code);
     HRESULT SetLevelPort(const VARIANT& value);
     HRESULT SetLevelAux(const VARIANT& value);
     // Re-registers the button's entries of a code-map kind.

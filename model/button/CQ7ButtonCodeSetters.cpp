@@ -176,6 +176,23 @@ HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::
     return S_OK;
 }
 
+bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code)
+{
+    if (kind == kCodeMapLevel && m_type == 4) {
+        (void)AssignPortAndCode(kind, port, code);
+        return false;
+    }
+    const CodeKind k = KindOf(kind);
+    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
+    std::int32_t& p = kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
+    std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
+    p = port;
+    c = code;
+    // As RegisterCodeMap files them.
+    if (!m_panel) return false;
+    return HolderID() <= kExternalHolderBase || TestFlagBit(kOverride);
+}
+
 HRESULT CQ7Button::SetAddress(const VARIANT& value) { return SetCode(kCodeMapAddress, value); }
 HRESULT CQ7Button::SetChannel(const VARIANT& value) { return SetCode(kCodeMapChannel, value); }
 HRESULT CQ7Button::SetLevel(const VARIANT& value) { return SetCode(kCodeMapLevel, value); }

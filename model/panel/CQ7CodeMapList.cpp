@@ -56,8 +56,47 @@ CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::in
                                    std::int32_t buttonId, const std::string& holderName,
                                    const std::string& buttonName, VARIANT_BOOL auxiliary)
 {
-    const std::uint64_t indexKey = IndexKeyOf(holderId, buttonId);
-    ButtonEntries* list = FindIndex(indexKey);
+    return RefileIn(FindIndex(IndexKeyOf(holderId, buttonId)), port, code, holderId, buttonId, holderName,
+                    buttonName, auxiliary);
+}
+
+std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
+{
+    // The buttons' index lists are looked up first, one after the other:
+    // the look-ups do not wait on one another, and neither do the fetches
+    // of the lists' entries that follow. The lists stay where they are
+    // while the map is filed (the index drops none but in Clear).
+    m_rowLists.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_rowLists[i] = FindIndex(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
+    for (std::size_t i = 0; i < count; ++i)
+        if (const ButtonEntries* list = m_rowLists[i]; list && !list->placed.empty()) {
+            __builtin_prefetch(list->placed.data());
+        }
+    std::size_t failed = 0;
+    // The spare nodes the next rows most likely take (one per row, from
+    // the back) are fetched a few rows ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 1; k < kAhead && k < m_spare.size(); ++k) PrefetchNode(m_spare[m_spare.size() - 1 - k]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_spare.size() > kAhead) PrefetchNode(m_spare[m_spare.size() - 1 - kAhead]);
+        const Refiling& row = rows[i];
+        // A button listed twice finds the list its first filing made.
+        ButtonEntries* list = m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+        try {
+            RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
+                     row.auxiliary);
+        } catch (const std::bad_alloc&) {
+            ++failed;
+        }
+    }
+    return failed;
+}
+
+CQXCodeMap* CQ7CodeMapList::RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code,
+                                     std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
+                                     const std::string& buttonName, VARIANT_BOOL auxiliary)
+{
     Entries::node_type node;
     if (list && !list->placed.empty()) {
         // All but the button's last entry go; the last one's node is used again.
@@ -440,9 +479,12 @@ void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
         if (m_lastRun->first <= code && code <= m_lastRun->second) return;
         if (code > std::numeric_limits<std::int32_t>::min() && code < std::numeric_limits<std::int32_t>::max() &&
             m_lastRun->second == code - 1) {
-            // Just above it, and no run starts just above the code.
-            const auto next = std::next(m_lastRun);
-            if (next == m_lastPort->runs.end() || next->first != code + 1) {
+            // Just above it, and no run starts just above the code. The
+            // last run (codes handed out in ascending order grow it) is
+            // asked first: its successor is found only by climbing to the
+            // root.
+            auto& runs = m_lastPort->runs;
+            if (m_lastRun == std::prev(runs.end()) || std::next(m_lastRun)->first != code + 1) {
                 m_lastRun->second = code;
                 return;
             }

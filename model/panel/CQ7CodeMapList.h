@@ -62,6 +62,22 @@ public:
     bool CanRefile() const { return !m_batching && m_pending.empty(); }
     CQXCodeMap* Refile(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
                        const std::string& holderName, const std::string& buttonName, VARIANT_BOOL auxiliary);
+    // One button's code entry to file anew (Refile); the names are not
+    // copied before the filing.
+    struct Refiling {
+        std::int32_t port = 0;
+        std::int32_t code = 0;
+        std::int32_t holderId = 0;
+        std::int32_t buttonId = 0;
+        const std::string* holderName = nullptr;
+        const std::string* buttonName = nullptr;
+        VARIANT_BOOL auxiliary = VARIANT_FALSE;
+    };
+    // Refile for each row in turn, the rows' look-ups made ahead so that
+    // their memory is fetched at once rather than button by button. A row
+    // without memory for its entry leaves its button without entries and
+    // the rows after it are filed still; the number of such rows.
+    std::size_t RefileRows(const Refiling* rows, std::size_t count);
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
@@ -142,6 +158,10 @@ private:
     // row. The index never drops a button's node, but Clear, so the pointer
     // stays good until then.
     ButtonEntries* FindIndex(std::uint64_t key) const;
+    // Refile with the button's index list found (null: none yet).
+    CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
+                         std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
+                         VARIANT_BOOL auxiliary);
     ButtonEntries& IndexOf(std::uint64_t key);
     // Whether another entry than it stands on its port and code (its
     // neighbours in map order tell).
@@ -181,10 +201,11 @@ private:
     // Asks for a node's memory ahead of its use.
     static void PrefetchNode(Entries::node_type& node)
     {
-        const char* at = reinterpret_cast<const char*>(&node.key());
-        __builtin_prefetch(at, 1);
-        __builtin_prefetch(at + 64, 1);
-        __builtin_prefetch(at + 128, 1);
+        // The tree's links stand just before the key; the entry after it.
+        constexpr std::size_t kLinks = 32;
+        constexpr std::size_t kSize = kLinks + sizeof(Entries::value_type);
+        const char* at = reinterpret_cast<const char*>(&node.key()) - kLinks;
+        for (std::size_t offset = 0; offset < kSize; offset += 64) __builtin_prefetch(at + offset, 1);
     }
     // Places the held-back entries (see BeginBatch).
     void Settle() const
@@ -241,4 +262,6 @@ private:
     bool m_runClean = false;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;
+    // The index lists of RefileRows' rows (kept for their room).
+    std::vector<ButtonEntries*> m_rowLists;
 };

@@ -322,6 +322,8 @@ public:
     HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
                           std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
                           VARIANT_BOOL joystick) override;
+    // RefileCodeMap for many buttons at once (CQ7PanelCodeMaps::RefileCodeMaps).
+    HRESULT RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList::Refiling* rows, std::size_t count);
     HRESULT RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind);
     HRESULT RemoveButtonCodeMaps(std::int32_t holderId, std::int32_t buttonId) override;
     HRESULT RemoveHolderCodeMaps(std::int32_t holderId);

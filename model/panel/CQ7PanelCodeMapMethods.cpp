@@ -230,6 +230,11 @@ HRESULT CQ7Panel::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32
     return m_codeMaps.RefileCodeMap(kind, port, code, holderId, buttonId, holderName, buttonName, joystick);
 }
 
+HRESULT CQ7Panel::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList::Refiling* rows, std::size_t count)
+{
+    return m_codeMaps.RefileCodeMaps(kind, rows, count);
+}
+
 HRESULT CQ7Panel::RemovePanelCodeMap(std::int32_t holderId, std::int32_t buttonId, std::int32_t kind)
 {
     return m_codeMaps.RemovePanelCodeMap(holderId, buttonId, kind);

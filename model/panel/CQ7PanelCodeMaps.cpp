@@ -150,6 +150,33 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, st
     return AddCodeMap(port, code, holderId, buttonId, kind, holderName, buttonName, nextCode, 0);
 }
 
+HRESULT CQ7PanelCodeMaps::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList::Refiling* rows, std::size_t count)
+{
+    if (!IsCodeKind(kind)) return S_FALSE;
+    HRESULT result = S_OK;
+    std::size_t at = 0;
+    while (at < count) {
+        // The rows the map refiles itself go in one run; the others one by
+        // one, in their turn.
+        CQ7CodeMapList* map = CodeMapOf(kind);
+        const auto fast = [&](const CQ7CodeMapList::Refiling& row) {
+            return row.code > 0 && map && map->CanRefile() && !row.holderName->empty() && !row.buttonName->empty();
+        };
+        std::size_t end = at;
+        while (end < count && fast(rows[end])) ++end;
+        if (end > at) {
+            if (map->RefileRows(rows + at, end - at) != 0) result = E_OUTOFMEMORY;
+            at = end;
+            continue;
+        }
+        const CQ7CodeMapList::Refiling& row = rows[at++];
+        const HRESULT hr = RefileCodeMap(kind, row.port, row.code, row.holderId, row.buttonId, *row.holderName,
+                                         *row.buttonName, row.auxiliary);
+        if (hr == E_OUTOFMEMORY) result = hr;
+    }
+    return result;
+}
+
 HRESULT CQ7PanelCodeMaps::InsertCodeMap(std::int32_t kind, std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return E_OUTOFMEMORY;

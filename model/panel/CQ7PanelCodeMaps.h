@@ -69,6 +69,10 @@ public:
     HRESULT RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId,
                           std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
                           VARIANT_BOOL joystick);
+    // RefileCodeMap for each row in turn (no joystick flag: a level row
+    // files a plain level code); E_OUTOFMEMORY when a row could not be
+    // filed, the rows after it filed still.
+    HRESULT RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList::Refiling* rows, std::size_t count);
     HRESULT AddStringActionCodeMap(std::int32_t port, std::int32_t holderId, std::int32_t buttonId,
                                    const std::string& holderName, const std::string& buttonName,
                                    std::int32_t eventIndex, Q8DataModel::CQ8Action* action);

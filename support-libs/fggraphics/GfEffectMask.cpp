@@ -13,7 +13,7 @@
 #endif
 #if defined(__SSE2__) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-// Processors with AVX2 run the passes 32 pixels at a time; the code for
+// Processors with AVX2 make the mask 32 pixels a block; the code for
 // them is built alongside the baseline code and chosen when the program
 // runs.
 #define GF_EFFECT_MASK_AVX2 1
@@ -34,9 +34,7 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
     return true;
 }
 
-// The pixels of one block of the spread, and the bytes past the last mask
-// pixel it may write (its blocks are whole) and read: the mask buffer has
-// them spare at its end, the padded glyph behind it.
+// The pixels of one block of the spread.
 constexpr std::size_t kBlock = 16;
 // The pass works in strips of four blocks (of 32 pixels with AVX2); the
 // last strip of a mask may read that far past its last pixel, which the
@@ -208,8 +206,6 @@ struct SpreadJob {
     const std::uint8_t* const* sources;  // the padded glyph, shifted by each entry, group after group
     const GfEffectMask::Group* groups;
     std::size_t groupCount;
-    std::uint8_t* mask;
-    std::size_t count;               // the mask's pixels
     const std::uint8_t* cutSource;   // null: no cut-out
 };
 
@@ -460,11 +456,11 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
     std::uint8_t* to = origin;
     for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
 
+    std::uint8_t* const mask = buffer.get();
+    const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;  // the mask's pixels
     SpreadJob job;
-    job.mask = buffer.get();
-    job.count = static_cast<std::size_t>(rows) * rowBytes;
     if (tapCount == 0) {
-        std::memset(job.mask, 0, job.count);  // no weight: nothing spreads, nothing to cut
+        std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
     } else {
         const std::uint8_t** const sources = scratch.sources.data();
         const Tap* const taps = plan.taps.data();
@@ -477,12 +473,12 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
             plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
         static const Strips strips = ChooseStrips();
         std::size_t y = 0;
-        for (; y + strips.pixels <= job.count; y += strips.pixels) strips.make(job, y, job.mask + y);
-        if (y < job.count) {
+        for (; y + strips.pixels <= count; y += strips.pixels) strips.make(job, y, mask + y);
+        if (y < count) {
             // The last, partial strip is made aside and only its pixels copied.
             alignas(32) std::uint8_t last[kSlack];
             strips.make(job, y, last);
-            std::memcpy(job.mask + y, last, job.count - y);
+            std::memcpy(mask + y, last, count - y);
         }
     }
 

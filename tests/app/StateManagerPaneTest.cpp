@@ -1096,21 +1096,86 @@ TEST_F(StateCommandsTest, AReplacedImageRendersOnlyTheStatesThatShowIt)
 
 namespace {
 
+// The pixels of the list's scaled pictures of state 1 in the boxes that are
+// not the full-size picture of a w x h button filtered: centred in the box
+// by the fitting rule, each thumbnail pixel mixes the four picture pixels
+// around the point its centre maps to (pixel centres onto pixel centres),
+// with weights in 256ths, rounded once. Both the baseline and the wide
+// vector forms.
+int WronglyFilteredPixels(CStateListCtrl& list, int w, int h, const std::vector<QSize>& boxes)
+{
+    const QImage full = list.RenderState(1, QSize(w, h)).convertToFormat(QImage::Format_RGB32);
+    if (full.size() != QSize(w, h)) return -1;
+    struct Tap {
+        int first, second, weight;
+    };
+    const auto taps = [](int target, int source) {
+        std::vector<Tap> out;
+        for (int i = 0; i < target; ++i) {
+            double at = (i + 0.5) * source / target - 0.5;
+            at = std::min(std::max(at, 0.0), source - 1.0);
+            const int first = static_cast<int>(at);
+            out.push_back({first, std::min(first + 1, source - 1), static_cast<int>((at - first) * 256 + 0.5)});
+        }
+        return out;
+    };
+    int wrong = 0;
+    for (const bool wide : {true, false})
+    for (const QSize box : boxes) {
+        SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height() << (wide ? " wide" : " baseline"));
+        CFGSurfaceKit::UseWideVectors(wide);
+        // The fitted rectangle: the ratios in whole hundredths decide which
+        // side leaves a margin.
+        const double ratio = static_cast<double>(w) / h;
+        const auto hundredths = [](double r) { return static_cast<long>((r + 0.005) * 100); };
+        const long boxR = hundredths(static_cast<double>(box.width()) / box.height()), btnR = hundredths(ratio);
+        double offsetX = 0, offsetY = 0;
+        if (boxR < btnR) offsetY = (box.height() - box.width() / ratio) / 2;
+        if (boxR > btnR) offsetX = (box.width() - box.height() * ratio) / 2;
+        const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
+        const QRect target(left, top, box.width() - 2 * left, box.height() - 2 * top);
+
+        const QImage scaled = list.RenderState(1, box).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(scaled.size(), box);
+        if (scaled.size() != box) return -1;
+        const std::vector<Tap> columns = taps(target.width(), w), rows = taps(target.height(), h);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const Tap c = columns[static_cast<std::size_t>(x)], r = rows[static_cast<std::size_t>(y)];
+                const auto channel = [&](int (*part)(QRgb)) {
+                    const auto across = [&](int row) {
+                        return part(full.pixel(c.first, row)) * (256 - c.weight) + part(full.pixel(c.second, row)) * c.weight;
+                    };
+                    return (across(r.first) * (256 - r.weight) + across(r.second) * r.weight + 32768) >> 16;
+                };
+                const QRgb expected = qRgb(channel(qRed), channel(qGreen), channel(qBlue));
+                if (scaled.pixel(target.left() + x, target.top() + y) != expected) ++wrong;
+            }
+    }
+    CFGSurfaceKit::UseWideVectors(true);
+    return wrong;
+}
+
+// An opaque picture of varied colours, saved into the folder as the file.
+QImage MakeNoise(int w, int h, const std::string& file)
+{
+    QImage noise(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * x + y) & 255, (y * 5) ^ x));
+    return noise.save(QString::fromStdString(file)) ? noise : QImage();
+}
+
 // A thumbnail smaller than its button is the button's full-size picture
-// filtered: centred in the box by the fitting rule, each thumbnail pixel
-// mixes the four picture pixels around the point its centre maps to (pixel
-// centres onto pixel centres), with weights in 256ths, rounded once.
+// filtered.
 TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
 {
     constexpr int kW = 200, kH = 150;
     MakeButton(2);
-    // An opaque picture of varied colours over the whole button, without a
-    // border, so that the checkerboard never shows.
-    QImage noise(kW, kH, QImage::Format_RGB32);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 3) & 255, (x * x + y) & 255, (y * 5) ^ x));
+    // An opaque picture over the whole button, without a border, so that
+    // the checkerboard never shows.
     const std::string file = folder.File("noise.png");
-    ASSERT_TRUE(noise.save(QString::fromStdString(file)));
+    const QImage noise = MakeNoise(kW, kH, file);
+    ASSERT_FALSE(noise.isNull());
     std::unique_ptr<CQ8Command> import;
     ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
     ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
@@ -1134,54 +1199,9 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
     const QImage full = list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(full.size(), QSize(kW, kH));
     EXPECT_EQ(full.pixel(10, 20), noise.pixel(10, 20));
-    struct Tap {
-        int first, second, weight;
-    };
-    const auto taps = [](int target, int source) {
-        std::vector<Tap> out;
-        for (int i = 0; i < target; ++i) {
-            double at = (i + 0.5) * source / target - 0.5;
-            at = std::min(std::max(at, 0.0), source - 1.0);
-            const int first = static_cast<int>(at);
-            out.push_back({first, std::min(first + 1, source - 1), static_cast<int>((at - first) * 256 + 0.5)});
-        }
-        return out;
-    };
-    // Both the baseline and the wide vector forms.
-    for (const bool wide : {true, false})
-    for (const QSize box : {QSize(100, 75), QSize(97, 80), QSize(150, 100), QSize(61, 45), QSize(199, 149)}) {
-        SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height() << (wide ? " wide" : " baseline"));
-        CFGSurfaceKit::UseWideVectors(wide);
-        // The fitted rectangle: the ratios in whole hundredths decide which
-        // side leaves a margin.
-        const double ratio = static_cast<double>(kW) / kH;
-        const auto hundredths = [](double r) { return static_cast<long>((r + 0.005) * 100); };
-        const long boxR = hundredths(static_cast<double>(box.width()) / box.height()), btnR = hundredths(ratio);
-        double offsetX = 0, offsetY = 0;
-        if (boxR < btnR) offsetY = (box.height() - box.width() / ratio) / 2;
-        if (boxR > btnR) offsetX = (box.width() - box.height() * ratio) / 2;
-        const int left = static_cast<int>(std::lround(offsetX)), top = static_cast<int>(std::lround(offsetY));
-        const QRect target(left, top, box.width() - 2 * left, box.height() - 2 * top);
-
-        const QImage scaled = list->RenderState(1, box).convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(scaled.size(), box);
-        const std::vector<Tap> columns = taps(target.width(), kW), rows = taps(target.height(), kH);
-        int wrong = 0;
-        for (int y = 0; y < target.height(); ++y)
-            for (int x = 0; x < target.width(); ++x) {
-                const Tap c = columns[static_cast<std::size_t>(x)], r = rows[static_cast<std::size_t>(y)];
-                const auto channel = [&](int (*part)(QRgb)) {
-                    const auto across = [&](int row) {
-                        return part(full.pixel(c.first, row)) * (256 - c.weight) + part(full.pixel(c.second, row)) * c.weight;
-                    };
-                    return (across(r.first) * (256 - r.weight) + across(r.second) * r.weight + 32768) >> 16;
-                };
-                const QRgb expected = qRgb(channel(qRed), channel(qGreen), channel(qBlue));
-                if (scaled.pixel(target.left() + x, target.top() + y) != expected) ++wrong;
-            }
-        EXPECT_EQ(wrong, 0);
-    }
-    CFGSurfaceKit::UseWideVectors(true);
+    EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH,
+                                    {QSize(100, 75), QSize(97, 80), QSize(150, 100), QSize(61, 45), QSize(199, 149)}),
+              0);
 
     // Undo takes the entry out of the thumbnail again.
     list->ResetRenderCounts();
@@ -1190,6 +1210,28 @@ TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
     EXPECT_EQ(list->RenderCounts(), (std::map<std::int32_t, int>{{1, 1}}));
     EXPECT_NE(list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32).pixel(10, 20),
               noise.pixel(10, 20));
+}
+
+// A button of four times the thumbnail's size (every other pair of columns
+// and rows read), and of eight times across.
+TEST_F(StateCommandsTest, AQuarterSizeThumbnailIsTheFullSizePictureFiltered)
+{
+    constexpr int kW = 400, kH = 300;
+    MakeButton(2);
+    const std::string file = folder.File("noise.png");
+    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr(""), panelId, pageId, button,
+                   1, 0, 0, 0, 0, 0, 0, 0, 0));
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(RenderUntilIdle());
+    EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH, {QSize(100, 75), QSize(50, 38), QSize(101, 76)}), 0);
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ struct FilterPlan {
     // Every vector column mixes its two neighbours half and half (as a
     // button of twice or four times the thumbnail's size has it).
     bool halfColumns = false;
+    // ... and each vector column starts four pixels (twelve bytes) after the
+    // one before (a button of four times the thumbnail's width).
+    bool quarterSteps = false;
 };
 
 const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
@@ -104,6 +107,9 @@ const FilterPlan& PlanFor(int dw, int dh, std::int32_t w, std::int32_t h)
     }
     plan.halfColumns = std::all_of(plan.columns.begin(), plan.columns.begin() + plan.vectorColumns,
                                    [](const Tap& column) { return column.weight == 128; });
+    plan.quarterSteps = plan.halfColumns;
+    for (int x = 1; x < plan.vectorColumns && plan.quarterSteps; ++x)
+        plan.quarterSteps = plan.starts[static_cast<std::size_t>(x)] == plan.starts[static_cast<std::size_t>(x) - 1] + 12;
     return plan;
 }
 
@@ -186,6 +192,43 @@ __attribute__((target("avx2"))) void FilterHalfPairsWide(const std::uint8_t* upp
         const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(v, _mm256_srli_si256(v, 6)), two);
         const __m256i r = _mm256_srli_epi16(sum, 2);
         StorePair(r, p + 1 == pairs, to);
+    }
+}
+
+// The same for four target pixels at once where their starts lie twelve
+// bytes apart: 32 bytes read at the first start hold the first and third
+// pixel pair, one in each 128-bit half (at bytes 0 and 8 of the half), and
+// 32 read twelve bytes on the second and fourth. Each pair's channels are
+// set side by side with their neighbours three bytes on and summed in
+// 16 bits (a x 1 + b x 1), the two rows added, and the four pixels packed
+// and stored in order. The last group writes its twelve bytes only.
+__attribute__((target("avx2"))) void FilterHalfQuadsWide(const std::uint8_t* upper, const std::uint8_t* lower,
+                                                          std::uint32_t first, int groups, std::uint8_t* to)
+{
+    const __m256i spread = _mm256_setr_epi8(0, 3, 1, 4, 2, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 8, 11, 9, 12, 10,
+                                            13, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i gather = _mm256_setr_epi8(2, 1, 0, 10, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 1, 0, 10, 9, 8,
+                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i ones = _mm256_set1_epi8(1), two = _mm256_set1_epi16(2);
+    const auto sums = [&](const std::uint8_t* u, const std::uint8_t* l) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u)), spread);
+        const __m256i b = _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(l)), spread);
+        const __m256i v = _mm256_add_epi16(_mm256_maddubs_epi16(a, ones), _mm256_maddubs_epi16(b, ones));
+        return _mm256_srli_epi16(_mm256_add_epi16(v, two), 2);
+    };
+    const std::uint8_t* u = upper + first;
+    const std::uint8_t* l = lower + first;
+    for (int g = 0; g < groups; ++g, u += 48, l += 48, to += 12) {
+        const __m256i firstThird = sums(u, l), secondFourth = sums(u + 12, l + 12);
+        const __m256i packed = _mm256_shuffle_epi8(_mm256_packus_epi16(firstThird, secondFourth), gather);
+        const __m128i front = _mm256_castsi256_si128(packed), back = _mm256_extracti128_si256(packed, 1);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(to), front);
+        if (g + 1 < groups) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 6), back);
+        } else {
+            const auto bytes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(back));
+            std::memcpy(to + 6, &bytes, 6);
+        }
     }
 }
 
@@ -274,9 +317,11 @@ void CopySurfaceInto(const CFGSurface& surface, std::int32_t w, std::int32_t h, 
 #ifdef RVL_STATE_FILTER_WIDE
         if (wide) {
             const int pairs = vectorColumns / 2;
-            if (plan.halfColumns && row.weight == 128)
-                FilterHalfPairsWide(upper, lower, starts.data(), pairs, to);
-            else
+            if (plan.halfColumns && row.weight == 128) {
+                const int groups = plan.quarterSteps ? vectorColumns / 4 : 0;
+                if (groups > 0) FilterHalfQuadsWide(upper, lower, starts[0], groups, to);
+                FilterHalfPairsWide(upper, lower, starts.data() + 4 * groups, pairs - 2 * groups, to + 12 * groups);
+            } else
                 FilterPairsWide(upper, lower, starts.data(), weights.data()->data(), pairs, keepY, takeY, to);
             x = 2 * pairs;
             to += 6 * pairs;
@@ -318,6 +363,27 @@ std::vector<bool> SampledRows(std::int32_t w, std::int32_t h, QSize box, double 
         rows[static_cast<std::size_t>(row.second)] = true;
     }
     return rows;
+}
+
+// Fills the pixels of an RGB picture outside the target with the colour
+// (0xRRGGBB).
+void FillOutside(QImage& picture, QRect target, std::uint32_t colour)
+{
+    target = target.intersected(picture.rect());
+    const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
+                                 static_cast<std::uint8_t>(colour)};
+    const auto fill = [&](int y, int from, int to) {
+        std::uint8_t* p = picture.scanLine(y) + static_cast<std::size_t>(from) * 3;
+        for (int x = from; x < to; ++x, p += 3) std::memcpy(p, rgb, 3);
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        if (target.isEmpty() || y < target.top() || y > target.bottom()) {
+            fill(y, 0, picture.width());
+            continue;
+        }
+        fill(y, 0, target.left());
+        fill(y, target.right() + 1, picture.width());
+    }
 }
 
 bool ReadInteger(CQ7DocManager* dm, std::int32_t property, std::int32_t panel, std::int32_t page,
@@ -394,9 +460,11 @@ void CStateListCtrl::WorkerMain()
         if (m_stopEvent) break;
         if (!m_cancelEvent) {
             m_renderEvent = false;
+            m_workerBusy = true;
             lock.unlock();
             const bool drained = RenderPending();
             lock.lock();
+            m_workerBusy = false;
             if (drained) continue;
         }
         // A cancel also forgets pending render signals.
@@ -426,20 +494,41 @@ bool CStateListCtrl::RenderPending()
             if (m_cancelEvent || m_stopEvent) return false;
             m_eventWake.wait_for(lock, std::chrono::milliseconds(2));
         }
-        if (CancelPending()) return false;
-        if (m_queue.empty()) return true;
-        CStateThumbnail* thumb = m_queue.front();
-        m_queue.pop_front();
-        m_rendering = true;
+        if (CancelPending()) {
+            PostReadyRedraws();
+            return false;
+        }
+        CStateThumbnail* thumb = nullptr;
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            if (m_queue.empty()) return true;
+            thumb = m_queue.front();
+            m_queue.pop_front();
+            m_rendering = true;
+        }
         if (thumb->RenderIfRequested()) {
             {
                 std::lock_guard<std::mutex> count(m_countLock);
                 ++m_renderCounts[thumb->StateNumber()];
             }
-            PostRedraw(thumb->GetIndex());
+            NoteRedraw(thumb->GetIndex());
         }
-        m_rendering = false;
-        if (m_queue.empty()) return true;
+        // The pictures are handed over once the queue is done, and in
+        // between at most once a redraw interval, rather than one call per
+        // picture.
+        bool drained = false;
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            drained = m_queue.empty();
+        }
+        if (drained || std::chrono::steady_clock::now() - m_lastRedrawPost >= kRedrawInterval) {
+            if (PostReadyRedraws()) m_lastRedrawPost = std::chrono::steady_clock::now();
+        }
+        {
+            std::lock_guard<std::mutex> queue(m_queueLock);
+            m_rendering = false;
+        }
+        if (drained) return true;
     }
 }
 
@@ -447,9 +536,12 @@ void CStateListCtrl::CancelRendering()
 {
     {
         std::unique_lock<std::mutex> lock(m_eventLock);
-        // A worker that has ended has nothing in progress: the cancel is
-        // complete.
-        if (m_workerAlive) {
+        // A worker that has ended, or waits for work, has nothing in
+        // progress: the cancel is complete (requests it has not taken up
+        // yet are dropped here, without waking it).
+        if (m_workerAlive && !m_workerBusy) {
+            m_renderEvent = false;
+        } else if (m_workerAlive) {
             m_doneEvent = false;
             m_cancelEvent = true;
             m_eventWake.notify_all();
@@ -459,13 +551,23 @@ void CStateListCtrl::CancelRendering()
     // The requests dropped with it are made again when their thumbnails are
     // painted.
     std::lock_guard<std::recursive_mutex> data(m_data);
+    ClearQueue();
+}
+
+void CStateListCtrl::ClearQueue()
+{
+    std::lock_guard<std::mutex> queue(m_queueLock);
     m_queue.clear();
 }
 
 void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 {
-    std::lock_guard<std::recursive_mutex> data(m_data);
-    m_queue.push_back(thumb);
+    // Only the queue's own lock: a thumbnail painted while the worker
+    // renders another is queued without waiting for it.
+    {
+        std::lock_guard<std::mutex> queue(m_queueLock);
+        m_queue.push_back(thumb);
+    }
     {
         std::lock_guard<std::mutex> lock(m_eventLock);
         m_renderEvent = true;
@@ -475,12 +577,23 @@ void CStateListCtrl::QueueRender(CStateThumbnail* thumb)
 
 void CStateListCtrl::PostRedraw(int index)
 {
+    NoteRedraw(index);
+    PostReadyRedraws();
+}
+
+void CStateListCtrl::NoteRedraw(int index)
+{
+    std::lock_guard<std::mutex> lock(m_redrawLock);
+    m_redrawIndexes.push_back(index);
+}
+
+bool CStateListCtrl::PostReadyRedraws()
+{
     // One queued call at a time: pictures finished before it runs join it.
     {
         std::lock_guard<std::mutex> lock(m_redrawLock);
-        const bool posted = !m_redrawIndexes.empty();
-        m_redrawIndexes.push_back(index);
-        if (posted) return;
+        if (m_redrawPosted || m_redrawIndexes.empty()) return false;
+        m_redrawPosted = true;
     }
     QMetaObject::invokeMethod(
         this,
@@ -489,11 +602,13 @@ void CStateListCtrl::PostRedraw(int index)
             {
                 std::lock_guard<std::mutex> lock(m_redrawLock);
                 indexes.swap(m_redrawIndexes);
+                m_redrawPosted = false;
             }
             for (const int i : indexes)
                 if (CThumbnailBase* thumb = GetThumbnail(i)) InvalidateThumbnail(thumb);
         },
         Qt::QueuedConnection);
+    return true;
 }
 
 std::map<std::int32_t, int> CStateListCtrl::RenderCounts() const
@@ -522,6 +637,7 @@ bool CStateListCtrl::IsRenderIdle() const
     std::unique_lock<std::recursive_mutex> data(m_data, std::try_to_lock);
     if (!data.owns_lock())
         return false;
+    std::lock_guard<std::mutex> queue(m_queueLock);
     return m_queue.empty() && !m_rendering;
 }
 
@@ -619,8 +735,12 @@ QImage CStateListCtrl::RenderState(std::int32_t state, QSize box)
         square = std::max(square, 1);
     }
 
+    // The copy below writes every pixel of its target: only the margins
+    // around it are filled.
     QImage picture(box, QImage::Format_RGB888);
-    picture.fill(QColor(QRgb(kCheckerFirst)));
+    FillOutside(picture, fits ? QRect(static_cast<int>(offsetX), static_cast<int>(offsetY), w, h)
+                              : FittedTarget(box, offsetX, offsetY),
+                kCheckerFirst);
     std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
     CFGSurfaceKit& kit = CFGSurfaceKit::Instance();
     const std::int32_t previous = kit.CurrentSurface();
@@ -700,7 +820,7 @@ void CStateListCtrl::DeleteAllThumbnails(bool redraw)
     CancelRendering();
     std::lock_guard<std::recursive_mutex> data(m_data);
     CThumbListCtrl::DeleteAllThumbnails(redraw);
-    m_queue.clear();
+    ClearQueue();
     ForgetLoaded();
     FreeSurface();
 }
@@ -720,7 +840,7 @@ HRESULT CStateListCtrl::LoadButton(std::int32_t panelId, std::int32_t pageId, st
     const auto finish = [&](HRESULT hr) {
         if (FAILED(hr)) {
             CThumbListCtrl::DeleteAllThumbnails(false);
-            m_queue.clear();
+            ClearQueue();
             ForgetLoaded();
             FreeSurface();
         }

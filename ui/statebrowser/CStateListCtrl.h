@@ -16,6 +16,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -135,8 +136,12 @@ public:
     void RequestVisibleRenders();
     // Worker side: renders one state into the box; null when it cannot.
     QImage RenderState(std::int32_t state, QSize box);
-    // The picture of the thumbnail at the display index is ready.
+    // The picture of the thumbnail at the display index is ready: its
+    // redraw is queued to the list now.
     void PostRedraw(int index);
+    // The longest the worker keeps finished pictures before it queues their
+    // redraw while more are waiting to be rendered.
+    static constexpr std::chrono::milliseconds kRedrawInterval{8};
     // Ends the worker (also done by the destructor); true when it ran.
     bool StopWorker();
     bool IsWorkerRunning() const;
@@ -281,6 +286,11 @@ private:
     // One render pass: false when it ended cancelled.
     bool RenderPending();
     bool CancelPending();
+    void ClearQueue();
+    // A finished picture's index kept for the next redraw call; that call
+    // queued unless one is waiting to run (true when queued now).
+    void NoteRedraw(int index);
+    bool PostReadyRedraws();
 
     Services m_services;
     std::int32_t m_panelId = 0, m_pageId = 0, m_buttonId = 0;
@@ -297,8 +307,12 @@ private:
     QSize m_sizeGiven{0, 0};
     SizeSetting m_sizes[3];
 
-    // Data lock: the queue, the renderer, the surface, the thumbnails.
+    // Data lock: the renderer, the surface, the thumbnails; emptying the
+    // queue and taking from it also hold it.
     mutable std::recursive_mutex m_data;
+    // Queue lock, taken last and held only for the queue itself (adding to
+    // it needs no other lock) and the rendering flag.
+    mutable std::mutex m_queueLock;
     std::deque<CStateThumbnail*> m_queue;
     bool m_rendering = false;
     // The worker's events.
@@ -307,11 +321,15 @@ private:
     std::condition_variable m_doneWake;
     bool m_renderEvent = false, m_cancelEvent = false, m_stopEvent = false, m_doneEvent = false;
     bool m_workerAlive = false;
+    bool m_workerBusy = false;  // in a render pass
     std::thread m_worker;
     // Display indexes whose pictures are ready, waiting for the one queued
     // redraw call that takes them all (queued while the list is not empty).
     std::mutex m_redrawLock;
     std::vector<int> m_redrawIndexes;
+    bool m_redrawPosted = false;
+    // Worker side: when its last redraw call was queued.
+    std::chrono::steady_clock::time_point m_lastRedrawPost{};
     // Pictures rendered per state.
     mutable std::mutex m_countLock;
     std::map<std::int32_t, int> m_renderCounts;

@@ -123,4 +123,32 @@ TEST(CodeMapListBatch, AHeldBackEntryDeletedBeforeTheBatchEndsIsNeverPlaced)
     EXPECT_EQ(map.FirstUnusedFrom(4, 11), 13);
 }
 
+TEST(CodeMapListBatch, RowsRefiledTogetherGiveEachButtonItsOneNewEntry)
+{
+    CQ7CodeMapList map;
+    // A foreign entry, a button with two entries, one with a code that
+    // moves below the others, and one listed twice (the later row holds).
+    map.Insert(Made(1, 3, 9, 1, "other"));
+    map.Insert(Made(1, 4, 2, 1, "Button 1"));
+    map.Insert(Made(1, 8, 2, 1, "Button 1"));
+    map.Insert(Made(1, 9, 2, 2, "Button 2"));
+    const std::string page = "page", one = "Button 1", two = "Button 2", three = "Button 3";
+    const std::vector<CQ7CodeMapList::Refiling> rows = {{1, 10, 2, 1, &page, &one, VARIANT_FALSE},
+                                                        {1, 2, 2, 2, &page, &two, VARIANT_FALSE},
+                                                        {1, 11, 2, 3, &page, &three, VARIANT_FALSE},
+                                                        {1, 12, 2, 3, &page, &three, VARIANT_FALSE}};
+    EXPECT_EQ(map.RefileRows(rows.data(), rows.size()), 0u);
+    EXPECT_EQ(All(map), (std::vector<Entry>{{1, 2, 2, 2, "Button 2"},
+                                            {1, 3, 9, 1, "other"},
+                                            {1, 10, 2, 1, "Button 1"},
+                                            {1, 12, 2, 3, "Button 3"}}));
+    EXPECT_EQ(Listed(map.EntriesOf(2, 1)), (std::vector<Entry>{{1, 10, 2, 1, "Button 1"}}));
+    EXPECT_EQ(Listed(map.EntriesOf(2, 3)), (std::vector<Entry>{{1, 12, 2, 3, "Button 3"}}));
+    // Codes 4, 8, 9 and 11 are free again; 2, 3, 10 and 12 in use.
+    EXPECT_EQ(map.FirstUnusedFrom(1, 2), 4);
+    EXPECT_EQ(map.FirstUnusedFrom(1, 8), 8);
+    EXPECT_EQ(map.FirstUnusedFrom(1, 10), 11);
+    EXPECT_EQ(map.FirstUnusedFrom(1, 12), 13);
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ private:
 }  // namespace
 
 CPrintText::CPrintText(QPainter* target, const std::string& text, const QFont* font, unsigned flags)
-    : m_text(FromText(text)), m_target(target)
+    : m_text(FromText(text)), m_textHash(qHash(m_text)), m_target(target)
 {
     if (m_target == nullptr && (flags & kNoPrinterDialog) == 0) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -410,7 +410,7 @@ bool CPrintText::Print(int page)
     int at = 0;
     int first = 1;
     PageBreakCache::Key key;
-    key.textHash = qHash(m_text);
+    key.textHash = m_textHash;
     key.textSize = static_cast<int>(m_text.size());
     key.font = m_font->key();
     key.dpiX = m_target->device()->logicalDpiX();

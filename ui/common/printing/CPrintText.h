@@ -88,6 +88,7 @@ private:
     bool PlaceLine(QPainter* painter, int y, const QString& text, bool pageNumber, int page, int* height);
 
     QString m_text;  // without the terminating zero
+    std::size_t m_textHash = 0;
     std::string m_docName, m_outputFile, m_headerText, m_footerText;
     QString m_faceName = QStringLiteral("Courier New");
     bool m_editControl = false, m_wordBreak = true, m_header = true, m_footer = true;
