@@ -2,6 +2,7 @@
 #include "reports/CProgrammersReport.h"
 
 #include "app/CPrinting.h"
+#include "app/CommandIcons.h"
 #include "app/CStatusController.h"
 #include "ui/viewctl/arrange/ArrangeExpansion.h"
 #include "app/MenuCommandIds.h"
@@ -49,6 +50,7 @@
 #include "transfer/CTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CThemeIconsAhead.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/common/preferences/CQtPreferenceSystem.h"
 #include "ui/common/preferences/CViewControllerPreferences.h"
@@ -124,6 +126,7 @@ CRavlin5::~CRavlin5()
 {
     // The frame observes the view controller; it goes first.
     m_mainFrame.reset();
+    CThemeIconsAhead::Instance().Wait();
     DeleteManagers();
     if (g_application == this) {
         g_application = nullptr;
@@ -142,6 +145,7 @@ const std::vector<CRavlin5::Step>& CRavlin5::StartupSteps()
         {"ReadProgramVersion", &CRavlin5::ReadProgramVersion},
         {"ParseCommandLine", &CRavlin5::ParseCommandLine},
         {"HandOverToRunningInstance", &CRavlin5::HandOverToRunningInstance},
+        {"LookUpIconsAhead", &CRavlin5::LookUpIconsAhead},
         {"StartModelLibrary", &CRavlin5::StartModelLibrary},
         {"StartCommLayer", &CRavlin5::StartCommLayer},
         {"MakeWindowServices", &CRavlin5::MakeWindowServices},
@@ -216,6 +220,7 @@ bool CRavlin5::BeginPreparation()
         m_preparation = m_ownPreparation.get();
     }
     m_preparation->PrepareImageReading();
+    m_preparation->LimitFillThreads();
     return true;
 }
 
@@ -273,6 +278,14 @@ bool CRavlin5::HandOverToRunningInstance()
     }
     // Without the socket this copy runs on its own.
     std::fprintf(stderr, "Ravlin5: %s\n", m_instanceManager->LastError().toLocal8Bit().constData());
+    return true;
+}
+
+bool CRavlin5::LookUpIconsAhead()
+{
+    // The toolbars' theme icons are looked up on a worker while the
+    // managers and the frame are made.
+    LookUpCommandIconsAhead();
     return true;
 }
 
@@ -469,6 +482,9 @@ bool CRavlin5::StartTransferManager()
 bool CRavlin5::FinishStartup()
 {
     m_preparation->Finish();
+    m_mainFrame->CallAfterFirstPaint([this] {
+        if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
+    });
     if (m_saveStartupAfterPaint)
         m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
     else
@@ -792,6 +808,8 @@ bool CRavlin5::StopWatchingSignals()
 
 bool CRavlin5::FinishStartupWork()
 {
+    if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
+    CThemeIconsAhead::Instance().Wait();
     if (m_preparation != nullptr) {
         m_preparation->Finish();
         m_preparation->WaitForFolderRemoval();

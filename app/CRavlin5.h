@@ -202,6 +202,7 @@ private:
     bool ReadProgramVersion();
     bool ParseCommandLine();
     bool HandOverToRunningInstance();
+    bool LookUpIconsAhead();
     bool StartModelLibrary();
     bool StartCommLayer();
     bool MakeWindowServices();

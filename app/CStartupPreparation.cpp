@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThreadPool>
 
 #include <exception>
 #include <utility>
@@ -94,6 +95,7 @@ CStartupPreparation::CStartupPreparation()
 
 CStartupPreparation::~CStartupPreparation()
 {
+    RestoreFillThreads();
     Finish();
     WaitForFolderRemoval();
 }
@@ -102,6 +104,20 @@ void CStartupPreparation::PrepareImageReading()
 {
     if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
     m_imagesWorker = StartWorker(PrepareImageReader);
+}
+
+void CStartupPreparation::LimitFillThreads()
+{
+    if (m_fillThreads > 0 || QCoreApplication::instance() == nullptr) return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    m_fillThreads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+}
+
+void CStartupPreparation::RestoreFillThreads()
+{
+    if (m_fillThreads <= 0) return;
+    QThreadPool::globalInstance()->setMaxThreadCount(std::exchange(m_fillThreads, 0));
 }
 
 void CStartupPreparation::RemoveAbandonedWorkFolders(const std::string& parentFolder)

@@ -46,6 +46,15 @@ public:
 
     // Starts the image reader's set-up; call once the Qt application exists.
     void PrepareImageReading();
+    // Qt's raster engine splits a large fill among the threads of the
+    // global pool and waits for them. In the first paint of the window's
+    // many small controls each hand-over (waking threads, waiting for them)
+    // costs more than it saves: until RestoreFillThreads() the pool keeps
+    // one thread. The pixels are the same either way.
+    void LimitFillThreads();
+    // Gives the pool back its own number of threads (once the window's
+    // first paint has ended; at the latest when this object goes).
+    void RestoreFillThreads();
     // Waits until the font configuration is loaded (the catalogue's scan
     // goes on): call before the window system first needs fonts, which
     // would otherwise load a second copy while the worker loads the first.
@@ -72,6 +81,7 @@ private:
     std::thread m_imagesWorker;
     std::thread m_foldersWorker;
     int m_removedFolders = 0;
+    int m_fillThreads = 0;  // the pool's own number while limited, else 0
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up
     // Holds the catalogue reader's XML library until the program ends.
     std::unique_ptr<Q8Apps::ReaderLibraryHold> m_catalogueXml;

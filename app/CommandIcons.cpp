@@ -3,8 +3,10 @@
 #include "app/MenuCommandIds.h"
 #include "ui/shell/CDeferredIconEngine.h"
 #include "ui/shell/CSvgFileIconEngine.h"
+#include "ui/shell/CThemeIconsAhead.h"
 
 #include <QStandardPaths>
+#include <QtGlobal>
 #include <QString>
 #include <QStringList>
 
@@ -134,7 +136,10 @@ QIcon CommandIcon(std::uint32_t id)
         // A command with only an icon of the program's own has one for sure.
         return CDeferredIconEngine::Deferred(
             [row] {
-                QIcon icon = ThemeIcon(row.themeName);
+                QIcon icon;
+                if (row.themeName != nullptr &&
+                    !CThemeIconsAhead::Instance().Take(QString::fromLatin1(row.themeName), &icon))
+                    icon = ThemeIcon(row.themeName);
                 if (icon.isNull() && row.ownName != nullptr) icon = CSvgFileIconEngine::FromFile(OwnIconPath(row.ownName));
                 return icon;
             },
@@ -145,6 +150,11 @@ QIcon CommandIcon(std::uint32_t id)
 
 void UseInstalledIconTheme()
 {
+    // Once per process: the theme is not changed while its icons may be
+    // looked up ahead.
+    static bool used = false;
+    if (used) return;
+    used = true;
     // The resources of the program's own icons live in its library.
     Q_INIT_RESOURCE(icons);
     // The themes installed in the system's data folders, also where the
@@ -160,4 +170,18 @@ void UseInstalledIconTheme()
     if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QString::fromLatin1(kInstalledTheme));
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QString::fromLatin1(kInstalledTheme));
+}
+
+void LookUpCommandIconsAhead()
+{
+    UseInstalledIconTheme();
+    // A desktop's platform theme may make the theme icons with an engine of
+    // its own, which need not bear being made on another thread: there they
+    // are looked up when first needed.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
+        return;
+    QStringList names;
+    for (const CommandIconRow& row : CommandIconRows())
+        if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
+    CThemeIconsAhead::Instance().Start(names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); });
 }

@@ -237,8 +237,10 @@ void CQtPageViewWidget::paintEvent(QPaintEvent*)
         painter.fillRect(QRect(w, 0, width() - w, height()), surround);
     if (height() > h)
         painter.fillRect(QRect(0, h, width(), height() - h), surround);
+    // Opaque 32-bit pixels: the surface's rows are widened into them at
+    // once, and the window's backing store takes them without converting.
     if (m_frame.width() != w || m_frame.height() != h)
-        m_frame = QImage(w, h, QImage::Format_RGB888);
+        m_frame = QImage(w, h, QImage::Format_RGB32);
     CQImageDevice device(m_frame);
     m_view->OnPaint(&device);
     painter.drawImage(0, 0, m_frame);

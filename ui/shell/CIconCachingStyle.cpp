@@ -1,6 +1,7 @@
 #include "ui/shell/CIconCachingStyle.h"
 
 #include "ui/shell/CDeferredIconEngine.h"
+#include "ui/shell/CThemeIconsAhead.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -8,6 +9,15 @@
 #include <QWidget>
 
 namespace {
+
+// The icons the Fusion style draws from pictures of its own, without the
+// icon theme.
+bool IsFusionOwnIcon(const QStyle* style, QStyle::StandardPixmap which)
+{
+    if (style == nullptr || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
+    return which == QStyle::SP_TitleBarNormalButton || which == QStyle::SP_TitleBarMinButton ||
+           which == QStyle::SP_TitleBarCloseButton || which == QStyle::SP_DockWidgetCloseButton;
+}
 
 bool IsExtensionIcon(QStyle::StandardPixmap which)
 {
@@ -24,8 +34,11 @@ QIcon CIconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     // A toolbar's extension button gives its own style option, of which
     // only the direction chooses the icon; other asks with an option are
     // answered as they come.
-    if (option != nullptr && !IsExtensionIcon(standardIcon))
+    if (option != nullptr && !IsExtensionIcon(standardIcon)) {
+        // The wrapped style looks its icons up in the theme.
+        if (!IsFusionOwnIcon(baseStyle(), standardIcon)) CThemeIconsAhead::Instance().Wait();
         return QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
     const Qt::LayoutDirection direction = option != nullptr ? option->direction
                                           : widget ? widget->layoutDirection()
                                                    : QGuiApplication::layoutDirection();
@@ -48,6 +61,7 @@ QIcon CIconCachingStyle::MadeIcon(StandardPixmap standardIcon, Qt::LayoutDirecti
         QStyleOption option;
         option.direction = direction;
         const QStyleOption* asked = IsExtensionIcon(standardIcon) ? &option : nullptr;
+        CThemeIconsAhead::Instance().Wait();
         found = m_icons.emplace(key, QProxyStyle::standardIcon(standardIcon, asked)).first;
     }
     return found->second;

@@ -1,0 +1,40 @@
+#include "ui/shell/CThemeIconsAhead.h"
+
+#include <exception>
+#include <utility>
+
+CThemeIconsAhead& CThemeIconsAhead::Instance()
+{
+    static CThemeIconsAhead store;
+    return store;
+}
+
+CThemeIconsAhead::~CThemeIconsAhead() { Wait(); }
+
+void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup)
+{
+    Wait();
+    if (names.isEmpty() || !lookup) return;
+    try {
+        m_worker = std::thread([this, names, lookup = std::move(lookup)] {
+            for (const QString& name : names)
+                if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));
+        });
+    } catch (const std::exception&) {
+        // Without the worker each icon is looked up when it is first needed.
+    }
+}
+
+bool CThemeIconsAhead::Take(const QString& name, QIcon* icon)
+{
+    Wait();
+    const auto found = m_icons.find(name);
+    if (found == m_icons.end()) return false;
+    *icon = found->second;
+    return true;
+}
+
+void CThemeIconsAhead::Wait()
+{
+    if (m_worker.joinable()) m_worker.join();
+}
