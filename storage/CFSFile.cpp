@@ -1421,6 +1421,8 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
     // that until the rename the file on disk is the old one, whole, and a
     // failure on the way leaves this object as it was too: the new state is
     // made in copies and taken over only once the new file is in place.
+    // In place (`CompactInPlace`), the blocks are written over the file
+    // itself; a failure closes the archive, which is then no longer whole.
     // sources[k] moves to targets[k]; both ascend, so moved blocks keep
     // their order.
     std::unordered_map<std::uint32_t, std::uint32_t> remap;
@@ -1571,8 +1573,7 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
             CFile replacement;
             if (!replacement.Open(file.TempPath(), m_openFlags & ~(modeCreate | modeNoTruncate), &error)) throw error;
             file.Commit();
-            ::close(m_fd);
-            m_fd = replacement.Detach();
+            ReplaceDescriptor(replacement.Detach());
         }
     } catch (...) {
         // In place, some blocks may be moved already: the file is not whole,

@@ -259,6 +259,8 @@ HRESULT CPageMemberStore::ReadPopupPageMember(CQ7Panel* panel, const std::string
 
 HRESULT CPageMemberStore::WriteTree(CQ7Panel& panel, const std::string& memberName, CQ7DataModelItem* tree)
 {
+    // Texts read ahead would no longer be the members' own.
+    EndReads(&panel);
     if (panel.GetWritingForTransfer() == VARIANT_TRUE)
         return m_controller.Write(kPlainXmlFile, InFolder(panel.TransferFolder(), memberName), tree, nullptr);
     return m_controller.DoWrite(panel.ArchiveHandle(), memberName, tree, nullptr);

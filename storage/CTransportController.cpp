@@ -243,32 +243,18 @@ void CTransportController::OpenAndOutlineAll(std::int32_t key, const std::vector
     if (!outlines) return;
     outlines->clear();
     outlines->resize(memberNames.size());
-    CTransportDocument* document = FindDocument(key);
-    const bool xml = document && document->HasArchive() &&
-                     dynamic_cast<CXmlTransport*>(GetFormatTransport(document->m_formatKind)) != nullptr;
     auto judge = [&test](COutline& outline, std::unique_ptr<CQ7DataModelItem>& tree) {
         outline.hasTree = tree != nullptr;
         outline.passes = tree && test(*tree);
         tree.reset();
     };
     const unsigned threads = ThreadsFor(memberNames.size());
-    if (!xml || threads < 2) {
-        for (std::size_t i = 0; i < memberNames.size(); ++i) {
-            COutline& outline = (*outlines)[i];
-            try {
-                std::unique_ptr<CQ7DataModelItem> tree;
-                outline.result = OpenAndOutline(key, memberNames[i], keepDepth, &tree);
-                judge(outline, tree);
-            } catch (const std::exception&) {
-                outline.failed = true;
-            }
-        }
-        return;
-    }
     // The texts read here in turn, a few ahead, and parsed on the other
     // threads (and on this one while it would wait); each tree is judged
-    // here and freed on the thread that made it.
-    CMemberReadAhead ahead(*this, key, memberNames, threads - 1, keepDepth);
+    // here and freed on the thread that made it. Without threads, or for a
+    // document that is no XML archive, nothing is served and every member
+    // is outlined here in turn.
+    CMemberReadAhead ahead(*this, key, memberNames, threads >= 2 ? threads - 1 : 0, keepDepth);
     for (std::size_t i = 0; i < memberNames.size(); ++i) {
         COutline& outline = (*outlines)[i];
         std::unique_ptr<CQ7DataModelItem> tree;

@@ -106,7 +106,7 @@ public:
         bool failed = false;
     };
     // Every member of the list outlined as OpenAndOutline outlines it, each
-    // tree put to the test (which must be safe to call from any thread) and
+    // tree put to the test and
     // dropped; the results in the list's order. The bytes are read here in
     // turn, a few members ahead; XML texts are parsed on a few threads of
     // their own (and here), each with a reader of its own (the texts are

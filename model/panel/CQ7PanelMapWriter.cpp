@@ -389,15 +389,14 @@ bool CQ7Panel::HasMapContent() const
 
 bool CQ7Panel::MapStoresFiles() const
 {
+    // The records the image and sound lists hand the map writer.
     const bool folderSave = m_writingForTransfer != VARIANT_FALSE;
-    std::vector<CQ7Image> images;
-    if (GetImageList(&images, VARIANT_TRUE) == S_OK)
-        for (const CQ7Image& image : images)
-            if (!ImageFileToStore(image, folderSave).empty()) return true;
-    std::vector<CQ7Sound> sounds;
-    if (GetSoundList(&sounds) == S_OK)
-        for (const CQ7Sound& sound : sounds)
-            if (!SoundFileToStore(sound, folderSave).empty()) return true;
+    if (m_images)
+        for (const auto& [key, image] : m_images->Images())
+            if (!image.IsExcluded() && !ImageFileToStore(image, folderSave).empty()) return true;
+    if (m_sounds)
+        for (const auto& [key, sound] : m_sounds->Sounds())
+            if (!sound.IsExcluded() && !SoundFileToStore(sound, folderSave).empty()) return true;
     return false;
 }
 

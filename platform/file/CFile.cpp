@@ -127,6 +127,13 @@ int CFile::Detach() noexcept
     return fd;
 }
 
+void CFile::ReplaceDescriptor(int fd) noexcept
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = fd;
+    m_flushed = false;
+}
+
 void CFile::Abort()
 {
     if (m_fd >= 0) ::close(m_fd);

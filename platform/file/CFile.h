@@ -114,6 +114,9 @@ public:
 
 protected:
     [[noreturn]] void ThrowErrno(int error) const;
+    // Closes the open descriptor and goes on with another file's; nothing of
+    // it is known to be on the disk.
+    void ReplaceDescriptor(int fd) noexcept;
 
     int m_fd = -1;
     unsigned m_flags = 0;

@@ -18,6 +18,13 @@ constexpr char kDynamicImageMark = '\x04';
 constexpr char kXmlDeclaration[] = "<?xml version='1.0' encoding='UTF-8'?>";
 constexpr char kDocumentName[] = "#document";
 
+// The threads a long list of elements is written on, in pieces.
+unsigned PieceThreads()
+{
+    static const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
+    return threads;
+}
+
 bool EqualsAsciiIgnoringCase(const char* a, const char* b)
 {
     for (;; ++a, ++b) {
@@ -464,18 +471,29 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
 
 CQ7DataModelItem* CXmlItemWriter::PieceParent(CQ7DataModelItem* tree)
 {
-    const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
-    if (threads < 2) return nullptr;
     CQ7DataModelItem* parent = nullptr;
     for (std::int32_t i = 0; i < tree->ChildCount() && !parent; ++i) {
         CQ7DataModelItem* child = tree->ChildAt(i);
         if (child->ChildCount() >= 2 * kPieceChildren) parent = child;
     }
-    if (!parent || parent->Value().vt() != VT_EMPTY) return nullptr;
+    if (!parent || PieceThreads() < 2 || parent->Value().vt() != VT_EMPTY) return nullptr;
     const XMLDICTIONARYENTRY* row =
         Row(static_cast<std::uint32_t>(tree->PropertyId()), static_cast<std::uint32_t>(parent->PropertyId()));
     if (!Row(0, static_cast<std::uint32_t>(tree->PropertyId())) || !row || row->isAttribute) return nullptr;
     const char* name = (!m_verbose && row->shortName) ? row->shortName : row->name;
+    // No other item of the tree may place anything inside an element of
+    // that name: the parent's element is written from its pieces alone.
+    for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
+        const CQ7DataModelItem* other = tree->ChildAt(i);
+        if (other == parent) continue;
+        const XMLDICTIONARYENTRY* otherRow =
+            Row(static_cast<std::uint32_t>(tree->PropertyId()), static_cast<std::uint32_t>(other->PropertyId()));
+        if (!otherRow) return nullptr;
+        if (otherRow->parentName &&
+            (EqualsAsciiIgnoringCase(name, otherRow->parentName) ||
+             (otherRow->parentShortName && EqualsAsciiIgnoringCase(name, otherRow->parentShortName))))
+            return nullptr;
+    }
     // Every kind of child must make an element of its own right inside the
     // parent's element, as the writer would place it there.
     std::int32_t checkedId = 0;
@@ -529,7 +547,7 @@ HRESULT CXmlItemWriter::WritePiece(CQ7DataModelItem* parent, std::int32_t from, 
 HRESULT CXmlItemWriter::WritePieces(CQ7DataModelItem* parent, const Node& element)
 {
     const std::int32_t count = parent->ChildCount();
-    const auto threads = static_cast<std::int32_t>(std::min(4u, std::thread::hardware_concurrency()));
+    const auto threads = static_cast<std::int32_t>(PieceThreads());
     const std::int32_t pieces = std::max(1, std::min(threads, count / kPieceChildren));
     std::vector<std::string> texts(static_cast<std::size_t>(pieces));
     std::vector<HRESULT> results(static_cast<std::size_t>(pieces), S_OK);
