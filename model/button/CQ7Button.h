@@ -339,6 +339,9 @@ public:
                                  std::int32_t withStates) const;
 
 private:
+    // Sets the port and code of a code-map kind without filing them; false
+    // when either is outside the setters' ranges (nothing changes then).
+    bool StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code);
     bool TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
                        std::int32_t withStates) const;
     // The value the write holds for a property of 0x302..0x36F other than

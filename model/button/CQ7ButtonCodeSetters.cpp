@@ -163,14 +163,20 @@ HRESULT CQ7Button::SetPort(std::int32_t kind, const VARIANT& value)
     return S_OK;
 }
 
-HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     const CodeKind k = KindOf(kind);
-    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return S_FALSE;
+    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
     std::int32_t& p = kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
     std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
     p = port;
     c = code;
+    return true;
+}
+
+HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+{
+    if (!StorePortAndCode(kind, port, code)) return S_FALSE;
     RegisterCodeMap(kind, VARIANT_FALSE);
     if (kind == kCodeMapLevel && m_type == 4) UpdateJoystickAux();
     return S_OK;
@@ -182,12 +188,7 @@ bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, s
         (void)AssignPortAndCode(kind, port, code);
         return false;
     }
-    const CodeKind k = KindOf(kind);
-    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
-    std::int32_t& p = kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
-    std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
-    p = port;
-    c = code;
+    if (!StorePortAndCode(kind, port, code)) return false;
     // As RegisterCodeMap files them.
     if (!m_panel) return false;
     return HolderID() <= kExternalHolderBase || TestFlagBit(kOverride);

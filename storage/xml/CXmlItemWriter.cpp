@@ -224,20 +224,26 @@ const XMLDICTIONARYENTRY* CXmlItemWriter::Row(std::uint32_t parentId, std::uint3
     return row;
 }
 
-HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes)
+void CXmlItemWriter::Begin()
 {
-    if (!tree || !bytes) return E_INVALIDARG;
-    m_verbose = verbose;
     m_nodes.clear();
     m_attributes.clear();
     m_groups.clear();
     m_texts.clear();
     m_pieces.clear();
     m_pieceNode = -1;
+    m_pieceParent = nullptr;
     Node document;
     document.name = kDocumentName;
     document.isElement = false;
     m_nodes.push_back(document);
+}
+
+HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string* bytes)
+{
+    if (!tree || !bytes) return E_INVALIDARG;
+    m_verbose = verbose;
+    Begin();
     // The piece parent's children are left out here and written last: they
     // only make nodes inside its element, so the nodes come out the same.
     m_pieceParent = PieceParent(tree);
@@ -517,17 +523,7 @@ CQ7DataModelItem* CXmlItemWriter::PieceParent(CQ7DataModelItem* tree)
 HRESULT CXmlItemWriter::WritePiece(CQ7DataModelItem* parent, std::int32_t from, std::int32_t to, const Node& element,
                                    std::string& out)
 {
-    m_nodes.clear();
-    m_attributes.clear();
-    m_groups.clear();
-    m_texts.clear();
-    m_pieces.clear();
-    m_pieceNode = -1;
-    m_pieceParent = nullptr;
-    Node document;
-    document.name = kDocumentName;
-    document.isElement = false;
-    m_nodes.push_back(document);
+    Begin();
     Node holder;
     holder.name = element.name;
     holder.nameLength = element.nameLength;

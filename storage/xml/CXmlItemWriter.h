@@ -78,6 +78,8 @@ private:
     // pieces: many, each an element of its own right in the child's element
     // (no attribute, no enclosing element, no item without a row), and the
     // child itself with no value; null when there is none.
+    // Forgets the last member's nodes: only the document node is left.
+    void Begin();
     CQ7DataModelItem* PieceParent(CQ7DataModelItem* tree);
     // Writes the children of the piece parent in pieces into m_pieces; the
     // first failure in their order, or 0.
