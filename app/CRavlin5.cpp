@@ -124,9 +124,10 @@ CRavlin5::CRavlin5(CSettingsStore& settings, CVQInstanceManager* instanceManager
 
 CRavlin5::~CRavlin5()
 {
-    // The frame observes the view controller; it goes first.
-    m_mainFrame.reset();
+    // No theme icon is looked up ahead while the window goes; the frame
+    // observes the view controller, it goes first.
     CThemeIconsAhead::Instance().Wait();
+    m_mainFrame.reset();
     DeleteManagers();
     if (g_application == this) {
         g_application = nullptr;

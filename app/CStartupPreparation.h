@@ -46,11 +46,12 @@ public:
 
     // Starts the image reader's set-up; call once the Qt application exists.
     void PrepareImageReading();
-    // Qt's raster engine splits a large fill among the threads of the
-    // global pool and waits for them. In the first paint of the window's
-    // many small controls each hand-over (waking threads, waiting for them)
-    // costs more than it saves: until RestoreFillThreads() the pool keeps
-    // one thread. The pixels are the same either way.
+    // Qt's raster engine (as of Qt 6.4) splits a large fill among the
+    // threads of the global pool and waits for them. In the first paint of
+    // the window's many small controls waking several threads and waiting
+    // for them costs more than it saves: until RestoreFillThreads() the pool
+    // keeps one thread, so a split fill goes to that one alone. The pixels
+    // are the same either way; worth measuring again with another Qt.
     void LimitFillThreads();
     // Gives the pool back its own number of threads (once the window's
     // first paint has ended; at the latest when this object goes).

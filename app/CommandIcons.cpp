@@ -148,12 +148,13 @@ QIcon CommandIcon(std::uint32_t id)
     return {};
 }
 
-void UseInstalledIconTheme()
+bool UseInstalledIconTheme()
 {
     // Once per process: the theme is not changed while its icons may be
     // looked up ahead.
     static bool used = false;
-    if (used) return;
+    static bool own = false;
+    if (used) return own;
     used = true;
     // The resources of the program's own icons live in its library.
     Q_INIT_RESOURCE(icons);
@@ -167,18 +168,24 @@ void UseInstalledIconTheme()
     QIcon::setThemeSearchPaths(paths);
     // Without a theme of the desktop's the installed one is the theme;
     // with one, the installed theme stands in for the icons it lacks.
-    if (QIcon::themeName().isEmpty()) QIcon::setThemeName(QString::fromLatin1(kInstalledTheme));
+    if (QIcon::themeName().isEmpty()) {
+        QIcon::setThemeName(QString::fromLatin1(kInstalledTheme));
+        own = true;
+    }
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QString::fromLatin1(kInstalledTheme));
+    return own;
 }
 
 void LookUpCommandIconsAhead()
 {
-    UseInstalledIconTheme();
     // A desktop's platform theme may make the theme icons with an engine of
     // its own, which need not bear being made on another thread: there they
-    // are looked up when first needed.
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") || !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
+    // are looked up when first needed. Only the installed theme, chosen
+    // here, is looked up ahead.
+    const bool own = UseInstalledIconTheme();
+    if (!own || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME") ||
+        !qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP"))
         return;
     QStringList names;
     for (const CommandIconRow& row : CommandIconRows())

@@ -22,8 +22,8 @@ QString OwnIconPath(const char* name);
 // The command's icon; a null icon for a command without one.
 QIcon CommandIcon(std::uint32_t id);
 // Makes the installed theme the one icons are looked up in when the desktop
-// names none (a bare X server, the offscreen platform).
-void UseInstalledIconTheme();
+// names none (a bare X server, the offscreen platform); true when it did so.
+bool UseInstalledIconTheme();
 // Sets the installed theme up and starts looking the commands' theme icons
 // up on a worker (CThemeIconsAhead), ready when the toolbars first need them
 // (not under a desktop's platform theme, whose icon engine may be its own).

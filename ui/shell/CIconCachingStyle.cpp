@@ -10,8 +10,8 @@
 
 namespace {
 
-// The icons the Fusion style draws from pictures of its own, without the
-// icon theme.
+// The icons the Fusion style draws from pictures of its own (built-in XPM
+// pictures, which Qt reads with its XPM support), without the icon theme.
 bool IsFusionOwnIcon(const QStyle* style, QStyle::StandardPixmap which)
 {
     if (style == nullptr || style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) return false;
