@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <initializer_list>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -257,6 +258,13 @@ struct BorderKey {
     std::vector<std::int32_t> numbers;
     std::vector<unsigned char> bytes;
 
+    // Starts a key again; the storage is kept for the next draw.
+    void Restart(std::initializer_list<std::int32_t> first)
+    {
+        buffers.clear();
+        numbers.assign(first);
+        bytes.clear();
+    }
     void AddPiece(const FGButtonParts::PieceView& piece, std::size_t bytesPerRow)
     {
         buffers.push_back(piece.buffer);
@@ -279,6 +287,7 @@ struct PreparedTile {
 struct PreparedBorder {
     bool valid = false;
     BorderKey key;
+    BorderKey next;  // the key of the draw in hand, reused from draw to draw
     std::vector<PreparedTile> tiles;
     std::vector<std::vector<unsigned char>> owned;  // tinted pieces and strips
 
@@ -889,11 +898,11 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     m_minWidth = m_minHeight = GetDefaultBorderSize();
     FGButtonParts::BorderPieces pieces;
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::CutOutMask, &pieces);
-    BorderKey key;
-    key.numbers = {size.width, size.height};
+    PreparedBorder& prepared = PreparedCutOut();
+    BorderKey& key = prepared.next;
+    key.Restart({size.width, size.height});
     for (const auto& piece : pieces)
         key.AddPiece(piece, (static_cast<std::size_t>(std::max(piece.width, 0)) + 7) / 8);
-    PreparedBorder& prepared = PreparedCutOut();
     if (!prepared.valid || !(prepared.key == key)) {
         prepared.valid = false;
         prepared.tiles.clear();
@@ -920,7 +929,7 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
             if (!strip.empty())
                 prepared.tiles.push_back({prepared.Own(std::move(strip)), nullptr, w, h, 0, 0, w, h, t.x, t.y});
         }
-        prepared.key = std::move(key);
+        std::swap(prepared.key, prepared.next);
         prepared.valid = true;
     }
     const PictureRows* rows = RowsOfAlpha(alpha);
@@ -946,8 +955,9 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Colour, &pieces);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::Transparency, &transparency);
     FGButtonParts::TakeBorderPieces(*border, EFGPieceBuffer::TintMask, &masks);
-    BorderKey key;
-    key.numbers = {size.width, size.height, static_cast<std::int32_t>(tint)};
+    PreparedBorder& prepared = PreparedColourBorder();
+    BorderKey& key = prepared.next;
+    key.Restart({size.width, size.height, static_cast<std::int32_t>(tint)});
     for (std::size_t k = 0; k < pieces.size(); ++k) {
         const std::size_t w = static_cast<std::size_t>(std::max(pieces[k].width, 0));
         key.AddPiece(pieces[k], 3 * w);
@@ -955,7 +965,6 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
         key.AddPiece({transparency[k].buffer, pieces[k].width, pieces[k].height}, w);
         key.AddPiece({masks[k].buffer, pieces[k].width, pieces[k].height}, w);
     }
-    PreparedBorder& prepared = PreparedColourBorder();
     if (!prepared.valid || !(prepared.key == key)) {
         prepared.valid = false;
         prepared.tiles.clear();
@@ -993,7 +1002,7 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
             unsigned char* stripA = stripAlpha.empty() ? nullptr : prepared.Own(std::move(stripAlpha));
             prepared.tiles.push_back({prepared.Own(std::move(stripColour)), stripA, w, h, 0, 0, w, h, t.x, t.y});
         }
-        prepared.key = std::move(key);
+        std::swap(prepared.key, prepared.next);
         prepared.valid = true;
     }
     const PictureRows* rows = RowsOf(colour);

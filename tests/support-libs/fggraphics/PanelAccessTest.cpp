@@ -106,6 +106,10 @@ TEST(PanelAccessTest, ResolvesImagePathsToFilesThatExist)
         {"dynamic unknown", project.Path(), "\x04" "Nope", res + "file_broken.png", CPanelAccess::BrokenFile},
         {"built-in list image", project.Path(), "__DEFLISTIMG.png", res + "__defListImg.png",
          CPanelAccess::BuiltInListImage},
+        {"longer than a built-in name", project.Path(), "__defListImg.png2", res + "file_broken.png",
+         CPanelAccess::BrokenFile},
+        {"built-in name one letter off", project.Path(), "__defListImh.png", res + "file_broken.png",
+         CPanelAccess::BrokenFile},
         {"name climbing out", project.Path() + "/sub", "../logo.png", res + "file_broken.png", CPanelAccess::BrokenFile},
         {"name with a folder", install.Path(), "res/__defListImg.png", res + "file_broken.png", CPanelAccess::BrokenFile},
     };
