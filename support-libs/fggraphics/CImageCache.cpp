@@ -10,18 +10,22 @@ CImageCache::CImageCache(const IImageCachePreferences* preferences)
 
 CImageCache::~CImageCache() = default;
 
+char CImageCache::LowerChar(char ch)
+{
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<char>(c + 0x20);
+    if (c == 0x8A || c == 0x8C || c == 0x8E)
+        return static_cast<char>(c + 0x10);
+    if (c == 0x9F)
+        return static_cast<char>(0xFF);
+    return ch;
+}
+
 std::string CImageCache::LowerCase(const std::string& text)
 {
     std::string lower(text);
-    for (char& ch : lower) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-            ch = static_cast<char>(c + 0x20);
-        else if (c == 0x8A || c == 0x8C || c == 0x8E)
-            ch = static_cast<char>(c + 0x10);
-        else if (c == 0x9F)
-            ch = static_cast<char>(0xFF);
-    }
+    for (char& ch : lower) ch = LowerChar(ch);
     return lower;
 }
 

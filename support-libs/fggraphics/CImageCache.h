@@ -47,6 +47,8 @@ public:
 
     // Windows-1252 lower case, as the keys are made.
     static std::string LowerCase(const std::string& text);
+    // One Windows-1252 character lowered as LowerCase lowers it.
+    static char LowerChar(char ch);
 
 private:
     std::map<std::string, CImageDef*> m_index;       // does not own

@@ -24,19 +24,6 @@ bool EndsInSeparator(const std::string& text)
     return !text.empty() && (text.back() == '/' || text.back() == '\\');
 }
 
-// One character lowered as CImageCache::LowerCase lowers it.
-char LowerChar(char ch)
-{
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char>(c + 0x20);
-    if (c == 0x8A || c == 0x8C || c == 0x8E)
-        return static_cast<char>(c + 0x10);
-    if (c == 0x9F)
-        return static_cast<char>(0xFF);
-    return ch;
-}
-
 // Compared character by character: no lowered copies on every draw.
 bool EqualNoCase(const std::string& a, const char* b)
 {
@@ -44,7 +31,7 @@ bool EqualNoCase(const std::string& a, const char* b)
     if (a.size() != other.size())
         return false;
     for (std::size_t k = 0; k < a.size(); ++k)
-        if (LowerChar(a[k]) != LowerChar(other[k]))
+        if (CImageCache::LowerChar(a[k]) != CImageCache::LowerChar(other[k]))
             return false;
     return true;
 }
