@@ -356,7 +356,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             }
             b->SetCommand(nullptr);
             if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
-            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name(), VARIANT_FALSE});
+            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name()});
             continue;
         }
         if (b) SetCodes(*b, kind, port, code);

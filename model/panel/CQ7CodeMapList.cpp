@@ -91,7 +91,7 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         ButtonEntries* list = i < ahead && m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
-                     row.auxiliary);
+                     VARIANT_FALSE);
         } catch (const std::bad_alloc&) {
             ++failed;
         }

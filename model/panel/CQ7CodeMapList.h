@@ -62,8 +62,8 @@ public:
     bool CanRefile() const { return !m_batching && m_pending.empty(); }
     CQXCodeMap* Refile(std::int32_t port, std::int32_t code, std::int32_t holderId, std::int32_t buttonId,
                        const std::string& holderName, const std::string& buttonName, VARIANT_BOOL auxiliary);
-    // One button's code entry to file anew (Refile); the names are not
-    // copied before the filing.
+    // One button's code entry to file anew (Refile, with no auxiliary
+    // flag); the names are not copied before the filing.
     struct Refiling {
         std::int32_t port = 0;
         std::int32_t code = 0;
@@ -71,7 +71,6 @@ public:
         std::int32_t buttonId = 0;
         const std::string* holderName = nullptr;
         const std::string* buttonName = nullptr;
-        VARIANT_BOOL auxiliary = VARIANT_FALSE;
     };
     // Refile for each row in turn, the rows' look-ups made ahead so that
     // their memory is fetched at once rather than button by button. A row

@@ -129,6 +129,19 @@ HRESULT CQ7PanelCodeMaps::AddCodeMap(std::int32_t port, std::int32_t code, std::
     return InsertCodeMap(kind, std::move(entry));
 }
 
+namespace {
+
+// Whether the map files an entry anew itself: entries without both names
+// are named by the panel, and a batch holds back what is filed; those take
+// the usual road.
+bool RefilesDirectly(const CQ7CodeMapList* map, std::int32_t code, const std::string& holderName,
+                     const std::string& buttonName)
+{
+    return code > 0 && map && map->CanRefile() && !holderName.empty() && !buttonName.empty();
+}
+
+}  // namespace
+
 HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, std::int32_t code,
                                         std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
                                         const std::string& buttonName, VARIANT_BOOL joystick)
@@ -136,9 +149,7 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMap(std::int32_t kind, std::int32_t port, st
     if (!IsCodeKind(kind)) return S_FALSE;
     const std::int16_t nextCode = kind == CodeMapLevel && joystick ? kFlagOn : 0;
     CQ7CodeMapList* map = CodeMapOf(kind);
-    // Entries without both names are named by the panel, and a batch holds
-    // back what is filed: those take the usual road.
-    if (code > 0 && map && map->CanRefile() && !holderName.empty() && !buttonName.empty()) {
+    if (RefilesDirectly(map, code, holderName, buttonName)) {
         try {
             map->Refile(port, code, holderId, buttonId, holderName, buttonName, nextCode);
         } catch (const std::bad_alloc&) {
@@ -159,11 +170,9 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList
         // The rows the map refiles itself go in one run; the others one by
         // one, in their turn.
         CQ7CodeMapList* map = CodeMapOf(kind);
-        const auto fast = [&](const CQ7CodeMapList::Refiling& row) {
-            return row.code > 0 && map && map->CanRefile() && !row.holderName->empty() && !row.buttonName->empty();
-        };
         std::size_t end = at;
-        while (end < count && fast(rows[end])) ++end;
+        while (end < count && RefilesDirectly(map, rows[end].code, *rows[end].holderName, *rows[end].buttonName))
+            ++end;
         if (end > at) {
             if (map->RefileRows(rows + at, end - at) != 0) result = E_OUTOFMEMORY;
             at = end;
@@ -171,7 +180,7 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList
         }
         const CQ7CodeMapList::Refiling& row = rows[at++];
         const HRESULT hr = RefileCodeMap(kind, row.port, row.code, row.holderId, row.buttonId, *row.holderName,
-                                         *row.buttonName, row.auxiliary);
+                                         *row.buttonName, VARIANT_FALSE);
         if (hr == E_OUTOFMEMORY) result = hr;
     }
     return result;

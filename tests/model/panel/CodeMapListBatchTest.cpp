@@ -133,10 +133,10 @@ TEST(CodeMapListBatch, RowsRefiledTogetherGiveEachButtonItsOneNewEntry)
     map.Insert(Made(1, 8, 2, 1, "Button 1"));
     map.Insert(Made(1, 9, 2, 2, "Button 2"));
     const std::string page = "page", one = "Button 1", two = "Button 2", three = "Button 3";
-    const std::vector<CQ7CodeMapList::Refiling> rows = {{1, 10, 2, 1, &page, &one, VARIANT_FALSE},
-                                                        {1, 2, 2, 2, &page, &two, VARIANT_FALSE},
-                                                        {1, 11, 2, 3, &page, &three, VARIANT_FALSE},
-                                                        {1, 12, 2, 3, &page, &three, VARIANT_FALSE}};
+    const std::vector<CQ7CodeMapList::Refiling> rows = {{1, 10, 2, 1, &page, &one},
+                                                        {1, 2, 2, 2, &page, &two},
+                                                        {1, 11, 2, 3, &page, &three},
+                                                        {1, 12, 2, 3, &page, &three}};
     EXPECT_EQ(map.RefileRows(rows.data(), rows.size()), 0u);
     EXPECT_EQ(All(map), (std::vector<Entry>{{1, 2, 2, 2, "Button 2"},
                                             {1, 3, 9, 1, "other"},
