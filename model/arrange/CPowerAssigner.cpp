@@ -261,14 +261,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
             CQ7Button* b = at.button;
-            if (!b || (kind == 3 && !TakesLevelType(at.type))) continue;
-            if (action == kClear) {
-                processed.push_back(ids[i]);
-                processedButtons.push_back(b);
-                oldPorts.push_back(at.port);
-                oldCodes.push_back(at.code);
-                continue;
-            }
+            if (!b || (kind == 3 && !TakesLevelType(at.type)) || action == kClear) continue;
             std::int32_t port = 0, code = 0;
             const HRESULT hr = NextCodeInSpan(kind - 1, &cursor, options, &port, &code)
                                    ? S_OK
@@ -283,23 +276,33 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
                 cursor.port = port;
                 cursor.code = code - 1;
                 if (!starts.insert({cursor.port, cursor.code}).second) return E_FAIL;
-                processed.clear();
-                processedButtons.clear();
-                oldPorts.clear();
-                oldCodes.clear();
                 i = static_cast<std::size_t>(-1);
                 continue;
             }
             if (hr != S_OK) return E_FAIL;
-            processed.push_back(ids[i]);
-            processedButtons.push_back(b);
-            oldPorts.push_back(at.port);
-            oldCodes.push_back(at.code);
             if (kind == 3 && at.type == 4) {
                 // A joystick holds two level codes.
                 ++cursor.code;
                 if (cursor.previous >= 0) ++cursor.previous;
             }
+        }
+        // Every button the walk took part in is processed, in list order
+        // (a finished walk took every one it did not pass over).
+        std::size_t taken = 0;
+        for (const Listed& at : listed) taken += at.button && !(kind == 3 && !TakesLevelType(at.type));
+        processed.resize(taken);
+        processedButtons.resize(taken);
+        oldPorts.resize(taken);
+        oldCodes.resize(taken);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const Listed& at = listed[i];
+            if (!at.button || (kind == 3 && !TakesLevelType(at.type))) continue;
+            processed[n] = ids[i];
+            processedButtons[n] = at.button;
+            oldPorts[n] = at.port;
+            oldCodes[n] = at.code;
+            ++n;
         }
         newPorts = std::move(cursor.ports);
         newCodes = std::move(cursor.codes);
