@@ -78,11 +78,20 @@ bool Read(const VARIANT* list, VARTYPE elementType, std::vector<std::int32_t>* o
     out->clear();
     if (!list || list->vt() != (VT_ARRAY | elementType) || !list->parray() || list->parray()->Dims() != 1) return false;
     const SAFEARRAY* array = list->parray();
-    out->reserve(array->ElementCount());
-    for (std::size_t i = 0; i < array->ElementCount(); ++i) {
+    const std::size_t count = array->ElementCount();
+    out->resize(count);
+    std::int32_t* to = out->data();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The usual element is read without the general conversion.
+        const VARIANT& element = array->At(i);
         std::int64_t v = 0;
-        if (!array->At(i).GetInteger(v)) return false;
-        out->push_back(static_cast<std::int32_t>(v));
+        if (element.vt() == VT_I4) {
+            v = element.lVal();
+        } else if (!element.GetInteger(v)) {
+            out->resize(i);  // the elements read so far
+            return false;
+        }
+        to[i] = static_cast<std::int32_t>(v);
     }
     return true;
 }
