@@ -59,6 +59,52 @@ void SetCodes(CQ7Button& b, std::int32_t kind, std::int32_t port, std::int32_t c
     b.SetCommand(own);
 }
 
+// The buttons and what the allocation walk reads of them.
+struct Listed {
+    CQ7Button* button = nullptr;
+    std::int32_t type = 0, port = 0, code = 0;
+};
+
+// The allocation walk over the listed buttons (kind 1 to 3): each one that
+// takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
+// allocation cannot go on. A function of its own, not merged into the
+// execution: its few values stay in registers and its appends are inlined.
+[[gnu::noinline]] HRESULT Walk(CPowerAssigner& assigner, std::int32_t kind, const std::vector<Listed>& listed,
+                               const CPowerAssigner::Options& options, CPowerAssigner::Cursor* cursor)
+{
+    // The starts of the contiguous runs tried so far: a restart that
+    // comes back to one of them would search for ever.
+    std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor->port, cursor->code}};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const Listed& at = listed[i];
+        if (!at.button || (kind == 3 && !TakesLevelType(at.type))) continue;
+        std::int32_t port = 0, code = 0;
+        const HRESULT hr = CPowerAssigner::NextCodeInSpan(kind - 1, cursor, options, &port, &code)
+                               ? S_OK
+                               : assigner.NextCode(kind - 1, cursor, options, &port, &code);
+        if (hr == S_FALSE && options.contiguous) {
+            // The run starts again from the pair that broke it.
+            // A fresh cursor, its lists keeping their room.
+            cursor->ports.clear();
+            cursor->codes.clear();
+            cursor->handed.clear();
+            cursor->previous = -1;
+            cursor->port = port;
+            cursor->code = code - 1;
+            if (!starts.insert({cursor->port, cursor->code}).second) return E_FAIL;
+            i = static_cast<std::size_t>(-1);
+            continue;
+        }
+        if (hr != S_OK) return E_FAIL;
+        if (kind == 3 && at.type == 4) {
+            // A joystick holds two level codes.
+            ++cursor->code;
+            if (cursor->previous >= 0) ++cursor->previous;
+        }
+    }
+    return S_OK;
+}
+
 }  // namespace
 
 HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Options& options, std::int32_t* outPort,
@@ -241,15 +287,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             cursor.port = options.startPort;
             cursor.code = startCode - 1;
         }
-        // The starts of the contiguous runs tried so far: a restart that
-        // comes back to one of them would search for ever.
-        std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor.port, cursor.code}};
         // The buttons and what the walk reads of them, in one pass first:
         // the reads of the buttons do not wait on one another.
-        struct Listed {
-            CQ7Button* button = nullptr;
-            std::int32_t type = 0, port = 0, code = 0;
-        };
         std::vector<Listed> listed(ids.size());
         for (std::size_t i = 0; i < ids.size(); ++i)
             if (CQ7Button* b = lookUp(ids[i])) {
@@ -258,34 +297,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             }
         for (Listed& at : listed)
             if (CQ7Button* b = at.button) at = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const Listed& at = listed[i];
-            CQ7Button* b = at.button;
-            if (!b || (kind == 3 && !TakesLevelType(at.type)) || action == kClear) continue;
-            std::int32_t port = 0, code = 0;
-            const HRESULT hr = NextCodeInSpan(kind - 1, &cursor, options, &port, &code)
-                                   ? S_OK
-                                   : NextCode(kind - 1, &cursor, options, &port, &code);
-            if (hr == S_FALSE && options.contiguous) {
-                // The run starts again from the pair that broke it.
-                // A fresh cursor, its lists keeping their room.
-                cursor.ports.clear();
-                cursor.codes.clear();
-                cursor.handed.clear();
-                cursor.previous = -1;
-                cursor.port = port;
-                cursor.code = code - 1;
-                if (!starts.insert({cursor.port, cursor.code}).second) return E_FAIL;
-                i = static_cast<std::size_t>(-1);
-                continue;
-            }
-            if (hr != S_OK) return E_FAIL;
-            if (kind == 3 && at.type == 4) {
-                // A joystick holds two level codes.
-                ++cursor.code;
-                if (cursor.previous >= 0) ++cursor.previous;
-            }
-        }
+        if (action != kClear && Walk(*this, kind, listed, options, &cursor) != S_OK) return E_FAIL;
         // Every button the walk took part in is processed, in list order
         // (a finished walk took every one it did not pass over).
         std::size_t taken = 0;
