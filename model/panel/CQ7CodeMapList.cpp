@@ -89,6 +89,33 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         const Refiling& row = rows[i];
         // A button listed twice finds the list its first filing made.
         ButtonEntries* list = i < ahead && m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+        if (list && list->placed.empty() && !m_spare.empty()) {
+            // The usual row (its button has no entry, as after an undo): a
+            // spare node holds the entry, which is the button's only one.
+            // RefileIn's road, without the cases it does not need.
+            Entries::node_type node = std::move(m_spare.back());
+            m_spare.pop_back();
+            node.key() = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
+            node.mapped().SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
+                                       *row.buttonName, VARIANT_FALSE);
+            const Entries::const_iterator hint =
+                m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
+            m_refiledValid = false;
+            const Entries::iterator placed = m_entries.insert(hint, std::move(node));
+            try {
+                list->placed.push_back(placed);
+                AddUse(row.port, row.code);
+            } catch (const std::bad_alloc&) {
+                // Out of memory half-way: the entry does not stay half filed.
+                list->placed.clear();
+                m_entries.erase(placed);
+                ++failed;
+                continue;
+            }
+            m_refiled = placed;
+            m_refiledValid = true;
+            continue;
+        }
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
                      VARIANT_FALSE);
