@@ -505,24 +505,8 @@ bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
     return after->first.port == key.port && after->first.code == key.code;
 }
 
-void CQ7CodeMapList::AddUse(std::int32_t port, std::int32_t code)
+void CQ7CodeMapList::AddUseLookedUp(std::int32_t port, std::int32_t code)
 {
-    if (m_lastRunValid && m_lastPortNumber == port) {
-        // Within the run grown last: in use already.
-        if (m_lastRun->first <= code && code <= m_lastRun->second) return;
-        if (code > std::numeric_limits<std::int32_t>::min() && code < std::numeric_limits<std::int32_t>::max() &&
-            m_lastRun->second == code - 1) {
-            // Just above it, and no run starts just above the code. The
-            // last run (codes handed out in ascending order grow it) is
-            // asked first: its successor is found only by climbing to the
-            // root.
-            auto& runs = m_lastPort->runs;
-            if (m_lastRun == std::prev(runs.end()) || std::next(m_lastRun)->first != code + 1) {
-                m_lastRun->second = code;
-                return;
-            }
-        }
-    }
     m_lastRunValid = false;
     PortCodes& codes = m_ports[port];
     auto& runs = codes.runs;

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -166,12 +168,29 @@ private:
     // neighbours in map order tell).
     bool CodeSharedWith(Entries::iterator it) const;
     // Counts the code in use; a code in use already stays as it is.
-    void AddUse(std::int32_t port, std::int32_t code);
+    void AddUse(std::int32_t port, std::int32_t code)
+    {
+        if (m_lastRunValid && m_lastPortNumber == port) {
+            // Within the run grown last: in use already.
+            if (m_lastRun->first <= code && code <= m_lastRun->second) return;
+            // Just above it, and no run starts just above the code (the
+            // last run, which codes handed out in ascending order grow,
+            // has none after it).
+            if (code > std::numeric_limits<std::int32_t>::min() && code < std::numeric_limits<std::int32_t>::max() &&
+                m_lastRun->second == code - 1 && (m_lastRunIsLast || std::next(m_lastRun)->first != code + 1)) {
+                m_lastRun->second = code;
+                return;
+            }
+        }
+        AddUseLookedUp(port, code);
+    }
+    // AddUse with the runs looked up.
+    void AddUseLookedUp(std::int32_t port, std::int32_t code);
     void RememberRun(std::int32_t port, PortCodes& codes, std::map<std::int32_t, std::int32_t>::iterator run)
     {
-        m_lastPort = &codes;
         m_lastPortNumber = port;
         m_lastRun = run;
+        m_lastRunIsLast = std::next(run) == codes.runs.end();
         m_lastRunValid = true;
     }
     void RemoveUse(std::int32_t port, std::int32_t code);
@@ -224,9 +243,9 @@ private:
     // The port and run of codes in use that AddUse grew last (while
     // m_lastRunValid): a code just above it joins it without a look-up.
     // Every other change of the runs forgets it.
-    PortCodes* m_lastPort = nullptr;
     std::int32_t m_lastPortNumber = 0;
     std::map<std::int32_t, std::int32_t>::iterator m_lastRun;
+    bool m_lastRunIsLast = false;  // no run after it on its port
     bool m_lastRunValid = false;
     // Outside a batch, up to this many nodes of deleted entries are kept for
     // the entries filed next (an undone power assign files them again).
