@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -149,6 +150,43 @@ TEST(CodeMapListBatch, RowsRefiledTogetherGiveEachButtonItsOneNewEntry)
     EXPECT_EQ(map.FirstUnusedFrom(1, 8), 8);
     EXPECT_EQ(map.FirstUnusedFrom(1, 10), 11);
     EXPECT_EQ(map.FirstUnusedFrom(1, 12), 13);
+}
+
+TEST(CodeMapListBatch, RowsOfButtonsWhoseEntriesWentTakeTheirNodesAndJoinTheRunsOfCodes)
+{
+    CQ7CodeMapList map;
+    // A foreign entry at 10 and four buttons at 20 to 23, whose entries then
+    // go (as an undone power assign takes them): their lists stay, empty.
+    map.Insert(Made(1, 10, 9, 1, "other"));
+    for (std::int32_t b = 1; b <= 4; ++b) map.Insert(Made(1, 19 + b, 2, b, "old"));
+    for (std::int32_t b = 1; b <= 4; ++b)
+        for (CQXCodeMap* e : map.EntriesOf(2, b)) EXPECT_TRUE(map.Erase(e));
+    const std::string page = "page", n1 = "B1", n2 = "B2", n3 = "B3", n4 = "B4";
+    // Ascending, then past the foreign code, then back below it: 7 to 11
+    // become one run of codes in use.
+    const std::vector<CQ7CodeMapList::Refiling> rows = {
+        {1, 7, 2, 1, &page, &n1}, {1, 8, 2, 2, &page, &n2}, {1, 11, 2, 3, &page, &n3}, {1, 9, 2, 4, &page, &n4}};
+    EXPECT_EQ(map.RefileRows(rows.data(), rows.size()), 0u);
+    EXPECT_EQ(All(map), (std::vector<Entry>{{1, 7, 2, 1, "B1"},
+                                            {1, 8, 2, 2, "B2"},
+                                            {1, 9, 2, 4, "B4"},
+                                            {1, 10, 9, 1, "other"},
+                                            {1, 11, 2, 3, "B3"}}));
+    for (std::int32_t b = 1; b <= 4; ++b) EXPECT_EQ(map.EntriesOf(2, b).size(), 1u) << b;
+    EXPECT_EQ(map.FirstUnusedFrom(1, 7), 12);
+    EXPECT_EQ(map.FirstUsedAbove(1, 6), 7);
+    EXPECT_EQ(map.FirstUsedAbove(1, 11), std::numeric_limits<std::int32_t>::max());  // 20 to 23 went
+
+    // A run grown while another follows it, then the code between them:
+    // the two runs become one, and the one after it grows it on.
+    CQ7CodeMapList runs;
+    runs.Insert(Made(2, 5, 9, 1, "other"));
+    for (std::int32_t code = 1; code <= 3; ++code) runs.Insert(Made(2, code, 9, 10 + code, "other"));
+    const std::vector<CQ7CodeMapList::Refiling> between = {{2, 4, 2, 1, &page, &n1}, {2, 6, 2, 2, &page, &n2}};
+    EXPECT_EQ(runs.RefileRows(between.data(), between.size()), 0u);
+    EXPECT_EQ(runs.FirstUnusedFrom(2, 1), 7);
+    EXPECT_EQ(runs.FirstUsedAbove(2, 0), 1);
+    EXPECT_EQ(runs.FirstUsedAbove(2, 6), std::numeric_limits<std::int32_t>::max());
 }
 
 }  // namespace
