@@ -190,5 +190,11 @@ void LookUpCommandIconsAhead()
     QStringList names;
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
-    CThemeIconsAhead::Instance().Start(names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); });
+    // A theme icon drawn from an SVG file is drawn by Qt's SVG icon engine,
+    // whose plugin is loaded when the first such icon is drawn: the worker
+    // loads it (with an icon of the program's own) after the lookups, so
+    // that the first paint does not wait for it.
+    CThemeIconsAhead::Instance().Start(
+        names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); },
+        [] { const QIcon engineLoaded(OwnIconPath("workspace")); });
 }

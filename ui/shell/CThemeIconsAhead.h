@@ -28,9 +28,10 @@ public:
     CThemeIconsAhead& operator=(const CThemeIconsAhead&) = delete;
 
     // Starts looking up each name with the lookup on a worker, after
-    // waiting for an earlier start. Without a thread nothing is looked up
-    // ahead.
-    void Start(const QStringList& names, Lookup lookup);
+    // waiting for an earlier start; then the worker runs the work given
+    // (if any), which Wait() and Take() wait for too. Without a thread
+    // nothing is looked up ahead and the work is not run.
+    void Start(const QStringList& names, Lookup lookup, std::function<void()> then = {});
     // Waits for the worker, then gives the icon looked up ahead for the name:
     // false when it was not looked up ahead.
     bool Take(const QString& name, QIcon* icon);

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -63,6 +64,34 @@ TEST(ThemeIconsAhead, LooksEachNameUpOnceOnAWorkerAndHandsTheIconOut)
     QIcon again;
     ASSERT_TRUE(ahead.Take(QStringLiteral("ahead-red"), &again));
     EXPECT_EQ(Drawn(again), QColor(Qt::red));
+}
+
+TEST(ThemeIconsAhead, RunsTheFollowingWorkOnTheWorkerAfterTheLookupsAndWaitsForIt)
+{
+    CThemeIconsAhead& ahead = CThemeIconsAhead::Instance();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    int lookups = 0;
+    int lookupsBeforeWork = -1;
+    bool workOnCaller = true;
+    const auto lookup = [&](const QString&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ++lookups;
+        return ColourIcon(Qt::green);
+    };
+    const auto work = [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::lock_guard<std::mutex> lock(mutex);
+        lookupsBeforeWork = lookups;
+        workOnCaller = std::this_thread::get_id() == caller;
+    };
+    ahead.Start({QStringLiteral("then-one"), QStringLiteral("then-two")}, lookup, work);
+    QIcon icon;
+    ASSERT_TRUE(ahead.Take(QStringLiteral("then-one"), &icon));
+    // Take has waited for the work too.
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(lookupsBeforeWork, 2);
+    EXPECT_FALSE(workOnCaller);
 }
 
 }  // namespace
