@@ -10,10 +10,10 @@ HRESULT CFGSurface::Create(std::int32_t width, std::int32_t height)
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return E_INVALIDARG;
     const std::int32_t padded = (width + 3) & ~3;
-    try {
-        m_pixels.assign(static_cast<std::size_t>(padded) * 3 * static_cast<std::size_t>(height), 0);
-    } catch (const std::bad_alloc&) {
-        m_pixels.clear();
+    m_pixels.reset();
+    m_pixels.reset(static_cast<std::uint8_t*>(
+        std::calloc(static_cast<std::size_t>(padded) * 3 * static_cast<std::size_t>(height), 1)));
+    if (!m_pixels) {
         m_width = m_height = m_paddedWidth = 0;
         return E_OUTOFMEMORY;
     }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,11 +35,11 @@ public:
     // Address of pixel (x, y); the caller keeps (x, y) inside the surface.
     std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) noexcept
     {
-        return m_pixels.data() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
+        return m_pixels.get() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
     }
     const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const noexcept
     {
-        return m_pixels.data() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
+        return m_pixels.get() + static_cast<std::size_t>(y) * Stride() + static_cast<std::size_t>(x) * 3;
     }
     // Colour of a pixel as 0x00RRGGBB; 0 outside the surface.
     std::uint32_t GetPixel(std::int32_t x, std::int32_t y) const noexcept;
@@ -101,7 +103,12 @@ private:
     std::int32_t m_clipMaxX = -1;
     std::int32_t m_clipMinY = 0;
     std::int32_t m_clipMaxY = -1;
-    std::vector<std::uint8_t> m_pixels;
+    struct FreeBlock {
+        void operator()(std::uint8_t* block) const noexcept { std::free(block); }
+    };
+    // Allocated cleared (calloc): a large block comes from the system
+    // already zero, so its pages are first written when they are drawn.
+    std::unique_ptr<std::uint8_t[], FreeBlock> m_pixels;
     std::vector<bool> m_sampledRows;
     std::vector<const std::uint8_t*> m_lent;
     std::size_t m_lentCount = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <utility>
@@ -90,6 +91,47 @@ TEST_F(SurfaceKitTest, AllocatesPaddedSurfacesByHandle)
     EXPECT_EQ(kit.CurrentSurface(), -1);
     kit.FillRect(0, 100, 0, 100);
     EXPECT_EQ(kit.SelectSurface(handle), E_INVALIDARG);
+}
+
+TEST(SurfaceTest, StartsClearedWhateverItsMemoryHeldBefore)
+{
+    // Small blocks come back from the heap holding what was drawn in them,
+    // large ones from the system: each size is drawn over, made again on
+    // the same surface and through the kit in freed memory, and read back.
+    struct Row {
+        std::int32_t width, height;
+    };
+    const Row rows[] = {{1, 1}, {10, 8}, {333, 7}, {1500, 400}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.width);
+        const auto drawOver = [&](CFGSurface& surface) {
+            for (std::int32_t y = 0; y < row.height; ++y)
+                std::fill_n(surface.PixelAt(0, y), surface.Stride(), std::uint8_t{0xA5});
+        };
+        const auto cleared = [&](const CFGSurface& surface) {
+            for (std::int32_t y = 0; y < row.height; ++y) {
+                const std::uint8_t* p = surface.PixelAt(0, y);
+                if (std::any_of(p, p + surface.Stride(), [](std::uint8_t b) { return b != 0; })) return false;
+            }
+            return true;
+        };
+        CFGSurface surface;
+        ASSERT_EQ(surface.Create(row.width, row.height), S_OK);
+        EXPECT_TRUE(cleared(surface));
+        drawOver(surface);
+        ASSERT_EQ(surface.Create(row.width, row.height), S_OK);
+        EXPECT_TRUE(cleared(surface));
+
+        CFGSurfaceKit kit;
+        ASSERT_EQ(kit.SetDepth(24), S_OK);
+        const std::int32_t first = kit.AllocSurface(row.width, row.height);
+        ASSERT_GE(first, 0);
+        drawOver(*kit.GetSurface(first));
+        ASSERT_EQ(kit.FreeSurface(first), S_OK);
+        const std::int32_t again = kit.AllocSurface(row.width, row.height);
+        ASSERT_GE(again, 0);
+        EXPECT_TRUE(cleared(*kit.GetSurface(again)));
+    }
 }
 
 TEST_F(SurfaceKitTest, FillsInsideTheClipOnly)
