@@ -519,20 +519,36 @@ void CQ7CodeMapList::AddUseLookedUp(std::int32_t port, std::int32_t code)
     // A code coming into use joins the runs that end just below it and
     // start just above it (no run starts at the code: next is the first
     // above it).
-    std::int32_t last = code;
-    if (code < std::numeric_limits<std::int32_t>::max() && next != runs.end() && next->first == code + 1) {
-        last = next->second;
-        next = runs.erase(next);
-    }
+    const bool joinsAbove =
+        code < std::numeric_limits<std::int32_t>::max() && next != runs.end() && next->first == code + 1;
     if (next != runs.begin()) {
         const auto below = std::prev(next);
         if (below->second == code - 1) {
-            below->second = last;
+            if (joinsAbove) {
+                below->second = next->second;
+                runs.erase(next);
+            } else {
+                below->second = code;
+            }
             RememberRun(port, codes, below);
             return;
         }
     }
-    RememberRun(port, codes, runs.emplace_hint(next, code, last));
+    if (joinsAbove) {
+        // The run above starts one lower: its node is moved to the new
+        // start, so nothing is allocated once a run has been taken apart.
+        auto node = runs.extract(next++);
+        node.key() = code;
+        RememberRun(port, codes, runs.insert(next, std::move(node)));
+        return;
+    }
+    try {
+        RememberRun(port, codes, runs.emplace_hint(next, code, code));
+    } catch (...) {
+        // A port with no code in use is not kept.
+        if (runs.empty()) m_ports.erase(port);
+        throw;
+    }
 }
 
 void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
@@ -548,9 +564,11 @@ void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
         const std::int32_t first = run->first;
         const std::int32_t last = run->second;
         if (first <= code && code <= last) {
-            codes.runs.erase(run);
-            if (first < code) codes.runs[first] = code - 1;
-            if (code < last) codes.runs[code + 1] = last;
+            // The upper part is made first: should that fail, the run is
+            // still whole.
+            if (code < last) codes.runs.emplace_hint(std::next(run), code + 1, last);
+            if (first < code) run->second = code - 1;
+            else codes.runs.erase(run);
         }
     }
     if (codes.runs.empty()) m_ports.erase(portIt);
