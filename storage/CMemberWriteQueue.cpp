@@ -192,9 +192,27 @@ void CMemberWriteQueue::Format(Job& job, CXmlItemWriter& writer)
     }
 }
 
+void CMemberWriteQueue::Prepare(Job& job)
+{
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (m_controller.PrepareMemberText(m_key, job.text, &bytes) != S_OK) return;
+        job.prepared = std::move(bytes);
+        job.isPrepared = true;
+        std::string().swap(job.text);
+    } catch (...) {
+        // Written from its text in its turn.
+    }
+}
+
 void CMemberWriteQueue::Write(Job& job)
 {
     try {
+        if (job.isPrepared) {
+            job.result = m_controller.WritePreparedMember(m_key, job.member, job.prepared);
+            std::vector<std::uint8_t>().swap(job.prepared);
+            return;
+        }
         job.result = m_controller.WriteMemberText(m_key, job.member, VARIANT::Bstr(std::move(job.text)));
     } catch (const std::bad_alloc&) {
         job.result = E_OUTOFMEMORY;
@@ -224,6 +242,13 @@ bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemW
     std::unique_ptr<CQ7DataModelItem> tree = std::move(job->tree);
     lock.lock();
     job->formatted = true;
+    if (job->formatFirst && job->result == S_OK) {
+        try {
+            m_toPrepare.push_back(job);
+        } catch (...) {
+            // Written from its text in its turn.
+        }
+    }
     m_written.notify_all();
     lock.unlock();
     FreeTree(std::move(tree));
@@ -248,11 +273,21 @@ void CMemberWriteQueue::WorkerLoop()
 void CMemberWriteQueue::WriterLoop()
 {
     std::unique_lock<std::mutex> lock(m_lock);
+    auto nextFormatted = [this] { return m_nextToWrite < m_jobs.size() && m_jobs[m_nextToWrite]->formatted; };
     for (;;) {
-        m_written.wait(lock, [this] {
-            return m_stopping || (!m_failed && m_nextToWrite < m_jobs.size() && m_jobs[m_nextToWrite]->formatted);
-        });
+        m_written.wait(lock, [&] { return m_stopping || (!m_failed && (nextFormatted() || !m_toPrepare.empty())); });
         if (m_stopping) return;
+        if (!nextFormatted()) {
+            // Waiting for the member whose turn it is: a large member made
+            // first is made ready meanwhile.
+            Job* early = m_toPrepare.front();
+            m_toPrepare.pop_front();
+            if (early->written) continue;
+            lock.unlock();
+            Prepare(*early);
+            lock.lock();
+            continue;
+        }
         Job* job = m_jobs[m_nextToWrite].get();
         lock.unlock();
         if (job->result == S_OK) Write(*job);
@@ -279,6 +314,7 @@ HRESULT CMemberWriteQueue::Flush()
         // is: what they may still free is their own).
         m_untaken = 0;
         m_formatFirst.clear();
+        m_toPrepare.clear();
         if (m_failed) m_written.wait(lock, [this] { return m_busy == 0; });
         done.swap(m_jobs);
         m_nextToFormat = 0;

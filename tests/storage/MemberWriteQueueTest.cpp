@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,6 +254,44 @@ TEST_F(MemberWriteQueueTest, AMemberWithLongListsGoesInAsTheTransportWritesIt)
         EXPECT_TRUE(expected.bstrVal() == got.bstrVal());
         controller.UnregisterDocument(key);
     }
+}
+
+TEST_F(MemberWriteQueueTest, AMemberMadeFirstAndReadyEarlyGoesInInItsTurn)
+{
+    // The member queued first takes its time to make: the one made first
+    // behind it is ready long before its turn (the writer makes its bytes
+    // meanwhile), and the archive is the one a queue without threads writes.
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (const unsigned threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("early" + std::to_string(threads) + ".ZU5");
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(path, ""));
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        ASSERT_EQ(S_OK, controller.RegisterDocument(&record, false, &key));
+        ASSERT_EQ(S_OK, controller.OpenDocument(key, kArchiveAccessReadWrite, kArchiveShareNone));
+        ASSERT_EQ(S_OK, controller.BeginUpdate(key));
+        {
+            CMemberWriteQueue queue(controller, key, threads);
+            std::shared_ptr<CQ7DataModelItem> slow = PageTree(7);
+            queue.Submit("Page0.xml", [slow](CQ7DataModelItem* root) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                root->SetPropertyID(slow->PropertyId());
+                for (std::int32_t c = 0; c < slow->ChildCount(); ++c)
+                    root->AddChild(new CQ7DataModelItem(*slow->ChildAt(c)));
+                return S_OK;
+            });
+            for (int i = 1; i <= 3; ++i) queue.Submit("Page" + std::to_string(i) + ".xml", PageTree(i));
+            queue.Submit("Early.xml", PageTree(8), {}, true);
+            queue.Submit("Page4.xml", PageTree(4));
+            EXPECT_EQ(S_OK, queue.Flush());
+        }
+        ASSERT_EQ(S_OK, controller.EndUpdate(key));
+        controller.UnregisterDocument(key);
+        archives.push_back(TimelessBytes(path));
+        EXPECT_EQ(6u, RawArchiveLayout::RawArchive(path).Members().size());
+    }
+    EXPECT_TRUE(archives[0] == archives[1]);
 }
 
 }  // namespace
