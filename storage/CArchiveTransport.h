@@ -56,6 +56,26 @@ public:
                                     CTransportOptions* options) = 0;
     virtual HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName,
                                 const VARIANT& text, CTransportOptions* options);
+    // WriteMember in two steps: the text made into the bytes the archive
+    // stores (ahead of the member's turn), then those bytes stored as
+    // WriteMember stores them. Both run on the thread that writes the
+    // archive. E_NOTIMPL where the archive has no such steps.
+    virtual HRESULT PrepareMember(const CTransportDocument* document, const std::string& text,
+                                  std::vector<std::uint8_t>& bytes)
+    {
+        (void)document;
+        (void)text;
+        (void)bytes;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT WritePreparedMember(const CTransportDocument* document, const std::string& memberName,
+                                        const std::vector<std::uint8_t>& bytes)
+    {
+        (void)document;
+        (void)memberName;
+        (void)bytes;
+        return E_NOTIMPL;
+    }
     virtual HRESULT ExtractMembers(const CTransportDocument* document, const std::string& pattern,
                                    const std::string& folder, CTransportOptions* options) = 0;
     virtual HRESULT ReadMember(const CTransportDocument* document, const std::string& memberName, VARIANT* text,

@@ -373,11 +373,26 @@ HRESULT CFSFTransport::WriteMember(const CTransportDocument* document, const std
         !CFSFile::IsValidMemberName(CFSFile::NormalizeName(memberName)))
         return E_INVALIDARG;
     std::vector<std::uint8_t> bytes;
-    HRESULT hr = EncipherMember(text.bstrVal(), bytes);
+    const HRESULT hr = EncipherMember(text.bstrVal(), bytes);
     if (FAILED(hr)) return hr;
+    return WritePreparedMember(document, memberName, bytes);
+}
+
+HRESULT CFSFTransport::PrepareMember(const CTransportDocument* document, const std::string& text,
+                                     std::vector<std::uint8_t>& bytes)
+{
+    if (!IsValidRecord(document)) return E_INVALIDARG;
+    return EncipherMember(text, bytes);
+}
+
+HRESULT CFSFTransport::WritePreparedMember(const CTransportDocument* document, const std::string& memberName,
+                                           const std::vector<std::uint8_t>& bytes)
+{
+    if (!IsValidRecord(document) || memberName.empty() || !CFSFile::IsValidMemberName(CFSFile::NormalizeName(memberName)))
+        return E_INVALIDARG;
     OneCallArchive call(*this, document);
     ArchiveState* state = nullptr;
-    hr = GetOpenArchive(document, kArchiveAccessReadWrite, true, state, call.m_active);
+    const HRESULT hr = GetOpenArchive(document, kArchiveAccessReadWrite, true, state, call.m_active);
     if (hr != S_OK) return hr;
     try {
         return state->file.AddData(memberName, bytes.data(), bytes.size()) ? S_OK : E_FAIL;

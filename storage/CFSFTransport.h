@@ -39,6 +39,10 @@ public:
                             CTransportOptions* options) override;
     HRESULT WriteMember(const CTransportDocument* document, const std::string& memberName, const VARIANT& text,
                         CTransportOptions* options) override;
+    HRESULT PrepareMember(const CTransportDocument* document, const std::string& text,
+                          std::vector<std::uint8_t>& bytes) override;
+    HRESULT WritePreparedMember(const CTransportDocument* document, const std::string& memberName,
+                                const std::vector<std::uint8_t>& bytes) override;
     HRESULT ExtractMembers(const CTransportDocument* document, const std::string& pattern, const std::string& folder,
                            CTransportOptions* options) override;
     HRESULT ReadMember(const CTransportDocument* document, const std::string& memberName, VARIANT* text,

@@ -1425,8 +1425,10 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
     // itself; a failure closes the archive, which is then no longer whole.
     // sources[k] moves to targets[k]; both ascend, so moved blocks keep
     // their order.
-    std::unordered_map<std::uint32_t, std::uint32_t> remap;
-    std::unordered_map<std::uint32_t, std::uint32_t> movedFrom;
+    // Both lists ascend: a link is mapped by a binary search in the
+    // sources, and the blocks of the new file, written in ascending order,
+    // meet the targets and the directory blocks in their order.
+    std::vector<const DirectoryBlock*> directoryInOrder;
     std::vector<BitmapBlock> bitmaps;
     std::unordered_map<std::uint32_t, std::unique_ptr<DirectoryBlock>> byNumber;
     std::map<std::string, DirectoryBlock*> byName;
@@ -1435,12 +1437,7 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
     std::unique_ptr<std::uint8_t[]> out;
     try {
         CFileFaults::CheckAllocation();
-        remap.reserve(sources.size());
-        movedFrom.reserve(sources.size());
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            remap.emplace(sources[k], targets[k]);
-            movedFrom.emplace(targets[k], sources[k]);
-        }
+        directoryInOrder.reserve(m_directoryByNumber.size());
         bitmaps = m_bitmaps;
         byNumber.reserve(m_directoryByNumber.size());
         lowWindow = std::make_unique_for_overwrite<std::uint8_t[]>(kFSCacheBlocks * kFSBlockSize);
@@ -1450,8 +1447,8 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
         CFileException::ThrowOutOfMemory(m_path);
     }
     auto mapped = [&](std::uint32_t n) {
-        const auto it = remap.find(n);
-        return it == remap.end() ? n : it->second;
+        const auto it = std::lower_bound(sources.begin(), sources.end(), n);
+        return it == sources.end() || *it != n ? n : targets[static_cast<std::size_t>(it - sources.begin())];
     };
 
     // The directory, renumbered, and the bitmaps with every move made.
@@ -1464,6 +1461,7 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
             if (copy->entry.firstBlock != 0) copy->entry.firstBlock = mapped(copy->entry.firstBlock);
             copy->dirty = false;
             byName.emplace(LowerName(copy->entry.name), copy.get());
+            directoryInOrder.push_back(copy.get());
             byNumber.emplace(copy->number, std::move(copy));
         }
     } catch (const std::bad_alloc&) {
@@ -1483,6 +1481,8 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
         AdvanceHint(bitmap);
         bitmap.dirty = false;
     }
+    std::sort(directoryInOrder.begin(), directoryInOrder.end(),
+              [](const DirectoryBlock* a, const DirectoryBlock* b) { return a->number < b->number; });
     const std::uint64_t blocks = highest + 1;
     const std::uint64_t length = BlockOffset(0) + blocks * kFSBlockSize;
     const std::uint32_t firstDirectory = mapped(m_header.firstDirectory);
@@ -1526,15 +1526,23 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
         else
             file.File().Write(head, kFSHeaderSize);
         std::size_t pending = 0;
+        std::size_t nextTarget = 0;
+        std::size_t nextDirectory = 0;
         FSFileBlock block;
         for (std::uint64_t b = 0; b < blocks; ++b) {
             const auto n = static_cast<std::uint32_t>(b);
             std::uint8_t* raw = out.get() + pending * kFSBlockSize;
-            const auto directory = byNumber.find(n);
+            while (nextTarget < targets.size() && targets[nextTarget] < n) ++nextTarget;
+            while (nextDirectory < directoryInOrder.size() && directoryInOrder[nextDirectory]->number < n)
+                ++nextDirectory;
+            const DirectoryBlock* directory =
+                nextDirectory < directoryInOrder.size() && directoryInOrder[nextDirectory]->number == n
+                    ? directoryInOrder[nextDirectory]
+                    : nullptr;
             if (n % kFSBlocksPerBitmap == 0 && n / kFSBlocksPerBitmap < bitmaps.size()) {
                 EncodeBlock(bitmaps[n / kFSBlocksPerBitmap].block, raw);
-            } else if (directory != byNumber.end()) {
-                const DirectoryBlock& d = *directory->second;
+            } else if (directory != nullptr) {
+                const DirectoryBlock& d = *directory;
                 block = FSFileBlock();
                 block.number = d.number;
                 block.previous = d.previous;
@@ -1544,10 +1552,10 @@ void CFSFile::WriteCompactedFile(const std::vector<std::uint32_t>& sources, cons
             } else {
                 // A data block (or a free one) keeps its bytes; only its number
                 // and its links follow the moves.
-                const auto from = movedFrom.find(n);
-                const std::uint32_t source = from == movedFrom.end() ? n : from->second;
+                const bool movedHere = nextTarget < targets.size() && targets[nextTarget] == n;
+                const std::uint32_t source = movedHere ? sources[nextTarget] : n;
                 if (source < oldTotal) {
-                    std::memcpy(raw, oldBlock(from == movedFrom.end() ? low : moved, source), kFSBlockSize);
+                    std::memcpy(raw, oldBlock(movedHere ? moved : low, source), kFSBlockSize);
                     PutU32(raw, n);
                     PutU32(raw + 4, mapped(GetU32(raw + 4)));
                     PutU32(raw + 8, mapped(GetU32(raw + 8)));

@@ -5,6 +5,7 @@
 #include "storage/xml/CXmlItemWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <new>
 
@@ -12,6 +13,63 @@ namespace {
 
 // The most threads a save formats members on.
 constexpr unsigned kSaveThreads = 4;
+
+// A list of at least twice this many children is freed in pieces of at
+// least this many, on up to four threads.
+constexpr std::size_t kFreePieceChildren = 4096;
+constexpr unsigned kFreeThreads = 4;
+
+// Frees a member's tree. The long lists of a large member (the map
+// member's entries, some hundred thousand items) are freed in pieces side
+// by side: one thread freeing them one by one would keep the save waiting
+// well after the member's text is written.
+void FreeTree(std::unique_ptr<CQ7DataModelItem> tree) noexcept
+{
+    if (!tree) return;
+    const unsigned threads = std::min(kFreeThreads, std::thread::hardware_concurrency());
+    std::vector<CQ7DataModelItem*> items;
+    try {
+        std::size_t count = 0;
+        for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
+            const std::int32_t children = tree->ChildAt(i)->ChildCount();
+            if (children >= static_cast<std::int32_t>(2 * kFreePieceChildren)) count += static_cast<std::size_t>(children);
+        }
+        if (threads < 2 || count == 0) return;
+        items.reserve(count);
+    } catch (...) {
+        // No room for the list: the tree goes as a whole.
+        return;
+    }
+    // Detached from their lists, the children are freed here, not with the tree.
+    for (std::int32_t i = 0; i < tree->ChildCount(); ++i) {
+        CQ7DataModelItem* list = tree->ChildAt(i);
+        if (list->ChildCount() < static_cast<std::int32_t>(2 * kFreePieceChildren)) continue;
+        for (std::int32_t k = 0; k < list->ChildCount(); ++k) items.push_back(list->ChildAt(k));
+        list->RemoveAllChildren(false);
+    }
+    tree.reset();
+    const std::size_t pieces = std::max<std::size_t>(1, std::min<std::size_t>(threads, items.size() / kFreePieceChildren));
+    auto release = [&items, pieces](std::size_t piece) noexcept {
+        const std::size_t from = items.size() * piece / pieces;
+        const std::size_t to = items.size() * (piece + 1) / pieces;
+        for (std::size_t k = from; k < to; ++k) delete items[k];
+    };
+    // No allocation from here: a piece no thread is had for is freed here.
+    std::array<std::thread, kFreeThreads> helpers;
+    std::array<bool, kFreeThreads> here{};
+    here[0] = true;
+    for (std::size_t piece = 1; piece < pieces; ++piece) {
+        try {
+            helpers[piece] = std::thread(release, piece);
+        } catch (...) {
+            here[piece] = true;
+        }
+    }
+    for (std::size_t piece = 0; piece < pieces; ++piece)
+        if (here[piece]) release(piece);
+    for (std::thread& helper : helpers)
+        if (helper.joinable()) helper.join();
+}
 
 }  // namespace
 
@@ -134,9 +192,27 @@ void CMemberWriteQueue::Format(Job& job, CXmlItemWriter& writer)
     }
 }
 
+void CMemberWriteQueue::Prepare(Job& job)
+{
+    try {
+        std::vector<std::uint8_t> bytes;
+        if (m_controller.PrepareMemberText(m_key, job.text, &bytes) != S_OK) return;
+        job.prepared = std::move(bytes);
+        job.isPrepared = true;
+        std::string().swap(job.text);
+    } catch (...) {
+        // Written from its text in its turn.
+    }
+}
+
 void CMemberWriteQueue::Write(Job& job)
 {
     try {
+        if (job.isPrepared) {
+            job.result = m_controller.WritePreparedMember(m_key, job.member, job.prepared);
+            std::vector<std::uint8_t>().swap(job.prepared);
+            return;
+        }
         job.result = m_controller.WriteMemberText(m_key, job.member, VARIANT::Bstr(std::move(job.text)));
     } catch (const std::bad_alloc&) {
         job.result = E_OUTOFMEMORY;
@@ -161,14 +237,21 @@ bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemW
     ++m_busy;
     lock.unlock();
     Format(*job, writer);
-    // The tree goes on the thread that formatted it, once its text is on
-    // its way to the archive.
+    // The tree goes on the thread that formatted it (a large one with
+    // helpers), once its text is on its way to the archive.
     std::unique_ptr<CQ7DataModelItem> tree = std::move(job->tree);
     lock.lock();
     job->formatted = true;
+    if (job->formatFirst && job->result == S_OK) {
+        try {
+            m_toPrepare.push_back(job);
+        } catch (...) {
+            // Written from its text in its turn.
+        }
+    }
     m_written.notify_all();
     lock.unlock();
-    tree.reset();
+    FreeTree(std::move(tree));
     lock.lock();
     --m_busy;
     m_written.notify_all();
@@ -190,11 +273,21 @@ void CMemberWriteQueue::WorkerLoop()
 void CMemberWriteQueue::WriterLoop()
 {
     std::unique_lock<std::mutex> lock(m_lock);
+    auto nextFormatted = [this] { return m_nextToWrite < m_jobs.size() && m_jobs[m_nextToWrite]->formatted; };
     for (;;) {
-        m_written.wait(lock, [this] {
-            return m_stopping || (!m_failed && m_nextToWrite < m_jobs.size() && m_jobs[m_nextToWrite]->formatted);
-        });
+        m_written.wait(lock, [&] { return m_stopping || (!m_failed && (nextFormatted() || !m_toPrepare.empty())); });
         if (m_stopping) return;
+        if (!nextFormatted()) {
+            // Waiting for the member whose turn it is: a large member made
+            // first is made ready meanwhile.
+            Job* early = m_toPrepare.front();
+            m_toPrepare.pop_front();
+            if (early->written) continue;
+            lock.unlock();
+            Prepare(*early);
+            lock.lock();
+            continue;
+        }
         Job* job = m_jobs[m_nextToWrite].get();
         lock.unlock();
         if (job->result == S_OK) Write(*job);
@@ -221,6 +314,7 @@ HRESULT CMemberWriteQueue::Flush()
         // is: what they may still free is their own).
         m_untaken = 0;
         m_formatFirst.clear();
+        m_toPrepare.clear();
         if (m_failed) m_written.wait(lock, [this] { return m_busy == 0; });
         done.swap(m_jobs);
         m_nextToFormat = 0;

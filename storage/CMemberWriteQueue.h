@@ -71,6 +71,10 @@ private:
         std::unique_ptr<CQ7DataModelItem> tree;
         Finished finished;
         std::string text;
+        // The text as the archive stores it, made by the writer ahead of
+        // the member's turn (a member made first), when prepared.
+        std::vector<std::uint8_t> prepared;
+        bool isPrepared = false;
         HRESULT result = S_OK;
         bool treeMade = true;
         bool formatFirst = false;
@@ -85,6 +89,9 @@ private:
     // Makes and formats the job's text on a worker.
     static void Format(Job& job, CXmlItemWriter& writer);
     void Write(Job& job);
+    // Makes the bytes of a formatted member ahead of its turn (the writer
+    // would wait for the members before it otherwise).
+    void Prepare(Job& job);
     // Takes the next job and makes its text (the lock held on entry and on
     // return); false when there is none to take.
     bool FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemWriter& writer);
@@ -100,6 +107,7 @@ private:
     std::condition_variable m_written;  // a job formatted (writer) or written (Flush)
     std::deque<std::unique_ptr<Job>> m_jobs;  // queued since the last Flush, in order
     std::deque<Job*> m_formatFirst;           // not taken yet, taken before the rest
+    std::deque<Job*> m_toPrepare;             // made first and formatted, for the writer to prepare
     std::size_t m_untaken = 0;                // jobs no thread has taken
     std::size_t m_nextToFormat = 0;           // no job before it is left untaken but those to format first
     std::size_t m_nextToWrite = 0;

@@ -353,6 +353,30 @@ HRESULT CTransportController::WriteMemberText(std::int32_t key, const std::strin
     return archive->WriteMember(document, memberName, text, nullptr);
 }
 
+HRESULT CTransportController::PrepareMemberText(std::int32_t key, const std::string& text,
+                                                std::vector<std::uint8_t>* bytes)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!bytes || !document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
+    if (!document->HasArchive()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_OUTOFMEMORY;
+    if (!archive->CanWriteText()) return E_NOTIMPL;
+    return archive->PrepareMember(document, text, *bytes);
+}
+
+HRESULT CTransportController::WritePreparedMember(std::int32_t key, const std::string& memberName,
+                                                  const std::vector<std::uint8_t>& bytes)
+{
+    CTransportDocument* document = FindDocument(key);
+    if (!document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
+    if (!document->HasArchive()) return E_INVALIDARG;
+    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
+    if (!archive) return E_OUTOFMEMORY;
+    if (!archive->CanWriteText()) return E_NOTIMPL;
+    return archive->WritePreparedMember(document, memberName, bytes);
+}
+
 HRESULT CTransportController::Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,
                                     CTransportOptions* options)
 {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <vector>
 
 class CArchiveTransport;
 class CFormatTransport;
@@ -70,6 +71,12 @@ public:
     // The XML text of a member, formatted as DoWrite formats it (no
     // options), written into the document's archive as DoWrite writes it.
     HRESULT WriteMemberText(std::int32_t key, const std::string& memberName, const VARIANT& text);
+    // WriteMemberText in two steps (CArchiveTransport::PrepareMember), the
+    // first made ahead of the member's turn: E_NOTIMPL where the archive has
+    // no such steps.
+    HRESULT PrepareMemberText(std::int32_t key, const std::string& text, std::vector<std::uint8_t>* bytes);
+    HRESULT WritePreparedMember(std::int32_t key, const std::string& memberName,
+                                const std::vector<std::uint8_t>& bytes);
     HRESULT FormatText(std::int32_t formatKind, VARIANT* text, CQ7DataModelItem* tree, CTransportOptions* options);
     // The model's view of the registry: the options word carries no options
     // today, so the tree is formatted with the transport's defaults.

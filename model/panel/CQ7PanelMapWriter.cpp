@@ -13,9 +13,12 @@
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -75,26 +78,33 @@ private:
 
 struct CodeSection {
     std::int32_t id;
-    HRESULT (CQ7PanelCodeMaps::*copy)(std::vector<CQXCodeMap>*) const;
+    std::int32_t list;  // the code map's kind
     const char* text;
     bool level;
     bool actions;
 };
 
-constexpr CodeSection kChannel{kPropMapChannelMap, &CQ7PanelCodeMaps::GetChannelCodeMaps, "Writing Channel Data...",
-                               false, false};
-constexpr CodeSection kAddress{kPropMapAddressMap, &CQ7PanelCodeMaps::GetAddressCodeMaps, "Writing Address Data...",
-                               false, false};
-constexpr CodeSection kLevel{kPropMapLevelMap, &CQ7PanelCodeMaps::GetLevelCodeMaps, "Writing Level Data...", true,
-                             false};
-constexpr CodeSection kString{kPropMapStringMap, &CQ7PanelCodeMaps::GetStringCodeMaps,
+constexpr CodeSection kChannel{kPropMapChannelMap, CQ7PanelCodeMaps::CodeMapChannel, "Writing Channel Data...", false,
+                               false};
+constexpr CodeSection kAddress{kPropMapAddressMap, CQ7PanelCodeMaps::CodeMapAddress, "Writing Address Data...", false,
+                               false};
+constexpr CodeSection kLevel{kPropMapLevelMap, CQ7PanelCodeMaps::CodeMapLevel, "Writing Level Data...", true, false};
+constexpr CodeSection kString{kPropMapStringMap, CQ7PanelCodeMaps::CodeMapStringOutput,
                               "Writing String Output Data...", false, true};
-constexpr CodeSection kCommand{kPropMapCommandMap, &CQ7PanelCodeMaps::GetCommandCodeMaps, "Writing Command Data...",
+constexpr CodeSection kCommand{kPropMapCommandMap, CQ7PanelCodeMaps::CodeMapCommandString, "Writing Command Data...",
                                false, true};
 
-void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const CodeSection& kind)
+// A code section of at least twice this many entries is made in pieces of
+// at least this many, on up to four threads: the entries of a large project
+// are the larger part of the save's map.
+constexpr std::size_t kPieceEntries = 4096;
+constexpr unsigned kMostPieceThreads = 4;
+
+// One map entry of a code section, without a parent.
+Item MakeCodeEntry(const CQXCodeMap& code, const CodeSection& kind)
 {
-    CQ7DataModelItem* me = AddMapEntry(section);
+    auto entry = std::make_unique<CQ7DataModelItem>(kPropMapEntry);
+    CQ7DataModelItem* me = entry.get();
     // An entry has at most nine children: one list for them.
     me->ReserveChildren(9);
     AddI4(me, kPropMapPort, code.Port());
@@ -104,11 +114,48 @@ void WriteCodeEntry(CQ7DataModelItem* section, const CQXCodeMap& code, const Cod
     AddI4(me, kPropMapButtonId, code.ButtonId());
     AddText(me, kPropMapPageName, code.PageName());
     AddText(me, kPropMapButtonName, code.ButtonName());
-    if (!kind.actions) return;
+    if (!kind.actions) return entry;
     AddI2(me, kPropMapEventType, code.EventIndex());
-    if (code.ActionIndexes().empty()) return;
+    if (code.ActionIndexes().empty()) return entry;
     CQ7DataModelItem* list = Adopt(me, std::make_unique<CQ7DataModelItem>(kActionIndexes));
     for (const std::int32_t index : code.ActionIndexes()) AddI4(list, kPropMapActionIndex, index);
+    return entry;
+}
+
+// The entries of a code section in its order: a large one made in pieces
+// side by side (each piece on a thread of its own, the first on this one).
+// The codes are only read; std::bad_alloc when an entry could not be made.
+std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, const CodeSection& kind)
+{
+    const std::size_t count = codes.size();
+    std::vector<Item> entries(count);
+    const unsigned threads = std::min(kMostPieceThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t pieces =
+        count < 2 * kPieceEntries ? 1 : std::min<std::size_t>(threads, count / kPieceEntries);
+    std::atomic<bool> failed{false};
+    auto make = [&](std::size_t piece) noexcept {
+        const std::size_t from = count * piece / pieces;
+        const std::size_t to = count * (piece + 1) / pieces;
+        try {
+            for (std::size_t i = from; i < to && !failed.load(std::memory_order_relaxed); ++i)
+                entries[i] = MakeCodeEntry(*codes[i], kind);
+        } catch (...) {
+            failed = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    std::vector<std::size_t> here{0};
+    for (std::size_t piece = 1; piece < pieces; ++piece) {
+        try {
+            helpers.emplace_back(make, piece);
+        } catch (...) {
+            here.push_back(piece);
+        }
+    }
+    for (const std::size_t piece : here) make(piece);
+    for (std::thread& helper : helpers) helper.join();
+    if (failed) throw std::bad_alloc();
+    return entries;
 }
 
 // The file of the image record that the map stores into the project, or
@@ -153,19 +200,21 @@ HRESULT CQ7Panel::WriteMapData(CQ7DataModelItem* root, std::int32_t overallStart
     try {
         auto writeCodes = [&](const CodeSection& kind, bool first) {
             if (!first) overall += 2;
-            report(0, kind.text);
-            std::vector<CQXCodeMap> codes;
-            const HRESULT copied = (m_codeMaps.*kind.copy)(&codes);
-            // A map that is absent or empty has no section; a copy that ran
-            // out of memory would leave the map short.
-            if (copied == E_OUTOFMEMORY) throw std::bad_alloc();
-            if (copied != S_OK || codes.empty()) return;
+            const std::string text = kind.text;
+            report(0, text);
+            // A map that is absent or empty has no section.
+            const CQ7CodeMapList* map = m_codeMaps.CodeMapList(kind.list);
+            if (!map || map->Empty()) return;
+            std::vector<const CQXCodeMap*> codes;
+            codes.reserve(map->Size());
+            for (const auto& [key, code] : map->All()) codes.push_back(&code);
+            std::vector<Item> entries = MakeCodeEntries(codes, kind);
             CQ7DataModelItem* section = AddSection(root, kind.id);
-            section->ReserveChildren(static_cast<std::int32_t>(codes.size()));
-            StepProgress step(codes.size());
-            for (const CQXCodeMap& code : codes) {
-                WriteCodeEntry(section, code, kind);
-                report(step.Now(), kind.text);
+            section->ReserveChildren(static_cast<std::int32_t>(entries.size()));
+            StepProgress step(entries.size());
+            for (Item& entry : entries) {
+                Adopt(section, std::move(entry));
+                report(step.Now(), text);
                 step.Advance();
             }
         };

@@ -255,12 +255,8 @@ HRESULT CXmlItemWriter::Write(CQ7DataModelItem* tree, bool verbose, std::string*
         hr = WritePieces(pieceParent, m_nodes[static_cast<std::size_t>(m_pieceNode)]);
         if (FAILED(hr)) return hr;
     }
-    std::size_t pieceBytes = 0;
-    for (const std::string& piece : m_pieces) pieceBytes += piece.size();
-    bytes->reserve(bytes->size() + sizeof kXmlDeclaration + m_texts.size() + m_nodes.size() * 12 + pieceBytes);
     bytes->append(kXmlDeclaration);
-    for (std::int32_t child = m_nodes[0].firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
-        Serialize(child, *bytes);
+    SerializeSiblings(m_nodes[0].firstChild, *bytes);
     return S_OK;
 }
 
@@ -475,6 +471,113 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
     out.push_back('>');
 }
 
+std::size_t CXmlItemWriter::SerializedSize(std::int32_t index) const
+{
+    const Node& node = m_nodes[static_cast<std::size_t>(index)];
+    if (index == m_pieceNode && !m_pieces.empty()) {
+        std::size_t size = 2 * node.nameLength + 5;
+        for (const std::string& piece : m_pieces) size += piece.size();
+        return size;
+    }
+    std::size_t size = 1 + node.nameLength;
+    for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
+        const Attribute& attribute = m_attributes[static_cast<std::size_t>(a)];
+        size += std::strlen(attribute.name) + attribute.length + 4;
+    }
+    if (!node.hasText && node.firstChild < 0) return size + 2;
+    size += 1 + (node.hasText ? node.textLength : 0) + node.nameLength + 3;
+    for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        size += SerializedSize(child);
+    return size;
+}
+
+namespace {
+
+inline void PutBytes(char*& at, char* end, bool& overrun, const char* bytes, std::size_t count)
+{
+    if (overrun || static_cast<std::size_t>(end - at) < count) {
+        overrun = true;
+        return;
+    }
+    std::memcpy(at, bytes, count);
+    at += count;
+}
+
+}  // namespace
+
+void CXmlItemWriter::SerializeInto(std::int32_t index, Cursor& out) const
+{
+    auto put = [&out](const char* bytes, std::size_t count) { PutBytes(out.at, out.end, out.overrun, bytes, count); };
+    const Node& node = m_nodes[static_cast<std::size_t>(index)];
+    if (index == m_pieceNode && !m_pieces.empty()) {
+        put("<", 1);
+        put(node.name, node.nameLength);
+        put(">", 1);
+        for (const std::string& piece : m_pieces) put(piece.data(), piece.size());
+        put("</", 2);
+        put(node.name, node.nameLength);
+        put(">", 1);
+        return;
+    }
+    put("<", 1);
+    put(node.name, node.nameLength);
+    if (node.firstAttribute >= 0) {
+        // Attributes in the order of their names.
+        const Attribute* sorted[16];
+        std::vector<const Attribute*> many;
+        std::size_t count = 0;
+        for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
+            const Attribute* attribute = &m_attributes[static_cast<std::size_t>(a)];
+            if (count < 16) sorted[count] = attribute;
+            else {
+                if (many.empty()) many.assign(sorted, sorted + 16);
+                many.push_back(attribute);
+            }
+            ++count;
+        }
+        const Attribute** first = many.empty() ? sorted : many.data();
+        std::sort(first, first + count,
+                  [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
+        for (std::size_t k = 0; k < count; ++k) {
+            put(" ", 1);
+            put(first[k]->name, std::strlen(first[k]->name));
+            put("=\"", 2);
+            put(m_texts.data() + first[k]->begin, first[k]->length);
+            put("\"", 1);
+        }
+    }
+    if (!node.hasText && node.firstChild < 0) {
+        put("/>", 2);
+        return;
+    }
+    put(">", 1);
+    if (node.hasText) put(m_texts.data() + node.textBegin, node.textLength);
+    for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        SerializeInto(child, out);
+    put("</", 2);
+    put(node.name, node.nameLength);
+    put(">", 1);
+}
+
+void CXmlItemWriter::SerializeSiblings(std::int32_t first, std::string& out) const
+{
+    std::size_t total = 0;
+    for (std::int32_t child = first; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        total += SerializedSize(child);
+    const std::size_t start = out.size();
+    out.resize(start + total);
+    Cursor room;
+    room.at = out.data() + start;
+    room.end = room.at + total;
+    for (std::int32_t child = first; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        SerializeInto(child, room);
+    if (!room.overrun && room.at == room.end) return;
+    // The size reckoned disagrees with the bytes: appended one by one.
+    out.resize(start);
+    for (std::int32_t child = first; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
+        Serialize(child, out);
+}
+
 CQ7DataModelItem* CXmlItemWriter::PieceParent(CQ7DataModelItem* tree)
 {
     CQ7DataModelItem* parent = nullptr;
@@ -534,9 +637,7 @@ HRESULT CXmlItemWriter::WritePiece(CQ7DataModelItem* parent, std::int32_t from, 
         const HRESULT hr = WriteItem(parent->ChildAt(i), 1);
         if (FAILED(hr)) return hr;
     }
-    out.reserve(m_texts.size() + m_nodes.size() * 12);
-    for (std::int32_t child = m_nodes[1].firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
-        Serialize(child, out);
+    SerializeSiblings(m_nodes[1].firstChild, out);
     return S_OK;
 }
 

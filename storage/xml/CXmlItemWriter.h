@@ -96,6 +96,21 @@ private:
     std::int32_t AppendElement(std::int32_t parent, const char* name);
     void SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length);
     void Serialize(std::int32_t node, std::string& out) const;
+    // Room made for bytes and how far it is filled: what does not fit is
+    // not written, and marks the room as overrun.
+    struct Cursor {
+        char* at = nullptr;
+        char* end = nullptr;
+        bool overrun = false;
+    };
+    // The number of bytes Serialize appends for the node.
+    std::size_t SerializedSize(std::int32_t node) const;
+    // The bytes of Serialize, into room made for them.
+    void SerializeInto(std::int32_t node, Cursor& out) const;
+    // Appends the node and its siblings after it as Serialize appends them:
+    // their size reckoned first and the bytes written into room made for
+    // them in one piece (not grown one append at a time).
+    void SerializeSiblings(std::int32_t first, std::string& out) const;
 
     bool m_verbose = false;
     CQ7DataModelItem* m_pieceParent = nullptr;

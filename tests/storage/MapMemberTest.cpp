@@ -7,6 +7,7 @@
 // no plain names, and links in the resource folder, refused.
 #include "MapMemberFixture.h"
 
+#include "model/core/PropertyIds.h"
 #include "model/panel/CQ7PanelButtonServices.h"
 #include "platform/Trace.h"
 #include "support/ImageFileFixtures.h"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 
 using namespace MapMember;
@@ -612,6 +614,62 @@ std::unique_ptr<CQ7DataModelItem> TreeOf(std::int32_t sectionId, const std::vect
         }
     }
     return root;
+}
+
+// A code section of many thousand entries (made in pieces side by side)
+// holds every entry once, in map order (port, code, page, button, then
+// filing order), each with its children in their order: the entries are
+// filed here out of that order, some under one key twice.
+TEST_F(MapMemberTest, ALargeCodeSectionHoldsEveryEntryInMapOrder)
+{
+    struct Filed {
+        std::int32_t port, code, page, button;
+        std::size_t sequence;
+        std::string pageName, buttonName;
+        std::int32_t event, action;
+    };
+    CQ7Panel& p = NewPanel();
+    std::vector<Filed> filed;
+    for (std::size_t i = 0; i < 4 * 4096 + 77; ++i) {
+        const auto n = static_cast<std::int32_t>(i);
+        Filed f{1 + n * 7919 % 13, 1 + n * 104729 % 3001, 1 + n % 4, 1 + n % 2500, i,
+                "Page " + std::to_string(n % 97), "B&" + std::to_string(n), n % 3, n + 1};
+        filed.push_back(f);
+        auto code = std::make_unique<CQXCodeMap>(f.port, f.code, nullptr, f.page, f.button, f.pageName,
+                                                 f.buttonName, VARIANT_FALSE, 0, f.event, 0);
+        ASSERT_EQ(code->AddActionIndex(f.action), 1);
+        ASSERT_EQ(S_OK, p.InsertCodeMap(CQ7Panel::CodeMapStringOutput, std::move(code)));
+    }
+    std::stable_sort(filed.begin(), filed.end(), [](const Filed& a, const Filed& b) {
+        return std::tie(a.port, a.code, a.page, a.button, a.sequence) <
+               std::tie(b.port, b.code, b.page, b.button, b.sequence);
+    });
+    CQ7DataModelItem root;
+    ASSERT_EQ(S_OK, p.WriteMapData(&root, 36, VARIANT_FALSE, 100, 100));
+    const CQ7DataModelItem* section = root.FindChild(kPropMapStringMap);
+    ASSERT_NE(section, nullptr);
+    ASSERT_EQ(section->ChildCount(), static_cast<std::int32_t>(filed.size()));
+    for (std::size_t i = 0; i < filed.size(); ++i) {
+        const Filed& f = filed[i];
+        const CQ7DataModelItem* entry = section->ChildAt(static_cast<std::int32_t>(i));
+        ASSERT_EQ(entry->PropertyId(), kPropMapEntry) << i;
+        ASSERT_EQ(entry->Parent(), section) << i;
+        ASSERT_EQ(entry->ChildCount(), 8) << i;
+        const std::vector<std::int32_t> ids{kPropMapPort,     kPropMapCode,       kPropMapPageId,    kPropMapButtonId,
+                                            kPropMapPageName, kPropMapButtonName, kPropMapEventType, 0x829};
+        for (std::int32_t c = 0; c < 8; ++c) ASSERT_EQ(entry->ChildAt(c)->PropertyId(), ids[c]) << i << " " << c;
+        ASSERT_EQ(entry->ChildAt(0)->Value().lVal(), f.port) << i;
+        ASSERT_EQ(entry->ChildAt(1)->Value().lVal(), f.code) << i;
+        ASSERT_EQ(entry->ChildAt(2)->Value().lVal(), f.page) << i;
+        ASSERT_EQ(entry->ChildAt(3)->Value().lVal(), f.button) << i;
+        ASSERT_EQ(entry->ChildAt(4)->Value().bstrVal(), f.pageName) << i;
+        ASSERT_EQ(entry->ChildAt(5)->Value().bstrVal(), f.buttonName) << i;
+        ASSERT_EQ(entry->ChildAt(6)->Value().iVal(), f.event) << i;
+        const CQ7DataModelItem* actions = entry->ChildAt(7);
+        ASSERT_EQ(actions->ChildCount(), 1) << i;
+        ASSERT_EQ(actions->ChildAt(0)->PropertyId(), kPropMapActionIndex) << i;
+        ASSERT_EQ(actions->ChildAt(0)->Value().lVal(), f.action) << i;
+    }
 }
 
 TEST_F(MapMemberTest, ValuesTheTextCannotCarryAreTakenOrRefusedByTheRules)

@@ -3,6 +3,7 @@
 #include "RawArchive.h"
 
 #include "model/core/PropertyDictionary.h"
+#include "model/core/PropertyIds.h"
 #include "storage/CArchiveTransport.h"
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
@@ -11,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -201,6 +204,94 @@ TEST_F(MemberWriteQueueTest, MembersMadeFirstAreWrittenInTheirTurn)
         ASSERT_EQ(13u, told.size());
         EXPECT_EQ(12u, RawArchiveLayout::RawArchive(failingPath).Members().size());
     }
+}
+
+TEST_F(MemberWriteQueueTest, AMemberWithLongListsGoesInAsTheTransportWritesIt)
+{
+    // A tree with two lists of many thousand entries (freed in pieces once
+    // its text is made) and a short one: the member is the text the
+    // transport formats for the same tree, queued with threads or without.
+    auto makeTree = [] {
+        auto root = std::make_unique<CQ7DataModelItem>(kPropPanelPanel);
+        for (const auto& [section, entries] : {std::pair{kPropMapChannelMap, 9000}, std::pair{kPropMapLevelMap, 12},
+                                               std::pair{kPropMapAddressMap, 8200}}) {
+            auto* list = new CQ7DataModelItem(section);
+            root->AddChild(list);
+            for (int e = 0; e < entries; ++e) {
+                auto* entry = new CQ7DataModelItem(kPropMapEntry);
+                list->AddChild(entry);
+                VARIANT port = VARIANT::I4(e % 7 + 1);
+                entry->AddChild(new CQ7DataModelItem(kPropMapPort, &port));
+                VARIANT name = VARIANT::Bstr("B" + std::to_string(e) + " & <" + std::to_string(section) + ">");
+                entry->AddChild(new CQ7DataModelItem(kPropMapButtonName, &name));
+            }
+        }
+        return root;
+    };
+    VARIANT expected;
+    {
+        auto tree = makeTree();
+        ASSERT_EQ(S_OK, controller.FormatText(kFormatKindXml, &expected, tree.get(), nullptr));
+    }
+    for (const unsigned threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("long" + std::to_string(threads) + ".ZU5");
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(path, ""));
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        ASSERT_EQ(S_OK, controller.RegisterDocument(&record, false, &key));
+        ASSERT_EQ(S_OK, controller.OpenDocument(key, kArchiveAccessReadWrite, kArchiveShareNone));
+        ASSERT_EQ(S_OK, controller.BeginUpdate(key));
+        {
+            CMemberWriteQueue queue(controller, key, threads);
+            queue.Submit("map.xma", makeTree(), {}, true);
+            queue.Submit("Page1.xml", PageTree(1));
+            EXPECT_EQ(S_OK, queue.Flush());
+        }
+        ASSERT_EQ(S_OK, controller.EndUpdate(key));
+        VARIANT got;
+        ASSERT_EQ(S_OK, controller.ReadMemberText(key, "map.xma", &got));
+        EXPECT_TRUE(expected.bstrVal() == got.bstrVal());
+        controller.UnregisterDocument(key);
+    }
+}
+
+TEST_F(MemberWriteQueueTest, AMemberMadeFirstAndReadyEarlyGoesInInItsTurn)
+{
+    // The member queued first takes its time to make: the one made first
+    // behind it is ready long before its turn (the writer makes its bytes
+    // meanwhile), and the archive is the one a queue without threads writes.
+    std::vector<std::vector<std::uint8_t>> archives;
+    for (const unsigned threads : {0u, 4u}) {
+        SCOPED_TRACE(threads);
+        const std::string path = folder.File("early" + std::to_string(threads) + ".ZU5");
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(path, ""));
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        ASSERT_EQ(S_OK, controller.RegisterDocument(&record, false, &key));
+        ASSERT_EQ(S_OK, controller.OpenDocument(key, kArchiveAccessReadWrite, kArchiveShareNone));
+        ASSERT_EQ(S_OK, controller.BeginUpdate(key));
+        {
+            CMemberWriteQueue queue(controller, key, threads);
+            std::shared_ptr<CQ7DataModelItem> slow = PageTree(7);
+            queue.Submit("Page0.xml", [slow](CQ7DataModelItem* root) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                root->SetPropertyID(slow->PropertyId());
+                for (std::int32_t c = 0; c < slow->ChildCount(); ++c)
+                    root->AddChild(new CQ7DataModelItem(*slow->ChildAt(c)));
+                return S_OK;
+            });
+            for (int i = 1; i <= 3; ++i) queue.Submit("Page" + std::to_string(i) + ".xml", PageTree(i));
+            queue.Submit("Early.xml", PageTree(8), {}, true);
+            queue.Submit("Page4.xml", PageTree(4));
+            EXPECT_EQ(S_OK, queue.Flush());
+        }
+        ASSERT_EQ(S_OK, controller.EndUpdate(key));
+        controller.UnregisterDocument(key);
+        archives.push_back(TimelessBytes(path));
+        EXPECT_EQ(6u, RawArchiveLayout::RawArchive(path).Members().size());
+    }
+    EXPECT_TRUE(archives[0] == archives[1]);
 }
 
 }  // namespace
