@@ -340,46 +340,68 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
 
 constexpr std::size_t kWide = 2 * kBlock;
 
-// N blocks of 32 mask pixels from y on, as Strip makes blocks of 16.
+// The largest glyph pixels of one group's entries for N blocks of 32
+// from y on; source points at the group's first entry and is left behind
+// its last.
 template <int N>
-GF_AVX2 [[gnu::always_inline]] inline void StripWide(const SpreadJob& job, std::size_t y, std::uint8_t* out)
+GF_AVX2 [[gnu::always_inline]] inline void LargestWide(const std::uint8_t* const*& source, std::uint32_t count,
+                                                       std::size_t y, __m256i* largest)
 {
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i result[N];
-    for (int b = 0; b < N; ++b) result[b] = zero;
-    const std::uint8_t* const* source = job.sources;
-    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
-    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
-        const std::uint8_t* const* const sourcesEnd = source + group->count;
-        __m256i largest[N];
-        const std::uint8_t* at = *source++ + y;
-        for (int b = 0; b < N; ++b) largest[b] = LoadWide(at + b * kWide);
-        for (; sourcesEnd - source >= 3; source += 3) {
-            const std::uint8_t* const at0 = source[0] + y;
-            const std::uint8_t* const at1 = source[1] + y;
-            const std::uint8_t* const at2 = source[2] + y;
-            for (int b = 0; b < N; ++b)
-                largest[b] = _mm256_max_epu8(_mm256_max_epu8(largest[b], LoadWide(at0 + b * kWide)),
-                                             _mm256_max_epu8(LoadWide(at1 + b * kWide), LoadWide(at2 + b * kWide)));
-        }
-        for (; source != sourcesEnd; ++source) {
-            at = *source + y;
-            for (int b = 0; b < N; ++b) largest[b] = _mm256_max_epu8(largest[b], LoadWide(at + b * kWide));
-        }
-        const unsigned weight = group->weight;
-        if (weight == 255) {
-            const __m256i one = _mm256_set1_epi8(1);
-            for (int b = 0; b < N; ++b) result[b] = _mm256_max_epu8(result[b], _mm256_subs_epu8(largest[b], one));
-        } else {
-            const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
-            for (int b = 0; b < N; ++b)
-                result[b] = _mm256_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
-        }
+    const std::uint8_t* const* const sourcesEnd = source + count;
+    const std::uint8_t* at = *source++ + y;
+    for (int b = 0; b < N; ++b) largest[b] = LoadWide(at + b * kWide);
+    for (; sourcesEnd - source >= 3; source += 3) {
+        const std::uint8_t* const at0 = source[0] + y;
+        const std::uint8_t* const at1 = source[1] + y;
+        const std::uint8_t* const at2 = source[2] + y;
+        for (int b = 0; b < N; ++b)
+            largest[b] = _mm256_max_epu8(_mm256_max_epu8(largest[b], LoadWide(at0 + b * kWide)),
+                                         _mm256_max_epu8(LoadWide(at1 + b * kWide), LoadWide(at2 + b * kWide)));
     }
-    if (job.cutSource) {
+    for (; source != sourcesEnd; ++source) {
+        at = *source + y;
+        for (int b = 0; b < N; ++b) largest[b] = _mm256_max_epu8(largest[b], LoadWide(at + b * kWide));
+    }
+}
+
+// (w x v) >> 8 of the largest pixels v, in place.
+template <int N>
+GF_AVX2 [[gnu::always_inline]] inline void WeighWide(unsigned weight, __m256i* largest)
+{
+    if (weight == 255) {
+        const __m256i one = _mm256_set1_epi8(1);
+        for (int b = 0; b < N; ++b) largest[b] = _mm256_subs_epu8(largest[b], one);
+    } else {
+        const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
+        for (int b = 0; b < N; ++b) largest[b] = ScaleBytes(largest[b], factor, factor);
+    }
+}
+
+// N blocks of 32 mask pixels from y on, as Strip makes blocks of 16. The
+// job comes in by value, so that the stores to out (bytes, which could be
+// anything) do not make the compiler read it anew for every strip; the
+// first group's products are the results' start.
+template <int N>
+GF_AVX2 [[gnu::always_inline]] inline void StripWide(const std::uint8_t* const* sources,
+                                                     const GfEffectMask::Group* groups,
+                                                     const GfEffectMask::Group* groupsEnd,
+                                                     const std::uint8_t* cutSource, std::size_t y, std::uint8_t* out)
+{
+    __m256i result[N];
+    const std::uint8_t* const* source = sources;
+    LargestWide<N>(source, groups->count, y, result);
+    WeighWide<N>(groups->weight, result);
+    for (const GfEffectMask::Group* group = groups + 1; group != groupsEnd; ++group) {
+        __m256i largest[N];
+        LargestWide<N>(source, group->count, y, largest);
+        WeighWide<N>(group->weight, largest);
+        for (int b = 0; b < N; ++b) result[b] = _mm256_max_epu8(result[b], largest[b]);
+    }
+    if (cutSource) {
+        const __m256i zero = _mm256_setzero_si256();
         const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
         for (int b = 0; b < N; ++b) {
-            const __m256i ink = LoadWide(job.cutSource + y + b * kWide);
+            const __m256i ink = LoadWide(cutSource + y + b * kWide);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
             const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
@@ -390,15 +412,21 @@ GF_AVX2 [[gnu::always_inline]] inline void StripWide(const SpreadJob& job, std::
     for (int b = 0; b < N; ++b) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * kWide), result[b]);
 }
 
-// Every mask pixel, as Spread makes them, in blocks of 32.
+// Every mask pixel, as Spread makes them, in blocks of 32 (the job has at
+// least one group).
 GF_AVX2 [[gnu::noinline]] void SpreadWide(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
 {
+    const std::uint8_t* const* const sources = job.sources;
+    const GfEffectMask::Group* const groups = job.groups;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    const std::uint8_t* const cutSource = job.cutSource;
     std::size_t y = 0;
-    for (; y + kStripBlocks * kWide <= count; y += kStripBlocks * kWide) StripWide<kStripBlocks>(job, y, mask + y);
-    for (; y + kWide <= count; y += kWide) StripWide<1>(job, y, mask + y);
+    for (; y + kStripBlocks * kWide <= count; y += kStripBlocks * kWide)
+        StripWide<kStripBlocks>(sources, groups, groupsEnd, cutSource, y, mask + y);
+    for (; y + kWide <= count; y += kWide) StripWide<1>(sources, groups, groupsEnd, cutSource, y, mask + y);
     if (y < count) {
         alignas(32) std::uint8_t last[kWide];
-        StripWide<1>(job, y, last);
+        StripWide<1>(sources, groups, groupsEnd, cutSource, y, last);
         std::memcpy(mask + y, last, count - y);
     }
 }
