@@ -36,12 +36,12 @@ bool ReadShort(HRESULT (GfEffectDefinition::*getter)(VARIANT*, long) const,
 
 // The pixels of one block of the spread.
 constexpr std::size_t kBlock = 16;
-// The pass works in strips of four blocks (of 32 pixels with AVX2); the
-// last strip of a mask may read that far past its last pixel, which the
-// padded glyph has to spare behind it. The mask itself is written only up
-// to its last pixel.
+// The pass works in strips of four blocks (of 32 pixels with AVX2), then
+// in single blocks; the last block of a mask may read that far past its
+// last pixel, which the padded glyph has to spare behind it. The mask
+// itself is written only up to its last pixel.
 constexpr std::size_t kStripBlocks = 4;
-constexpr std::size_t kSlack = kStripBlocks * 2 * kBlock;
+constexpr std::size_t kSlack = 2 * kBlock;
 // The largest working copy of a glyph kept from one mask to the next.
 constexpr std::size_t kKeptWorkingBytes = 1 << 20;
 
@@ -107,7 +107,7 @@ void GfEffectMask::Release::operator()(GfEffectMask* mask) const noexcept
 {
     if (!mask) return;
     mask->~GfEffectMask();
-    ::operator delete(static_cast<void*>(mask));
+    if (owned) ::operator delete(static_cast<void*>(mask));
 }
 
 // place and fill are built into make and build: a cold glyph runs one
@@ -146,18 +146,39 @@ GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const GfEffectDefini
     return make(glyph, plan, scratch);
 }
 
-GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
+namespace {
+
+// The pixels start on a 16-byte boundary behind the record.
+constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
+
+}  // namespace
+
+std::size_t GfEffectMask::blockBytes(const GfGlyph& glyph, const Plan& plan)
 {
     GfEffectMask probe;
-    if (!probe.place(glyph, plan)) return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(probe.byteSize - kRecordBytes);
-    // The pixels start on a 16-byte boundary behind the record.
-    constexpr std::size_t kPixelsAt = (sizeof(GfEffectMask) + 15) / 16 * 16;
-    void* block = ::operator new(kPixelsAt + bytes, std::nothrow);
+    if (!probe.place(glyph, plan)) return 0;
+    return kPixelsAt + static_cast<std::size_t>(probe.byteSize - kRecordBytes);
+}
+
+GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
+{
+    const std::size_t bytes = blockBytes(glyph, plan);
+    if (bytes == 0) return nullptr;
+    void* block = ::operator new(bytes, std::nothrow);
     if (!block) return nullptr;
     Made mask(::new (block) GfEffectMask());
     mask->place(glyph, plan);
-    if (bytes > 0) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
+    if (bytes > kPixelsAt) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
+    if (!mask->fill(glyph, plan, scratch)) return nullptr;
+    return mask;
+}
+
+GfEffectMask::Made GfEffectMask::makeIn(void* block, const GfGlyph& glyph, const Plan& plan, Scratch* scratch)
+{
+    Made mask(::new (block) GfEffectMask(), Release(false));
+    mask->place(glyph, plan);
+    if (mask->byteSize > kRecordBytes)
+        mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
     if (!mask->fill(glyph, plan, scratch)) return nullptr;
     return mask;
 }
@@ -209,9 +230,9 @@ struct SpreadJob {
     const std::uint8_t* cutSource;   // null: no cut-out
 };
 
-// Makes the strip of mask pixels from y on (kStripBlocks blocks, or one
-// pixel without SSE2) and writes it to out.
-using StripFunction = void (*)(const SpreadJob& job, std::size_t y, std::uint8_t* out);
+// Makes every mask pixel (count of them) and writes them to mask; reads
+// at most kSlack bytes past the last pixel of each source.
+using SpreadFunction = void (*)(const SpreadJob& job, std::uint8_t* mask, std::size_t count);
 
 #if defined(__SSE2__)
 
@@ -231,29 +252,37 @@ inline __m128i Load(const std::uint8_t* at)
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
 }
 
-// A strip of kStripBlocks blocks of 16 mask pixels from y on, written to
-// out: each group of entries is taken for the whole strip at once, its
-// entries read once for all its blocks, and the strip's results stay in
-// registers. For the weight 255 the product is v - 1 where v > 0.
-[[gnu::noinline]] void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
+// N blocks of 16 mask pixels from y on, written to out: each group of
+// entries is taken for all N blocks at once, its entries read once for all
+// of them (three a turn, so that the loop's own work stays small beside
+// theirs), and the results stay in registers. For the weight 255 the
+// product is v - 1 where v > 0.
+template <int N>
+[[gnu::always_inline]] inline void Strip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
 {
-    constexpr int N = kStripBlocks;
     const __m128i zero = _mm_setzero_si128();
     __m128i result[N];
     for (int b = 0; b < N; ++b) result[b] = zero;
     const std::uint8_t* const* source = job.sources;
     const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
     for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
-        const unsigned weight = group->weight;
-        const std::uint32_t taps = group->count;
+        const std::uint8_t* const* const sourcesEnd = source + group->count;
         __m128i largest[N];
-        const std::uint8_t* at = source[0] + y;
+        const std::uint8_t* at = *source++ + y;
         for (int b = 0; b < N; ++b) largest[b] = Load(at + b * kBlock);
-        for (std::uint32_t k = 1; k < taps; ++k) {
-            at = source[k] + y;
+        for (; sourcesEnd - source >= 3; source += 3) {
+            const std::uint8_t* const at0 = source[0] + y;
+            const std::uint8_t* const at1 = source[1] + y;
+            const std::uint8_t* const at2 = source[2] + y;
+            for (int b = 0; b < N; ++b)
+                largest[b] = _mm_max_epu8(_mm_max_epu8(largest[b], Load(at0 + b * kBlock)),
+                                          _mm_max_epu8(Load(at1 + b * kBlock), Load(at2 + b * kBlock)));
+        }
+        for (; source != sourcesEnd; ++source) {
+            at = *source + y;
             for (int b = 0; b < N; ++b) largest[b] = _mm_max_epu8(largest[b], Load(at + b * kBlock));
         }
-        source += taps;
+        const unsigned weight = group->weight;
         if (weight == 255) {
             const __m128i one = _mm_set1_epi8(1);
             for (int b = 0; b < N; ++b) result[b] = _mm_max_epu8(result[b], _mm_subs_epu8(largest[b], one));
@@ -276,6 +305,20 @@ inline __m128i Load(const std::uint8_t* at)
     for (int b = 0; b < N; ++b) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b * kBlock), result[b]);
 }
 
+// Every mask pixel: strips of kStripBlocks blocks, then single blocks, the
+// last, partial one made aside and only its pixels copied.
+[[gnu::noinline]] void Spread(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
+{
+    std::size_t y = 0;
+    for (; y + kStripBlocks * kBlock <= count; y += kStripBlocks * kBlock) Strip<kStripBlocks>(job, y, mask + y);
+    for (; y + kBlock <= count; y += kBlock) Strip<1>(job, y, mask + y);
+    if (y < count) {
+        alignas(16) std::uint8_t last[kBlock];
+        Strip<1>(job, y, last);
+        std::memcpy(mask + y, last, count - y);
+    }
+}
+
 #if defined(GF_EFFECT_MASK_AVX2)
 
 #define GF_AVX2 __attribute__((target("avx2")))
@@ -295,41 +338,70 @@ GF_AVX2 inline __m256i LoadWide(const std::uint8_t* at)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-// A strip of kStripBlocks blocks of 32 mask pixels, as SpreadStrip makes
-// of 16.
-GF_AVX2 [[gnu::noinline]] void SpreadStripWide(const SpreadJob& job, std::size_t y, std::uint8_t* out)
+constexpr std::size_t kWide = 2 * kBlock;
+
+// The largest glyph pixels of one group's entries for N blocks of 32
+// from y on; source points at the group's first entry and is left behind
+// its last.
+template <int N>
+GF_AVX2 [[gnu::always_inline]] inline void LargestWide(const std::uint8_t* const*& source, std::uint32_t count,
+                                                       std::size_t y, __m256i* largest)
 {
-    constexpr int N = kStripBlocks;
-    constexpr std::size_t kWide = 2 * kBlock;
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i result[N];
-    for (int b = 0; b < N; ++b) result[b] = zero;
-    const std::uint8_t* const* source = job.sources;
-    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
-    for (const GfEffectMask::Group* group = job.groups; group != groupsEnd; ++group) {
-        const unsigned weight = group->weight;
-        const std::uint32_t taps = group->count;
-        __m256i largest[N];
-        const std::uint8_t* at = source[0] + y;
-        for (int b = 0; b < N; ++b) largest[b] = LoadWide(at + b * kWide);
-        for (std::uint32_t k = 1; k < taps; ++k) {
-            at = source[k] + y;
-            for (int b = 0; b < N; ++b) largest[b] = _mm256_max_epu8(largest[b], LoadWide(at + b * kWide));
-        }
-        source += taps;
-        if (weight == 255) {
-            const __m256i one = _mm256_set1_epi8(1);
-            for (int b = 0; b < N; ++b) result[b] = _mm256_max_epu8(result[b], _mm256_subs_epu8(largest[b], one));
-        } else {
-            const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
-            for (int b = 0; b < N; ++b)
-                result[b] = _mm256_max_epu8(result[b], ScaleBytes(largest[b], factor, factor));
-        }
+    const std::uint8_t* const* const sourcesEnd = source + count;
+    const std::uint8_t* at = *source++ + y;
+    for (int b = 0; b < N; ++b) largest[b] = LoadWide(at + b * kWide);
+    for (; sourcesEnd - source >= 3; source += 3) {
+        const std::uint8_t* const at0 = source[0] + y;
+        const std::uint8_t* const at1 = source[1] + y;
+        const std::uint8_t* const at2 = source[2] + y;
+        for (int b = 0; b < N; ++b)
+            largest[b] = _mm256_max_epu8(_mm256_max_epu8(largest[b], LoadWide(at0 + b * kWide)),
+                                         _mm256_max_epu8(LoadWide(at1 + b * kWide), LoadWide(at2 + b * kWide)));
     }
-    if (job.cutSource) {
+    for (; source != sourcesEnd; ++source) {
+        at = *source + y;
+        for (int b = 0; b < N; ++b) largest[b] = _mm256_max_epu8(largest[b], LoadWide(at + b * kWide));
+    }
+}
+
+// (w x v) >> 8 of the largest pixels v, in place.
+template <int N>
+GF_AVX2 [[gnu::always_inline]] inline void WeighWide(unsigned weight, __m256i* largest)
+{
+    if (weight == 255) {
+        const __m256i one = _mm256_set1_epi8(1);
+        for (int b = 0; b < N; ++b) largest[b] = _mm256_subs_epu8(largest[b], one);
+    } else {
+        const __m256i factor = _mm256_set1_epi16(static_cast<short>(weight));
+        for (int b = 0; b < N; ++b) largest[b] = ScaleBytes(largest[b], factor, factor);
+    }
+}
+
+// N blocks of 32 mask pixels from y on, as Strip makes blocks of 16. The
+// job comes in by value, so that the stores to out (bytes, which could be
+// anything) do not make the compiler read it anew for every strip; the
+// first group's products are the results' start.
+template <int N>
+GF_AVX2 [[gnu::always_inline]] inline void StripWide(const std::uint8_t* const* sources,
+                                                     const GfEffectMask::Group* groups,
+                                                     const GfEffectMask::Group* groupsEnd,
+                                                     const std::uint8_t* cutSource, std::size_t y, std::uint8_t* out)
+{
+    __m256i result[N];
+    const std::uint8_t* const* source = sources;
+    LargestWide<N>(source, groups->count, y, result);
+    WeighWide<N>(groups->weight, result);
+    for (const GfEffectMask::Group* group = groups + 1; group != groupsEnd; ++group) {
+        __m256i largest[N];
+        LargestWide<N>(source, group->count, y, largest);
+        WeighWide<N>(group->weight, largest);
+        for (int b = 0; b < N; ++b) result[b] = _mm256_max_epu8(result[b], largest[b]);
+    }
+    if (cutSource) {
+        const __m256i zero = _mm256_setzero_si256();
         const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
         for (int b = 0; b < N; ++b) {
-            const __m256i ink = LoadWide(job.cutSource + y + b * kWide);
+            const __m256i ink = LoadWide(cutSource + y + b * kWide);
             const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
             const __m256i clear = _mm256_xor_si256(ink, ones);  // 255 - v
             const __m256i thinned =
@@ -340,50 +412,62 @@ GF_AVX2 [[gnu::noinline]] void SpreadStripWide(const SpreadJob& job, std::size_t
     for (int b = 0; b < N; ++b) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b * kWide), result[b]);
 }
 
-#endif
+// Every mask pixel, as Spread makes them, in blocks of 32 (the job has at
+// least one group).
+GF_AVX2 [[gnu::noinline]] void SpreadWide(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
+{
+    const std::uint8_t* const* const sources = job.sources;
+    const GfEffectMask::Group* const groups = job.groups;
+    const GfEffectMask::Group* const groupsEnd = job.groups + job.groupCount;
+    const std::uint8_t* const cutSource = job.cutSource;
+    std::size_t y = 0;
+    for (; y + kStripBlocks * kWide <= count; y += kStripBlocks * kWide)
+        StripWide<kStripBlocks>(sources, groups, groupsEnd, cutSource, y, mask + y);
+    for (; y + kWide <= count; y += kWide) StripWide<1>(sources, groups, groupsEnd, cutSource, y, mask + y);
+    if (y < count) {
+        alignas(32) std::uint8_t last[kWide];
+        StripWide<1>(sources, groups, groupsEnd, cutSource, y, last);
+        std::memcpy(mask + y, last, count - y);
+    }
+}
 
-constexpr std::size_t kStripPixels = kStripBlocks * kBlock;
+#endif
 
 #else
 
-// One mask pixel.
-void SpreadStrip(const SpreadJob& job, std::size_t y, std::uint8_t* out)
+// Every mask pixel, one after the other.
+void Spread(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
 {
-    unsigned result = 0;
-    const std::uint8_t* const* source = job.sources;
-    for (std::size_t g = 0; g < job.groupCount; ++g) {
-        unsigned largest = 0;
-        for (std::uint32_t k = 0; k < job.groups[g].count; ++k) largest = std::max<unsigned>(largest, source[k][y]);
-        source += job.groups[g].count;
-        result = std::max(result, (job.groups[g].weight * largest) >> 8);
+    for (std::size_t y = 0; y < count; ++y) {
+        unsigned result = 0;
+        const std::uint8_t* const* source = job.sources;
+        for (std::size_t g = 0; g < job.groupCount; ++g) {
+            unsigned largest = 0;
+            for (std::uint32_t k = 0; k < job.groups[g].count; ++k)
+                largest = std::max<unsigned>(largest, source[k][y]);
+            source += job.groups[g].count;
+            result = std::max(result, (job.groups[g].weight * largest) >> 8);
+        }
+        if (job.cutSource) {
+            const unsigned ink = job.cutSource[y];
+            if (ink != 0) result = ((255 - ink) * result) >> 8;
+        }
+        mask[y] = static_cast<std::uint8_t>(result);
     }
-    if (job.cutSource) {
-        const unsigned ink = job.cutSource[y];
-        if (ink != 0) result = ((255 - ink) * result) >> 8;
-    }
-    *out = static_cast<std::uint8_t>(result);
 }
 
-constexpr std::size_t kStripPixels = 1;
-
 #endif
 
-// The strips for the processor, chosen once: with AVX2 their blocks are
-// of 32 pixels. The strip is one short stretch of code, so that mask
-// building keeps its code small (a cold glyph runs it between the font
-// library's long stretches of code, which it would otherwise push out of
-// the cache).
-struct Strips {
-    StripFunction make;
-    std::size_t pixels;
-};
-
-Strips ChooseStrips()
+// The spread for the processor, chosen once: with AVX2 its blocks are of
+// 32 pixels. It is one short stretch of code, so that mask building keeps
+// its code small (a cold glyph runs it between the font library's long
+// stretches of code, which it would otherwise push out of the cache).
+SpreadFunction ChooseSpread()
 {
 #if defined(GF_EFFECT_MASK_AVX2)
-    if (__builtin_cpu_supports("avx2")) return {SpreadStripWide, 2 * kStripPixels};
+    if (__builtin_cpu_supports("avx2")) return SpreadWide;
 #endif
-    return {SpreadStrip, kStripPixels};
+    return Spread;
 }
 
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
@@ -438,13 +522,19 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
 bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scratch)
 {
     if (!glyph.bitmap || !buffer || glyph.rows <= 0 || glyph.width <= 0) return true;  // nothing to spread
+    std::uint8_t* const mask = buffer.get();
     const std::size_t rowBytes = static_cast<std::size_t>(pitch);
+    const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;  // the mask's pixels
+    const std::size_t tapCount = plan.taps.size();
+    if (tapCount == 0) {
+        std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
+        return true;
+    }
     const std::size_t glyphWidth = static_cast<std::size_t>(glyph.width);
     const std::size_t front =
         static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + static_cast<std::size_t>(plan.mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
     const std::size_t back = static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + kSlack;
-    const std::size_t tapCount = plan.taps.size();
     if ((scratch.padded.size() < front + body + back || scratch.sources.size() < tapCount) &&
         !PrepareScratch(scratch, front + body + back, tapCount)) [[unlikely]]
         return false;
@@ -456,31 +546,18 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
     std::uint8_t* to = origin;
     for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
 
-    std::uint8_t* const mask = buffer.get();
-    const std::size_t count = static_cast<std::size_t>(rows) * rowBytes;  // the mask's pixels
+    const std::uint8_t** const sources = scratch.sources.data();
+    const Tap* const taps = plan.taps.data();
+    for (std::size_t t = 0; t < tapCount; ++t)
+        sources[t] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
     SpreadJob job;
-    if (tapCount == 0) {
-        std::memset(mask, 0, count);  // no weight: nothing spreads, nothing to cut
-    } else {
-        const std::uint8_t** const sources = scratch.sources.data();
-        const Tap* const taps = plan.taps.data();
-        for (std::size_t t = 0; t < tapCount; ++t)
-            sources[t] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        job.sources = sources;
-        job.groups = plan.groups.data();
-        job.groupCount = plan.groups.size();
-        job.cutSource =
-            plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
-        static const Strips strips = ChooseStrips();
-        std::size_t y = 0;
-        for (; y + strips.pixels <= count; y += strips.pixels) strips.make(job, y, mask + y);
-        if (y < count) {
-            // The last, partial strip is made aside and only its pixels copied.
-            alignas(32) std::uint8_t last[kSlack];
-            strips.make(job, y, last);
-            std::memcpy(mask + y, last, count - y);
-        }
-    }
+    job.sources = sources;
+    job.groups = plan.groups.data();
+    job.groupCount = plan.groups.size();
+    job.cutSource =
+        plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
+    static const SpreadFunction spreadPixels = ChooseSpread();
+    spreadPixels(job, mask, count);
 
     if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
         ReleaseGiantCopy(scratch);  // a rare giant glyph: its working copy is not kept for the next

@@ -66,9 +66,13 @@ public:
     };
     using Buffer = std::unique_ptr<std::uint8_t[], BufferRelease>;
 
-    // Ends a record made by make(), whose pixels live in the same block.
+    // Ends a record made by make(), whose pixels live in the same block;
+    // frees the block unless it was the caller's (makeIn).
     struct Release {
+        constexpr Release() noexcept : owned(true) {}
+        explicit constexpr Release(bool owns) noexcept : owned(owns) {}
         void operator()(GfEffectMask* mask) const noexcept;
+        bool owned;
     };
     using Made = std::unique_ptr<GfEffectMask, Release>;
 
@@ -82,6 +86,13 @@ public:
     static Made make(const GfGlyph& glyph, const GfEffectDefinition& definition, Scratch* scratch = nullptr);
     // The same from a plan read before.
     static Made make(const GfGlyph& glyph, const Plan& plan, Scratch* scratch = nullptr);
+    // The bytes of the block make() takes for the glyph's mask (record and
+    // pixels); 0 when the mask would be too large.
+    static std::size_t blockBytes(const GfGlyph& glyph, const Plan& plan);
+    // The mask of make() built in the caller's block of blockBytes() bytes
+    // on a 16-byte boundary, which must outlive the mask; null when the
+    // working memory cannot be had.
+    static Made makeIn(void* block, const GfGlyph& glyph, const Plan& plan, Scratch* scratch);
 
     // Builds the mask of the glyph for the definition. False (and no
     // buffer) when the definition has no usable pixel map or the buffer

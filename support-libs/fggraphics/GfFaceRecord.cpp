@@ -88,9 +88,46 @@ void GfFaceGlyphs::grow()
     m_slots = std::move(slots);
 }
 
+std::uint8_t* GfFaceGlyphs::allocateChunk(std::size_t bytes) noexcept
+{
+    const bool own = bytes > kLargestChunk / 4;
+    const std::size_t chunkBytes = own ? bytes : std::max(bytes, m_nextChunk);
+    try {
+        m_chunks.reserve(m_chunks.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    // operator new[] answers blocks on a 16-byte boundary.
+    std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[chunkBytes]);
+    if (!chunk) return nullptr;
+    std::uint8_t* const block = chunk.get();
+    m_chunks.push_back(std::move(chunk));
+    if (!own) {
+        // The rest of the chunk serves the next glyphs; what was left of the
+        // one before is not used.
+        m_free = block + bytes;
+        m_freeBytes = chunkBytes - bytes;
+        m_nextChunk = std::min(2 * m_nextChunk, kLargestChunk);
+    }
+    return block;
+}
+
+void GfFaceGlyphs::keepPixelsForever() noexcept
+{
+    for (std::unique_ptr<std::uint8_t[]>& chunk : m_chunks) static_cast<void>(chunk.release());
+    m_chunks.clear();
+    // The rest of the last chunk is not handed out any more.
+    m_free = nullptr;
+    m_freeBytes = 0;
+}
+
 void GfFaceGlyphs::clear()
 {
     m_slots.clear();
     m_pages.clear();
-    m_store.clear();
+    m_store.clear();  // before the pixels its glyphs point to
+    m_chunks.clear();
+    m_free = nullptr;
+    m_freeBytes = 0;
+    m_nextChunk = kFirstChunk;
 }

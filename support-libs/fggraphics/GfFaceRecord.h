@@ -29,17 +29,38 @@ struct GfSizeMetrics {
 // of each lower value. Neighbouring characters, as a text or a font's own
 // order asks for them, so share a page that stays in the processor's cache.
 // The pages and the glyphs live in stores that never move them. Glyphs
-// leave it only all at once.
+// leave it only all at once, and so the pixels of their bitmaps and masks
+// come from a store of their own: chunks of memory handed out front to
+// back, so that a glyph costs no allocation of its own and its pixels lie
+// next to those of the glyph before.
 class GfFaceGlyphs {
 public:
+    GfFaceGlyphs() = default;
+    GfFaceGlyphs(const GfFaceGlyphs&) = delete;
+    GfFaceGlyphs& operator=(const GfFaceGlyphs&) = delete;
+    ~GfFaceGlyphs() { clear(); }
+
     const GfGlyph* find(std::uint32_t key) const noexcept;
     // A new, empty glyph filed under the key, which holds none yet.
     GfGlyph* add(std::uint32_t key);
     std::size_t count(std::uint32_t key) const noexcept { return find(key) != nullptr ? 1 : 0; }
     std::size_t size() const noexcept { return m_store.size(); }
+    // Bytes for the pixels of a glyph, on a 16-byte boundary, held until
+    // the glyphs go; null when the memory cannot be had.
+    std::uint8_t* allocatePixels(std::size_t bytes) noexcept;
+    // The pixels handed out so far stay allocated for good, whatever
+    // becomes of the glyphs (some may be in use beyond them).
+    void keepPixelsForever() noexcept;
     void clear();
 
 private:
+    // The first chunk is small (a face may render a handful of glyphs),
+    // the next ones double up to the largest, which the heap still takes
+    // from its own pools; a block larger than a quarter of that gets a
+    // chunk of its own.
+    static constexpr std::size_t kFirstChunk = 4096;
+    static constexpr std::size_t kLargestChunk = 65536;
+    [[gnu::cold]] std::uint8_t* allocateChunk(std::size_t bytes) noexcept;
     static constexpr unsigned kPageBits = 6;
     static constexpr std::uint32_t kPageKeys = 1u << kPageBits;
     struct Page {
@@ -54,7 +75,22 @@ private:
     std::deque<GfGlyph> m_store;
     std::deque<Page> m_pages;
     std::vector<Slot> m_slots;
+    std::vector<std::unique_ptr<std::uint8_t[]>> m_chunks;
+    std::uint8_t* m_free = nullptr;  // the unused rest of the last chunk
+    std::size_t m_freeBytes = 0;
+    std::size_t m_nextChunk = kFirstChunk;
 };
+
+inline std::uint8_t* GfFaceGlyphs::allocatePixels(std::size_t bytes) noexcept
+{
+    if (bytes > kLargestChunk) return allocateChunk(bytes);
+    bytes = (bytes + 15) & ~static_cast<std::size_t>(15);
+    if (bytes > m_freeBytes) return allocateChunk(bytes);
+    std::uint8_t* const block = m_free;
+    m_free += bytes;
+    m_freeBytes -= bytes;
+    return block;
+}
 
 class GfFaceRecord {
 public:

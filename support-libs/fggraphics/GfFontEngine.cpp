@@ -8,7 +8,9 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
@@ -25,16 +27,66 @@ bool SameMetrics(const FT_Size_Metrics& a, const FT_Size_Metrics& b)
            a.max_advance == b.max_advance;
 }
 
+// A block of a face's glyph pixels offered to the font library for the
+// bitmap of the glyph it renders next on this thread: the allocation of
+// exactly the offered size takes it, so that the library renders the bitmap
+// straight into the place where the glyph record keeps it, and the
+// library's freeing of it (should the rendering fail) is ignored.
+struct PixelOffer {
+    std::uint8_t* block = nullptr;  // offered, not yet taken
+    long bytes = 0;
+    std::uint8_t* taken = nullptr;  // taken by the library, not yet handed back
+};
+thread_local PixelOffer t_pixelOffer;
+
+// Blocks the library took when offered but did not render a bitmap into:
+// it keeps them for something of its own and frees them some time later,
+// perhaps on another thread. They stay allocated for good (with the face's
+// other glyph pixels), freeing them is ignored, and nothing is offered
+// again. The library's renderer allocates the bitmap before anything else,
+// so this is not expected to happen.
+std::atomic<bool> g_offersRefused{false};
+std::mutex g_strayLock;
+// Once one is kept no block is offered any more, so only blocks offered
+// before on other threads can follow it.
+void* g_strayBlocks[64] = {};
+std::size_t g_strayCount = 0;
+
+[[gnu::cold]] void KeepStrayBlock(void* block)
+{
+    std::lock_guard<std::mutex> lock(g_strayLock);
+    g_offersRefused.store(true, std::memory_order_release);
+    if (g_strayCount < std::size(g_strayBlocks)) g_strayBlocks[g_strayCount++] = block;
+}
+
+[[gnu::cold]] bool IsStrayBlock(void* block)
+{
+    std::lock_guard<std::mutex> lock(g_strayLock);
+    return std::find(g_strayBlocks, g_strayBlocks + g_strayCount, block) != g_strayBlocks + g_strayCount;
+}
+
 // The font library's allocation functions: byte arrays from new[], so that
 // a bitmap it renders may be held by a glyph record's bitmap, which frees
-// with delete[].
+// with delete[] (or, for an offered block, not at all).
 void* AllocateBlock(FT_Memory, long size)
 {
+    PixelOffer& offer = t_pixelOffer;
+    if (offer.block && size == offer.bytes) [[unlikely]] {
+        offer.taken = offer.block;
+        offer.block = nullptr;
+        return offer.taken;
+    }
     return size > 0 ? new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size)] : nullptr;
 }
 
 void FreeBlock(FT_Memory, void* block)
 {
+    PixelOffer& offer = t_pixelOffer;
+    if (block && block == offer.taken) [[unlikely]] {
+        offer.taken = nullptr;
+        return;
+    }
+    if (g_offersRefused.load(std::memory_order_acquire) && block && IsStrayBlock(block)) [[unlikely]] return;
     delete[] static_cast<std::uint8_t*>(block);
 }
 
@@ -254,17 +306,49 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     FT_GlyphSlot slot = face->face->glyph;
 
     const bool outline = slot->format == FT_GLYPH_FORMAT_OUTLINE;
-    const bool rendered = outlineFits(face->face) && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    if (!outlineFits(face->face)) {
+        if (character != 32) return nullptr;
+        GfGlyph* raw = face->glyphs.add(key);
+        raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
+        raw->updateSize();
+        return raw;
+    }
+    const GfEffectMask::Plan* plan = effectDefinition ? face->effectPlan(size, effect, *effectDefinition) : nullptr;
+    // The bitmap the library is about to render (its size preset by the
+    // load) and the mask go into one block of the face's glyph pixels: the
+    // library renders straight into it, and the record keeps it as it
+    // stands, with no allocation of its own.
+    std::size_t bitmapBytes = 0;
+    const std::size_t blockBytes = outline ? GfGlyph::slotBlockBytes(slot, plan, bitmapBytes) : 0;
+    std::uint8_t* const block = blockBytes > 0 && !g_offersRefused.load(std::memory_order_relaxed)
+                                    ? face->glyphs.allocatePixels(blockBytes)
+                                    : nullptr;
+    if (block) t_pixelOffer = {block, static_cast<long>(bitmapBytes), nullptr};
+    const bool rendered = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
+    const bool inBlock = block && t_pixelOffer.taken == block;
+    t_pixelOffer = {};
+    if (inBlock && slot->bitmap.buffer != block) [[unlikely]] {
+        KeepStrayBlock(block);
+        face->glyphs.keepPixelsForever();
+    }
     if (!rendered && character != 32) return nullptr;
     GfGlyph* raw = face->glyphs.add(key);
     if (rendered) {
-        // A bitmap the library rendered from the outline is its own block
-        // (from the engine's memory functions): the record takes it as it
-        // stands instead of a copy, and the slot lets go of it (the library
-        // frees no null buffer when it renders or loads the next glyph).
-        raw->copyFromSlot(slot, outline);
-        raw->setEffect(effectDefinition ? face->effectPlan(size, effect, *effectDefinition) : nullptr,
-                       &m_effectScratch);
+        if (inBlock && raw->fillFromSlot(slot, plan, &m_effectScratch, block)) return raw;
+        if (inBlock && slot->bitmap.buffer == block) {
+            // Not a bitmap the record can keep as it stands: a copy, and the
+            // slot lets go of the block (the library frees no null buffer).
+            raw->copyFromSlot(slot);
+            slot->bitmap.buffer = nullptr;
+        } else {
+            // A bitmap the library rendered from the outline is its own
+            // block (from the engine's memory functions): the record takes
+            // it as it stands instead of a copy, and the slot lets go of it
+            // (the library frees no null buffer when it renders or loads
+            // the next glyph).
+            raw->copyFromSlot(slot, outline);
+        }
+        raw->setEffect(plan, &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);
         raw->updateSize();

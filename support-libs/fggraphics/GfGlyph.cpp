@@ -17,17 +17,17 @@ GfGlyph::~GfGlyph() = default;
 void GfGlyph::reset()
 {
     effectMask.reset();
-    bitmap.reset();
+    bitmap = GfEffectMask::Buffer();
     byteSize = kRecordBytes;
     advance = left = top = rows = width = pitch = 0;
 }
 
 void GfGlyph::sizeBuffer(std::int64_t bytes)
 {
-    bitmap.reset();
+    bitmap = GfEffectMask::Buffer();
     if (bytes <= 0) return;
     if (bytes <= std::numeric_limits<std::int32_t>::max())
-        bitmap.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
+        bitmap = GfEffectMask::Buffer(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(bytes)]);
     if (!bitmap) {
         TraceMessage("%s(%i) : ", "GfGlyph", __LINE__);
         TraceMessage("!!! GfGlyph::sizeBuffer(): out of memory !!!\n");
@@ -57,7 +57,7 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot, bool take)
     pitch = gray ? std::abs(sourcePitch) : width;
     if (take && gray && sourcePitch >= width) {
         // The library's block is kept as it stands; the slot is left without it.
-        bitmap.reset(source.buffer);
+        bitmap = GfEffectMask::Buffer(source.buffer);
         slot->bitmap.buffer = nullptr;
         updateSize();
         return;
@@ -80,6 +80,67 @@ void GfGlyph::copyFromSlot(FT_GlyphSlot slot, bool take)
         }
     }
     updateSize();
+}
+
+namespace {
+
+constexpr std::size_t RoundedUp(std::size_t bytes)
+{
+    return (bytes + 15) / 16 * 16;
+}
+
+// The bytes of a slot bitmap of 8-bit, top-down rows with pixels (its
+// buffer is not looked at); 0 for any other.
+std::size_t GrayRowsBytes(const FT_Bitmap& bitmap)
+{
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.rows == 0 || bitmap.width == 0 ||
+        bitmap.pitch < static_cast<int>(bitmap.width))
+        return 0;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(bitmap.pitch) * bitmap.rows;
+    return bytes <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) ? static_cast<std::size_t>(bytes)
+                                                                                          : 0;
+}
+
+// The record's geometry from the slot's bitmap.
+void PlaceFromSlot(GfGlyph& glyph, FT_GlyphSlot slot)
+{
+    glyph.advance = static_cast<std::int32_t>(slot->advance.x >> 6);
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.rows = static_cast<std::int32_t>(slot->bitmap.rows);
+    glyph.width = static_cast<std::int32_t>(slot->bitmap.width);
+    glyph.pitch = slot->bitmap.pitch;
+}
+
+}  // namespace
+
+std::size_t GfGlyph::slotBlockBytes(FT_GlyphSlot slot, const GfEffectMask::Plan* plan, std::size_t& bitmapBytes)
+{
+    bitmapBytes = slot ? GrayRowsBytes(slot->bitmap) : 0;
+    if (bitmapBytes == 0) return 0;
+    std::size_t bytes = RoundedUp(bitmapBytes);
+    if (plan) {
+        GfGlyph probe;
+        PlaceFromSlot(probe, slot);
+        bytes += GfEffectMask::blockBytes(probe, *plan);
+    }
+    return bytes;
+}
+
+bool GfGlyph::fillFromSlot(FT_GlyphSlot slot, const GfEffectMask::Plan* plan, GfEffectMask::Scratch* scratch,
+                           std::uint8_t* block)
+{
+    if (!slot || slot->format != FT_GLYPH_FORMAT_BITMAP || slot->bitmap.buffer != block) return false;
+    const std::size_t bitmapBytes = GrayRowsBytes(slot->bitmap);
+    if (bitmapBytes == 0) return false;
+    reset();
+    PlaceFromSlot(*this, slot);
+    bitmap = GfEffectMask::Buffer(block, GfEffectMask::BufferRelease(false));
+    slot->bitmap.buffer = nullptr;  // the library frees no null buffer
+    if (plan && GfEffectMask::blockBytes(*this, *plan) > 0)
+        effectMask = GfEffectMask::makeIn(block + RoundedUp(bitmapBytes), *this, *plan, scratch);
+    updateSize();
+    return true;
 }
 
 void GfGlyph::setEffect(const GfEffectDefinition* definition, GfEffectMask::Scratch* scratch)

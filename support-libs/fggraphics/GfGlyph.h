@@ -31,6 +31,20 @@ public:
     // from new[] (the font engine's memory functions make every block of the
     // library one). Any other bitmap is copied.
     void copyFromSlot(FT_GlyphSlot slot, bool take = false);
+    // For a glyph just loaded into the slot, whose bitmap's size the library
+    // has preset: the bytes of one block for both that bitmap (bitmapBytes,
+    // at its front) and the mask of the plan behind it (none: no mask); 0
+    // when the preset bitmap is not 8-bit, top-down rows of pixels.
+    static std::size_t slotBlockBytes(FT_GlyphSlot slot, const GfEffectMask::Plan* plan, std::size_t& bitmapBytes);
+    // Fills the record from the slot as copyFromSlot does when the library
+    // rendered the bitmap into the front of the caller's block of
+    // slotBlockBytes() bytes (on a 16-byte boundary), and builds the mask of
+    // the plan behind it as setEffect does. The record points at the block,
+    // which must outlive its bitmap and mask, and the slot is left without
+    // it. False, the record and slot untouched, when the slot's bitmap is not
+    // such a bitmap in that block.
+    bool fillFromSlot(FT_GlyphSlot slot, const GfEffectMask::Plan* plan, GfEffectMask::Scratch* scratch,
+                      std::uint8_t* block);
     // Frees the old bitmap and allocates the given number of bytes (none for
     // 0); on failure traces and leaves the record without a bitmap.
     void sizeBuffer(std::int64_t bytes);
@@ -48,6 +62,8 @@ public:
     std::int32_t rows = 0;
     std::int32_t width = 0;
     std::int32_t pitch = 0;
-    std::unique_ptr<std::uint8_t[]> bitmap;
+    // Freed with the record unless it lives in a block of its owner's
+    // (fillFromSlot).
+    GfEffectMask::Buffer bitmap;
     GfEffectMask::Made effectMask;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -143,6 +144,53 @@ TEST(FontEngineTest, EffectMasksOfEveryTestFaceFollowTheRules)
                 }
             }
         }
+    }
+}
+
+// The glyphs of a face keep their bitmaps and masks in blocks the engine
+// hands out one behind the other, a glyph far larger than the others in
+// one of its own: glyphs of very different sizes, with and without an
+// effect, are all still the font library's pixels and the rules' masks
+// when read again after every one of them was made (a block overlapping
+// another, or reused, would show in an earlier glyph).
+TEST(FontEngineTest, GlyphPixelsStayTheirOwnAcrossSizesAndEffects)
+{
+    GfFontEngine engine;
+    ASSERT_TRUE(engine.isReady());
+    const FakeEffectDefinition glow(5, 2, 2, 3, 3, true, {96, 160, 96, 160, 255, 160, 96, 160, 96});
+    GfFaceRecord* face = engine.openFace("sans", FontTest::kDejaVuSans, 0);
+    ASSERT_NE(face, nullptr);
+    struct Made {
+        unsigned code;
+        int size;
+        const FakeEffectDefinition* effect;
+        const GfGlyph* glyph;
+    };
+    std::vector<Made> made;
+    for (int size : {7, 300, 16, 140, 48}) {
+        for (unsigned code = 33; code < 127; code += (size > 100 ? 9 : 1)) {
+            for (const FakeEffectDefinition* effect : {static_cast<const FakeEffectDefinition*>(nullptr), &glow}) {
+                const GfGlyph* glyph = engine.getFaceGlyph(face, static_cast<std::uint16_t>(code), size, effect);
+                ASSERT_NE(glyph, nullptr) << code << " at " << size;
+                made.push_back({code, size, effect, glyph});
+            }
+        }
+    }
+    for (const Made& m : made) {
+        SCOPED_TRACE("char " + std::to_string(m.code) + " size " + std::to_string(m.size) +
+                     (m.effect ? " with effect" : ""));
+        Coverage expected;
+        ASSERT_TRUE(FontTest::RenderWithFreeType(FontTest::kDejaVuSans, m.code, m.size, expected));
+        ExpectSame(CoverageOf(*m.glyph), expected);
+        if (!m.effect) {
+            EXPECT_FALSE(m.glyph->effectMask);
+            EXPECT_EQ(m.glyph->byteSize, 96 + expected.width * expected.rows);
+            continue;
+        }
+        ASSERT_TRUE(m.glyph->effectMask);
+        const Coverage mask = FontTest::ExpectedMask(expected, *m.effect);
+        ExpectSame(CoverageOf(*m.glyph->effectMask), mask);
+        EXPECT_EQ(m.glyph->byteSize, 96 + expected.width * expected.rows + 28 + mask.width * mask.rows);
     }
 }
 
