@@ -5,9 +5,7 @@
 #include "ui/shell/CSvgFileIconEngine.h"
 #include "ui/shell/CThemeIconsAhead.h"
 
-#include <QApplication>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QtGlobal>
 #include <QString>
 #include <QStringList>
@@ -192,15 +190,11 @@ void LookUpCommandIconsAhead()
     QStringList names;
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
-    // The toolbars draw the icons at the style's toolbar icon size: their
-    // picture files at that size are read on the worker too, so that the
-    // toolbars' first paint does not decode them. A theme icon drawn from
-    // an SVG file is drawn by Qt's SVG icon engine, whose plugin is loaded
-    // when the first such icon is drawn: the worker loads it (with an icon
-    // of the program's own) after the lookups.
-    const QStyle* style = QApplication::style();
-    const int extent = style != nullptr ? style->pixelMetric(QStyle::PM_ToolBarIconSize) : 0;
+    // A theme icon drawn from an SVG file is drawn by Qt's SVG icon engine,
+    // whose plugin is loaded when the first such icon is drawn: the worker
+    // loads it (with an icon of the program's own) after the lookups, so
+    // that the first paint does not wait for it.
     CThemeIconsAhead::Instance().Start(
-        names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); }, QSize(extent, extent),
+        names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); },
         [] { const QIcon engineLoaded(OwnIconPath("workspace")); });
 }

@@ -11,18 +11,14 @@ CThemeIconsAhead& CThemeIconsAhead::Instance()
 
 CThemeIconsAhead::~CThemeIconsAhead() { Wait(); }
 
-void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup, const QSize& pictureSize,
-                             std::function<void()> then)
+void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup, std::function<void()> then)
 {
     Wait();
     if (names.isEmpty() || !lookup) return;
     try {
-        m_worker = std::thread([this, names, lookup = std::move(lookup), pictureSize, then = std::move(then)] {
-            for (const QString& name : names) {
-                if (m_icons.count(name) != 0) continue;
-                const QIcon& icon = m_icons.emplace(name, lookup(name)).first->second;
-                if (pictureSize.isValid() && !pictureSize.isEmpty() && !icon.isNull()) icon.pixmap(pictureSize);
-            }
+        m_worker = std::thread([this, names, lookup = std::move(lookup), then = std::move(then)] {
+            for (const QString& name : names)
+                if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));
             if (then) then();
         });
     } catch (const std::exception&) {

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -29,15 +28,10 @@ public:
     CThemeIconsAhead& operator=(const CThemeIconsAhead&) = delete;
 
     // Starts looking up each name with the lookup on a worker, after
-    // waiting for an earlier start. With a picture size each icon found is
-    // asked there for its picture at that size, so that the theme's engine
-    // reads the picture file there and keeps it (the pictures made of it on
-    // the worker are not kept: the main thread makes them from the file
-    // read). Then the worker runs the work given (if any), which Wait() and
-    // Take() wait for too. Without a thread nothing is looked up ahead and
-    // the work is not run.
-    void Start(const QStringList& names, Lookup lookup, const QSize& pictureSize = QSize(),
-               std::function<void()> then = {});
+    // waiting for an earlier start; then the worker runs the work given
+    // (if any), which Wait() and Take() wait for too. Without a thread
+    // nothing is looked up ahead and the work is not run.
+    void Start(const QStringList& names, Lookup lookup, std::function<void()> then = {});
     // Waits for the worker, then gives the icon looked up ahead for the name:
     // false when it was not looked up ahead.
     bool Take(const QString& name, QIcon* icon);
