@@ -17,9 +17,13 @@ void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup, std::funct
     if (names.isEmpty() || !lookup) return;
     try {
         m_worker = std::thread([this, names, lookup = std::move(lookup), then = std::move(then)] {
-            for (const QString& name : names)
-                if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));
-            if (then) then();
+            try {
+                for (const QString& name : names)
+                    if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));
+                if (then) then();
+            } catch (const std::exception&) {
+                // The icons not found by then are looked up when first needed.
+            }
         });
     } catch (const std::exception&) {
         // Without the worker each icon is looked up when it is first needed.
