@@ -112,6 +112,18 @@ std::uint8_t* GfFaceGlyphs::allocateChunk(std::size_t bytes) noexcept
     return block;
 }
 
+void GfFaceGlyphs::giveBack(std::uint8_t* block, std::size_t bytes) noexcept
+{
+    if (!block) return;
+    if (bytes <= kLargestChunk) bytes = (bytes + 15) & ~static_cast<std::size_t>(15);
+    if (m_free && block + bytes == m_free) {
+        m_free = block;
+        m_freeBytes += bytes;
+    } else if (bytes > kLargestChunk / 4 && !m_chunks.empty() && m_chunks.back().get() == block) {
+        m_chunks.pop_back();  // a chunk of its own
+    }
+}
+
 void GfFaceGlyphs::keepPixelsForever() noexcept
 {
     for (std::unique_ptr<std::uint8_t[]>& chunk : m_chunks) static_cast<void>(chunk.release());

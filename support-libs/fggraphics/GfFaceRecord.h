@@ -48,6 +48,9 @@ public:
     // Bytes for the pixels of a glyph, on a 16-byte boundary, held until
     // the glyphs go; null when the memory cannot be had.
     std::uint8_t* allocatePixels(std::size_t bytes) noexcept;
+    // The block allocatePixels(bytes) answered last, not used after all:
+    // its bytes serve the next glyphs (any other block stays as it is).
+    void giveBack(std::uint8_t* block, std::size_t bytes) noexcept;
     // The pixels handed out so far stay allocated for good, whatever
     // becomes of the glyphs (some may be in use beyond them).
     void keepPixelsForever() noexcept;

@@ -327,12 +327,31 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     const bool rendered = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0;
     const bool inBlock = block && t_pixelOffer.taken == block;
     t_pixelOffer = {};
+    // However this ends (an early return, a record that cannot be filed),
+    // the slot lets go of the block, which the library must never free,
+    // and a block no record holds goes back to the face.
+    struct BlockGuard {
+        FT_GlyphSlot slot;
+        GfFaceGlyphs& glyphs;
+        std::uint8_t* block;
+        std::size_t bytes;
+        const GfGlyph* record = nullptr;
+        bool stray = false;
+        ~BlockGuard()
+        {
+            if (!block || stray) return;
+            if (slot->bitmap.buffer == block) slot->bitmap.buffer = nullptr;
+            if (!record || record->bitmap.get() != block) glyphs.giveBack(block, bytes);
+        }
+    } guard{slot, face->glyphs, block, blockBytes};
     if (inBlock && slot->bitmap.buffer != block) [[unlikely]] {
+        guard.stray = true;
         KeepStrayBlock(block);
         face->glyphs.keepPixelsForever();
     }
     if (!rendered && character != 32) return nullptr;
     GfGlyph* raw = face->glyphs.add(key);
+    guard.record = raw;
     if (rendered) {
         if (inBlock && raw->fillFromSlot(slot, plan, &m_effectScratch, block)) return raw;
         if (inBlock && slot->bitmap.buffer == block) {

@@ -176,6 +176,18 @@ TEST(FontEngineTest, GlyphPixelsStayTheirOwnAcrossSizesAndEffects)
             }
         }
     }
+    // The small glyphs' pixels were rendered into the face's own blocks,
+    // one after another: neighbours lie close together, not all over the heap.
+    std::size_t near = 0, small = 0;
+    for (std::size_t i = 1; i < made.size(); ++i) {
+        if (made[i].size != 16 || made[i - 1].size != 16) continue;
+        ++small;
+        const std::uint8_t* before = made[i - 1].glyph->bitmap.get();
+        const std::uint8_t* after = made[i].glyph->bitmap.get();
+        if (before && after && after > before && after - before < 4096) ++near;
+    }
+    EXPECT_GT(small, 100u);
+    EXPECT_GT(near, small * 9 / 10);
     for (const Made& m : made) {
         SCOPED_TRACE("char " + std::to_string(m.code) + " size " + std::to_string(m.size) +
                      (m.effect ? " with effect" : ""));
@@ -492,4 +504,27 @@ TEST(FontEngineTest, GlyphCacheIsSharedSafelyUnderTheLibraryMutex)
     EXPECT_EQ(mismatches.load(), 0);
     EXPECT_GT(renders.load(), kKeys);  // evictions happened
     EXPECT_LE(engine.glyphCache().usedBytes(), 4000);
+}
+
+// Glyph pixel blocks a face hands out and takes back when a glyph does not
+// keep them after all.
+TEST(FontEngineTest, AFacesGlyphPixelsAreHandedOutInTurnAndTheLastOneTakenBack)
+{
+    GfFaceGlyphs glyphs;
+    std::uint8_t* first = glyphs.allocatePixels(100);
+    std::uint8_t* second = glyphs.allocatePixels(40);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(first) % 16, 0u);
+    EXPECT_EQ(second, first + 112);  // on a 16-byte boundary
+    glyphs.giveBack(first, 100);     // not the last: stays handed out
+    EXPECT_EQ(glyphs.allocatePixels(40), second + 48);
+    std::uint8_t* last = glyphs.allocatePixels(24);
+    glyphs.giveBack(last, 24);
+    EXPECT_EQ(glyphs.allocatePixels(24), last);
+    // A block of a chunk of its own goes with its chunk; the shared chunk
+    // carries on where it was.
+    std::uint8_t* large = glyphs.allocatePixels(70000);
+    ASSERT_NE(large, nullptr);
+    glyphs.giveBack(large, 70000);
+    EXPECT_EQ(glyphs.allocatePixels(16), last + 32);
 }
