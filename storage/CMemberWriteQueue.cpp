@@ -242,7 +242,7 @@ bool CMemberWriteQueue::FormatNext(std::unique_lock<std::mutex>& lock, CXmlItemW
     std::unique_ptr<CQ7DataModelItem> tree = std::move(job->tree);
     lock.lock();
     job->formatted = true;
-    if (job->formatFirst && job->result == S_OK) {
+    if (job->formatFirst && job->result == S_OK && !m_failed) {
         try {
             m_toPrepare.push_back(job);
         } catch (...) {
@@ -314,8 +314,8 @@ HRESULT CMemberWriteQueue::Flush()
         // is: what they may still free is their own).
         m_untaken = 0;
         m_formatFirst.clear();
-        m_toPrepare.clear();
         if (m_failed) m_written.wait(lock, [this] { return m_busy == 0; });
+        m_toPrepare.clear();
         done.swap(m_jobs);
         m_nextToFormat = 0;
         m_nextToWrite = 0;

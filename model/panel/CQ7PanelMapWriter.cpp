@@ -143,8 +143,13 @@ std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, c
             failed = true;
         }
     };
+    // Room for every piece before any thread starts: nothing allocates
+    // while one runs.
     std::vector<std::thread> helpers;
-    std::vector<std::size_t> here{0};
+    helpers.reserve(pieces);
+    std::vector<std::size_t> here;
+    here.reserve(pieces);
+    here.push_back(0);
     for (std::size_t piece = 1; piece < pieces; ++piece) {
         try {
             helpers.emplace_back(make, piece);

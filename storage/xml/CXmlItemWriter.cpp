@@ -664,8 +664,13 @@ HRESULT CXmlItemWriter::WritePieces(CQ7DataModelItem* parent, const Node& elemen
         }
     };
     // The first piece on this thread; a piece no thread is had for too.
+    // Room for every piece before any thread starts: nothing allocates
+    // while one runs.
     std::vector<std::thread> helpers;
-    std::vector<std::int32_t> here{0};
+    helpers.reserve(static_cast<std::size_t>(pieces));
+    std::vector<std::int32_t> here;
+    here.reserve(static_cast<std::size_t>(pieces));
+    here.push_back(0);
     for (std::int32_t p = 1; p < pieces; ++p) {
         try {
             helpers.emplace_back(run, p);
