@@ -49,25 +49,6 @@ const PictureRows* RowsOfAlpha(const unsigned char* alpha)
     return g_pictureRows != nullptr && g_pictureRows->alpha == alpha ? g_pictureRows : nullptr;
 }
 
-// Calls draw(top, bottom, y) for the part of a source rectangle of rows
-// [top, bottom) placed with its first row on picture row y that lands on
-// rows reaching the surface (all of it when every row does).
-template <typename F>
-void ForRowsReached(const PictureRows* rows, std::int32_t top, std::int32_t bottom, std::int32_t y, F&& draw)
-{
-    if (rows == nullptr) {
-        draw(top, bottom, y);
-        return;
-    }
-    const std::int64_t dy = static_cast<std::int64_t>(y) - top;
-    for (const auto& run : rows->runs) {
-        const std::int64_t from = std::max<std::int64_t>(top, run.first - dy);
-        const std::int64_t to = std::min<std::int64_t>(bottom, run.second - dy);
-        if (from < to)
-            draw(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(from + dy));
-    }
-}
-
 // A plain solid fill that is the picture's first layer waits until the next
 // layer: when that is an opaque image covering the whole picture, every
 // byte the fill would write is overwritten by the image, and the fill is
@@ -880,11 +861,9 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         // the whole picture replaces all of it.
         SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
         // Only the picture rows that reach the surface.
-        ForRowsReached(RowsOf(colour), 0, static_cast<std::int32_t>(h), static_cast<std::int32_t>(fromBottom),
-                       [&](std::int32_t top, std::int32_t bottom, std::int32_t row) {
-                           BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0, top, w, bottom,
-                                          static_cast<int>(x), row, 1);
-                       });
+        const PictureRows* rows = RowsOf(colour);
+        BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
+                           static_cast<int>(fromBottom), 1, rows != nullptr ? &rows->runs : nullptr);
     }
 }
 
@@ -934,10 +913,8 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
     }
     const PictureRows* rows = RowsOfAlpha(alpha);
     for (const PreparedTile& t : prepared.tiles)
-        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-            CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, top, t.right, bottom,
-                             t.x, y);
-        });
+        CutOutByMaskRectRows(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, t.top, t.right,
+                             t.bottom, t.x, t.y, rows != nullptr ? &rows->runs : nullptr);
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -1007,10 +984,8 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
     }
     const PictureRows* rows = RowsOf(colour);
     for (const PreparedTile& t : prepared.tiles)
-        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-            BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, top,
-                           t.right, bottom, t.x, y, 1);
-        });
+        BlendImageRectRows(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, t.top,
+                           t.right, t.bottom, t.x, t.y, 1, rows != nullptr ? &rows->runs : nullptr);
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)

@@ -657,9 +657,41 @@ void BlendRowIntoDestination(unsigned char* s, unsigned char* sa, unsigned char*
 
 }  // namespace
 
+namespace {
+
+// Calls rows(from, to) for the parts of destination rows [y0, y1) inside
+// the runs (all of them without runs), in ascending order.
+template <typename F>
+void ForRowsInRuns(std::int64_t y0, std::int64_t y1, const std::vector<RowRun>* runs, F&& rows)
+{
+    if (runs == nullptr) {
+        rows(y0, y1);
+        return;
+    }
+    const auto end = runs->end();
+    auto run = std::lower_bound(runs->begin(), end, y0, [](const RowRun& r, std::int64_t y) { return r.second <= y; });
+    for (; run != end && run->first < y1; ++run) {
+        const std::int64_t from = std::max<std::int64_t>(run->first, y0);
+        const std::int64_t to = std::min<std::int64_t>(run->second, y1);
+        if (from < to)
+            rows(from, to);
+    }
+}
+
+}  // namespace
+
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination)
+{
+    BlendImageRectRows(sourceColour, sourceAlpha, sourceWidth, sourceHeight, destColour, destAlpha, destWidth,
+                       destHeight, left, top, right, bottom, x, y, intoDestination, nullptr);
+}
+
+void BlendImageRectRows(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
+                        unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
+                        int top, int right, int bottom, int x, int y, int intoDestination,
+                        const std::vector<RowRun>* runs)
 {
     if (sourceColour == nullptr || destColour == nullptr || destAlpha == nullptr)
         return;
@@ -667,16 +699,18 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
     if (p.empty)
         return;
     const std::size_t count = static_cast<std::size_t>(p.x1 - p.x0);
-    for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
-        const std::size_t si = Index(p.x0 - p.dx, Y - p.dy, sourceWidth);
-        const std::size_t di = Index(p.x0, Y, destWidth);
-        if (intoDestination)
-            BlendRowIntoDestination(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr,
-                                    destColour + 3 * di, destAlpha + di, count);
-        else
-            BlendRow(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr, destColour + 3 * di,
-                     destAlpha + di, count, false);
-    }
+    ForRowsInRuns(p.y0, p.y1, runs, [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t Y = from; Y < to; ++Y) {
+            const std::size_t si = Index(p.x0 - p.dx, Y - p.dy, sourceWidth);
+            const std::size_t di = Index(p.x0, Y, destWidth);
+            if (intoDestination)
+                BlendRowIntoDestination(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr,
+                                        destColour + 3 * di, destAlpha + di, count);
+            else
+                BlendRow(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr, destColour + 3 * di,
+                         destAlpha + di, count, false);
+        }
+    });
 }
 
 namespace {
@@ -899,32 +933,42 @@ void CutOutByMask(const unsigned char* mask, int maskWidth, int maskHeight, unsi
 void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
                       int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y)
 {
+    CutOutByMaskRectRows(mask, maskWidth, maskHeight, dest, destWidth, destHeight, left, top, right, bottom, x, y,
+                         nullptr);
+}
+
+void CutOutByMaskRectRows(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
+                          int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y,
+                          const std::vector<RowRun>* runs)
+{
     if (mask == nullptr || dest == nullptr)
         return;
     const Placement p = Place(maskWidth, maskHeight, destWidth, destHeight, left, top, right, bottom, x, y);
     if (p.empty)
         return;
     const std::int64_t rowBytes = (static_cast<std::int64_t>(maskWidth) + 7) / 8;
-    for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
-        const unsigned char* row = mask + (Y - p.dy) * rowBytes;
-        unsigned char* out = dest + Index(0, Y, destWidth);
-        for (std::int64_t X = p.x0; X < p.x1;) {
-            const std::int64_t bit = X - p.dx;
-            // Whole mask bytes at once: none set leaves eight pixels, all set clears them.
-            if ((bit & 7) == 0 && X + 8 <= p.x1) {
-                const unsigned char bits = row[bit >> 3];
-                if (bits == 0 || bits == 0xFF) {
-                    if (bits != 0)
-                        std::memset(out + X, 0, 8);
-                    X += 8;
-                    continue;
+    ForRowsInRuns(p.y0, p.y1, runs, [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t Y = from; Y < to; ++Y) {
+            const unsigned char* row = mask + (Y - p.dy) * rowBytes;
+            unsigned char* out = dest + Index(0, Y, destWidth);
+            for (std::int64_t X = p.x0; X < p.x1;) {
+                const std::int64_t bit = X - p.dx;
+                // Whole mask bytes at once: none set leaves eight pixels, all set clears them.
+                if ((bit & 7) == 0 && X + 8 <= p.x1) {
+                    const unsigned char bits = row[bit >> 3];
+                    if (bits == 0 || bits == 0xFF) {
+                        if (bits != 0)
+                            std::memset(out + X, 0, 8);
+                        X += 8;
+                        continue;
+                    }
                 }
+                if (row[bit >> 3] & (0x80 >> (bit & 7)))
+                    out[X] = 0;
+                ++X;
             }
-            if (row[bit >> 3] & (0x80 >> (bit & 7)))
-                out[X] = 0;
-            ++X;
         }
-    }
+    });
 }
 
 void ScaleAlphaByChannel(const unsigned char* source, int sourceWidth, int sourceHeight, int channel,

@@ -16,7 +16,10 @@
 
 #include "platform/ResultCodes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Loads an image file into a new colour buffer and, when the file has an alpha
@@ -58,6 +61,15 @@ void BlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, int wid
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination);
+// Destination rows as half-open runs [first, second), ascending and apart:
+// the row forms below touch only the destination rows inside the runs (a
+// null list: every row, an empty one: none), as the plain forms called once
+// per run would.
+using RowRun = std::pair<std::int32_t, std::int32_t>;
+void BlendImageRectRows(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
+                        unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
+                        int top, int right, int bottom, int x, int y, int intoDestination,
+                        const std::vector<RowRun>* runs);
 
 // The rows of a picture buffer that are read afterwards, while a picture is
 // composed for a surface that samples only some (per thread): row blends of
@@ -102,6 +114,9 @@ void CutOutByMask(const unsigned char* mask, int maskWidth, int maskHeight, unsi
                   int destHeight, int x, int y);
 void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
                       int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y);
+void CutOutByMaskRectRows(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
+                          int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y,
+                          const std::vector<RowRun>* runs);
 
 // Attenuates a destination alpha plane by one channel of a source placed at
 // (x, y): channel 3 reads an 8-bit plane, 0, 1, 2 the blue, green or red byte

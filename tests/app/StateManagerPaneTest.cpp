@@ -1234,4 +1234,42 @@ TEST_F(StateCommandsTest, AQuarterSizeThumbnailIsTheFullSizePictureFiltered)
     EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH, {QSize(100, 75), QSize(50, 38), QSize(101, 76)}), 0);
 }
 
+// The same with each border of the program's own set and a text over the
+// picture: the scaled thumbnail draws the border's and the text's rows that
+// its filter reads as the full-size picture has them.
+TEST_F(StateCommandsTest, AQuarterSizeThumbnailWithBorderAndTextIsTheFullSizePictureFiltered)
+{
+    constexpr int kW = 400, kH = 300;
+    MakeButton(2);
+    const std::string file = folder.File("noise.png");
+    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const auto setState = [&](std::int32_t property, const VARIANT& value) {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, 1, 0, 0, 0, 0, 0, 0,
+                       0, 0));
+    };
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    setState(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"));
+    setState(kPropStateFontSize, VARIANT::I2(36));
+    setState(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"));
+    setState(kPropStateText, VARIANT::Bstr("State 1"));
+    for (const char* border : {"Single Line", "Double Line", "Bevel"}) {
+        SCOPED_TRACE(border);
+        setState(kPropStateBorderName, VARIANT::Bstr(border));
+        setState(kPropStateBorderColor, VARIANT::Bstr("#C08040"));
+        ASSERT_TRUE(RenderUntilIdle());
+        // The border shows at the picture's edge.
+        const QImage full = list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(full.size(), QSize(kW, kH));
+        EXPECT_NE(full.pixel(1, kH / 2), MakeNoise(kW, kH, folder.File("again.png")).pixel(1, kH / 2));
+        EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH, {QSize(100, 75), QSize(50, 38), QSize(101, 76), QSize(97, 80)}), 0);
+    }
+}
+
 }  // namespace
