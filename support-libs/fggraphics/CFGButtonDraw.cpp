@@ -279,6 +279,24 @@ struct PreparedBorder {
     }
 };
 
+// Whether the alpha plane of a w x h piece is 255 throughout the part of
+// [left, right) x [top, bottom) inside it: then the tile blends as an opaque
+// one (each of its pixels replaces the destination's), without the plane.
+bool OpaqueIn(const unsigned char* alpha, std::int32_t w, std::int32_t h, std::int32_t left, std::int32_t top,
+              std::int32_t right, std::int32_t bottom)
+{
+    if (alpha == nullptr)
+        return true;
+    const std::int32_t x0 = std::max(left, 0), x1 = std::min(right, w);
+    const std::int32_t y0 = std::max(top, 0), y1 = std::min(bottom, h);
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const unsigned char* row = alpha + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        if (x0 < x1 && !std::all_of(row + x0, row + x1, [](unsigned char a) { return a == 255; }))
+            return false;
+    }
+    return true;
+}
+
 // Guarded by the render mutex.
 PreparedBorder& PreparedColourBorder()
 {
@@ -967,13 +985,16 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
                 if (source == nullptr)
                     continue;
             }
+            // An opaque tile blends without its plane.
+            unsigned char* const plane = OpaqueIn(transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom)
+                ? nullptr
+                : transparency[k].buffer;
             if (run.count == 1) {
-                prepared.tiles.push_back(
-                    {source, transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                prepared.tiles.push_back({source, plane, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
                 continue;
             }
             std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
-            std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+            std::vector<unsigned char> stripAlpha = RepeatPiece(plane, pw, ph, 1, run.count, run.across);
             const std::int32_t w = run.across ? pw * run.count : pw;
             const std::int32_t h = run.across ? ph : ph * run.count;
             unsigned char* stripA = stripAlpha.empty() ? nullptr : prepared.Own(std::move(stripAlpha));
