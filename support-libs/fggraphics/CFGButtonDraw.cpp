@@ -113,10 +113,53 @@ void SettleFill(const unsigned char* colour, bool covered)
 // The compositor's buffers, kept from one picture to the next of the same
 // size (drawing holds the render mutex). A picture composed while they are
 // in use gets buffers of its own; very large ones are not kept.
+//
+// A picture whose first layer is an opaque image over all of it (its fill
+// left out, as the image replaces every byte) holds that image's pixels
+// under the later layers. The buffers remember which image was laid down,
+// and where the layers after it wrote (noted by the blends, cut-outs and
+// glyph rows that wrote them). The next picture that lays down the same
+// image the same way puts the image back in those places only: every
+// other byte it would write is the same already.
+struct ImageStage {
+    const CImageDef* image = nullptr;
+    std::uint64_t serial = 0;  // the image's load: a file read again is another
+    const unsigned char* pixels = nullptr;
+    std::int32_t imageWidth = 0, imageHeight = 0;
+    std::int64_t x = 0, fromBottom = 0;
+    const unsigned char* colour = nullptr;  // the picture buffers and size
+    std::int32_t width = 0, height = 0;
+    bool everyRow = true;
+    std::vector<RowRun> runs;  // else the rows drawn
+    bool operator==(const ImageStage&) const = default;
+};
+
 struct ScratchPicture {
     FGButtonParts::Picture picture;
     bool inUse = false;
+    // Valid only while stageKept: the last drawing ended with the stage under
+    // its later layers, and every place they wrote is in 'damage'.
+    ImageStage stage;
+    bool stageKept = false;
+    std::vector<PictureDamageRect> damage;
 };
+
+// The stage of the drawing in hand into the kept buffers (guarded by the
+// render mutex; keyed by the picture's colour buffer like the rows).
+struct StageInHand {
+    const unsigned char* colour = nullptr;
+    ScratchPicture* scratch = nullptr;
+    bool reusable = false;  // the buffers held a kept stage when the drawing began
+    bool laid = false;      // the stage is down; later writes are noted
+    bool spoiled = false;   // something may have written that is not noted
+    PictureDamage outer;
+};
+StageInHand* g_stageInHand = nullptr;
+
+StageInHand* StageInHandOf(const unsigned char* colour)
+{
+    return g_stageInHand != nullptr && g_stageInHand->colour == colour ? g_stageInHand : nullptr;
+}
 constexpr std::int64_t kScratchMaxPixels = std::int64_t{2048} * 2048;
 
 ScratchPicture& Scratch()
@@ -540,6 +583,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     bool rowsReadSet = false;
     DeferredFill deferred;
     DeferredFill* const outerFill = g_deferredFill;
+    StageInHand stage;
+    StageInHand* const outerStage = g_stageInHand;
     if (ready) {
         const bool useScratch = pictureBuffers == &scratch.picture;
         if (useScratch)
@@ -594,6 +639,17 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         }
         deferred.colour = pictureBuffers->colour;
         g_deferredFill = &deferred;
+        if (useScratch) {
+            // Whatever this drawing writes, the kept stage holds only if it
+            // lays it down again.
+            stage.reusable = kept && scratch.stageKept && fillFirst;
+            scratch.stageKept = false;
+            if (fillFirst && state != nullptr) {
+                stage.colour = pictureBuffers->colour;
+                stage.scratch = &scratch;
+                g_stageInHand = &stage;
+            }
+        }
     }
     Picture& picture = *pictureBuffers;
     if (ready) {
@@ -649,6 +705,9 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
 
             const std::int32_t blend = order.front() != 1 ? 1 : 0;
             for (const std::int32_t layer : order) {
+                // Only the text and the border layers note where they write.
+                if (stage.laid && layer != 3 && layer != 4 && layer != 5)
+                    stage.spoiled = true;
                 if (layer != 2)
                     SettleFill(picture.colour, false);
                 switch (layer) {
@@ -682,11 +741,22 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 DrawSlider(state, picture.colour, picture.alpha, size);
             else if (m_type == TypeSubPageView)
                 DrawSubPageView(state, picture.colour, picture.alpha, size);
+            // The steps below write without noting where.
+            if (tint.inUse || m_type == TypeJoystick || m_type == TypeBarGraph || m_type == TypeSubPageView
+                || state->OverallOpacity() < 255 || IsPopupMember())
+                stage.spoiled = true;
             ApplyOpacity(state, picture.alpha, size);
         }
+        if (showInfo || GetAppWindowInfo(nullptr, nullptr, nullptr))
+            stage.spoiled = true;
         DrawAppWindowFrame(size, picture.colour, picture.alpha);
         if (showInfo)
             DrawInfoOverlay(picture.colour, picture.alpha, size);
+        if (stage.laid) {
+            ExchangePictureDamage(stage.outer);
+            stage.laid = false;
+            scratch.stageKept = !stage.spoiled;
+        }
 
         // Only the kept buffers outlive this drawing: rows of others are
         // never lent to the surface.
@@ -715,8 +785,11 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             onto->SetTakesLentPictureRows(true);
         DrawSelection();
     }
+    if (stage.laid)
+        ExchangePictureDamage(stage.outer);
     g_pictureRows = outerRows;
     g_deferredFill = outerFill;
+    g_stageInHand = outerStage;
     if (rowsReadSet)
         ExchangePictureRowsRead(outerRowsRead);
     if (pictureBuffers == &scratch.picture)
@@ -842,6 +915,7 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         std::int32_t w = 0, h = 0;
         if (image == nullptr || FAILED(image->GetPixels(&c, &a, &w, &h)) || c == nullptr || w < 1 || h < 1)
             continue;
+        const unsigned char* const imagePixels = c;
         const std::int64_t W = size.width, H = size.height;
         const std::int64_t l = insets.left, t = insets.top, r = insets.right, b = insets.bottom;
         std::int64_t x = entry.offsetX, y = entry.offsetY;
@@ -877,11 +951,55 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
             continue;
         // The first image drawn settles a waiting fill: an opaque one over
         // the whole picture replaces all of it.
-        SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
+        const bool covers = a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H;
+        const DeferredFill* fill = DeferredFillOf(colour);
+        const bool first = fill != nullptr && fill->pending;
+        SettleFill(colour, covers);
         // Only the picture rows that reach the surface.
         const PictureRows* rows = RowsOf(colour);
-        BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
-                           static_cast<int>(fromBottom), 1, rows != nullptr ? &rows->runs : nullptr);
+        const std::vector<RowRun>* runs = rows != nullptr ? &rows->runs : nullptr;
+        StageInHand* stage = StageInHandOf(colour);
+        if (stage != nullptr && (stage->laid || !covers || !first || c != imagePixels))
+            stage->spoiled = true;
+        if (stage == nullptr || stage->spoiled) {
+            BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
+                               static_cast<int>(fromBottom), 1, runs);
+            continue;
+        }
+        ScratchPicture& kept = *stage->scratch;
+        ImageStage now{image, image->LoadSerial(), c, w, h, x, fromBottom, colour, size.width, size.height,
+                       runs == nullptr, runs != nullptr ? *runs : std::vector<RowRun>()};
+        if (stage->reusable && kept.stage == now) {
+            // The image back where the last picture's later layers wrote,
+            // as the opaque blend above writes it: its bytes and alpha 255.
+            const std::size_t pw = static_cast<std::size_t>(size.width);
+            for (const PictureDamageRect& r : kept.damage) {
+                const auto put = [&](std::int64_t from, std::int64_t to) {
+                    const auto n = static_cast<std::size_t>(r.x1 - r.x0);
+                    for (std::int64_t y = from; y < to; ++y) {
+                        const std::size_t at = static_cast<std::size_t>(y) * pw + static_cast<std::size_t>(r.x0);
+                        const std::size_t src = static_cast<std::size_t>(y - fromBottom) * static_cast<std::size_t>(w)
+                            + static_cast<std::size_t>(r.x0 - x);
+                        std::memcpy(colour + 3 * at, c + 3 * src, 3 * n);
+                        std::memset(alpha + at, 255, n);
+                    }
+                };
+                if (runs == nullptr) {
+                    put(r.y0, r.y1);
+                    continue;
+                }
+                for (const RowRun& run : *runs)
+                    if (run.first < r.y1 && run.second > r.y0)
+                        put(std::max<std::int64_t>(run.first, r.y0), std::min<std::int64_t>(run.second, r.y1));
+            }
+        } else {
+            BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
+                               static_cast<int>(fromBottom), 1, runs);
+            kept.stage = std::move(now);
+        }
+        kept.damage.clear();
+        stage->laid = true;
+        stage->outer = ExchangePictureDamage({colour, alpha, size.width, size.height, &kept.damage});
     }
 }
 

@@ -84,6 +84,29 @@ struct PictureRowsRead {
 // Sets this thread's record and answers the one it replaces.
 PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next);
 
+// The places written into one picture while a record is set (per thread):
+// every blend, cut-out, glyph and alpha scaling into the recorded
+// colour buffer or alpha plane notes the rectangle it may have touched
+// (columns [x0, x1), rows [y0, y1) in the buffer's bottom-up order), so that
+// an earlier state of the picture can be put back in those places only.
+// Neighbouring notes are joined; many of them become their bounding box.
+struct PictureDamageRect {
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct PictureDamage {
+    const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
+    std::int32_t width = 0, height = 0;
+    std::vector<PictureDamageRect>* rects = nullptr;
+};
+// Sets this thread's record and answers the one it replaces.
+PictureDamage ExchangePictureDamage(const PictureDamage& next);
+// Notes a rectangle written into a picture when it is the recorded one. The
+// blends, cut-outs and alpha scalings note themselves; a caller of
+// BlendColourRow notes the rectangle of its rows (one note, not one a row).
+void NotePictureDamage(const unsigned char* colour, const unsigned char* alpha, std::int32_t x0, std::int32_t y0,
+                       std::int32_t x1, std::int32_t y1);
+
 // One row of a single colour (blue, green, red) composited into the
 // destination through a coverage row used as the source alpha: the same
 // results as BlendImage with a source of that colour throughout.

@@ -625,3 +625,34 @@ TEST(ImageBufferTest, RowFormsDrawOnlyTheirRunsAsOneCallPerRunWould)
             }
     CFGSurfaceKit::UseWideVectors(true);
 }
+
+// While a picture is recorded, the blends, cut-outs, alpha scalings and
+// glyph rects into it note where they wrote (clipped to the picture, a place
+// inside an earlier note not noted again); writes into other buffers and
+// writes after the record ends note nothing.
+TEST(ImageBufferTest, WritesIntoTheRecordedPictureNoteWhereTheyWrote)
+{
+    const int W = 10, H = 6;
+    std::vector<unsigned char> colour(3 * W * H, 9), alpha(W * H, 255), other(3 * W * H, 9), otherAlpha(W * H, 255);
+    std::vector<unsigned char> source(3 * 4 * 3, 200), mask(3, 0xF0);
+    std::vector<PictureDamageRect> rects;
+    const PictureDamage before = ExchangePictureDamage({colour.data(), alpha.data(), W, H, &rects});
+    BlendImageRect(source.data(), nullptr, 4, 3, colour.data(), alpha.data(), W, H, 0, 0, 4, 3, 8, 4, 1);  // clipped
+    BlendImageRect(source.data(), nullptr, 4, 3, other.data(), otherAlpha.data(), W, H, 0, 0, 4, 3, 0, 0, 1);
+    CutOutByMaskRect(mask.data(), 4, 3, alpha.data(), W, H, 0, 0, 4, 3, 1, 1);
+    CutOutByMaskRect(mask.data(), 2, 2, alpha.data(), W, H, 0, 0, 2, 2, 2, 2);  // inside the last note
+    ScaleAlphaByChannelRect(source.data(), 4, 3, 0, alpha.data(), W, H, 0, 0, 2, 1, 5, 0);
+    NotePictureDamage(other.data(), nullptr, 0, 0, 3, 3);
+    NotePictureDamage(colour.data(), nullptr, 6, 1, 9, 2);
+    NotePictureDamage(colour.data(), nullptr, 6, 3, 9, 4);  // the same columns a row apart: joined
+    ExchangePictureDamage(before);
+    BlendImageRect(source.data(), nullptr, 4, 3, colour.data(), alpha.data(), W, H, 0, 0, 4, 3, 0, 0, 1);
+    const auto text = [](const std::vector<PictureDamageRect>& list) {
+        std::string out;
+        for (const PictureDamageRect& r : list)
+            out += std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," +
+                   std::to_string(r.y1) + " ";
+        return out;
+    };
+    EXPECT_EQ(text(rects), "8,4-10,6 1,1-5,4 5,0-7,1 6,1-9,4 ");
+}
