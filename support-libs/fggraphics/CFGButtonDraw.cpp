@@ -310,6 +310,11 @@ struct PreparedTile {
 
 struct PreparedBorder {
     bool valid = false;
+    std::uint64_t version = 0;  // another for each preparation
+    // Of the cut-out: the colour border preparation whose opaque tiles were
+    // checked against it, and whether they cover every pixel it cuts.
+    std::uint64_t checkedAgainst = 0;
+    bool covered = false;
     BorderKey key;
     BorderKey next;  // the key of the draw in hand, reused from draw to draw
     std::vector<PreparedTile> tiles;
@@ -340,6 +345,61 @@ bool OpaqueIn(const unsigned char* alpha, std::int32_t w, std::int32_t h, std::i
     return true;
 }
 
+std::uint64_t NextPreparation()
+{
+    static std::uint64_t count = 0;  // guarded by the render mutex
+    return ++count;
+}
+
+// Whether every pixel a cut-out's tiles cut in a W x H picture lies under an
+// opaque tile of the colour border: each of those replaces the pixel's
+// colour and alpha whatever they were, so the cut changes nothing.
+bool CutCoveredByOpaqueTiles(const PreparedBorder& cut, const PreparedBorder& colour, std::int32_t W, std::int32_t H)
+{
+    std::vector<unsigned char> opaque(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    // Destination pixel (X, Y) of a tile takes its pixel (X - x + left, Y - y + top).
+    const auto each = [&](const PreparedTile& t, auto&& visit) {
+        const std::int64_t x0 = std::max<std::int64_t>(std::max(t.left, 0) + std::int64_t{t.x} - t.left, 0);
+        const std::int64_t y0 = std::max<std::int64_t>(std::max(t.top, 0) + std::int64_t{t.y} - t.top, 0);
+        const std::int64_t x1 = std::min<std::int64_t>(std::min(t.right, t.width) + std::int64_t{t.x} - t.left, W);
+        const std::int64_t y1 = std::min<std::int64_t>(std::min(t.bottom, t.height) + std::int64_t{t.y} - t.top, H);
+        for (std::int64_t Y = y0; Y < y1; ++Y)
+            for (std::int64_t X = x0; X < x1; ++X)
+                if (!visit(X, Y, X - t.x + t.left, Y - t.y + t.top))
+                    return false;
+        return true;
+    };
+    for (const PreparedTile& t : colour.tiles)
+        if (t.colour != nullptr && t.alpha == nullptr)
+            each(t, [&](std::int64_t X, std::int64_t Y, std::int64_t, std::int64_t) {
+                opaque[static_cast<std::size_t>(Y * W + X)] = 1;
+                return true;
+            });
+    for (const PreparedTile& t : cut.tiles) {
+        if (t.colour == nullptr)
+            continue;
+        const std::size_t rowBytes = (static_cast<std::size_t>(std::max(t.width, 0)) + 7) / 8;
+        const bool all = each(t, [&](std::int64_t X, std::int64_t Y, std::int64_t sx, std::int64_t sy) {
+            const unsigned char bits = t.colour[static_cast<std::size_t>(sy) * rowBytes + static_cast<std::size_t>(sx >> 3)];
+            return (bits & (0x80 >> (sx & 7))) == 0 || opaque[static_cast<std::size_t>(Y * W + X)] != 0;
+        });
+        if (!all)
+            return false;
+    }
+    return true;
+}
+
+// A cut-out waits for the colour border drawn right after it, which leaves
+// it out when its opaque tiles cover every pixel it cuts (guarded by the
+// render mutex; keyed by the picture's alpha plane).
+struct DeferredCut {
+    unsigned char* alpha = nullptr;
+    FGSize size{};
+    const std::vector<RowRun>* runs = nullptr;
+    bool pending = false;
+};
+DeferredCut g_deferredCut;
+
 // Guarded by the render mutex.
 PreparedBorder& PreparedColourBorder()
 {
@@ -351,6 +411,28 @@ PreparedBorder& PreparedCutOut()
 {
     static PreparedBorder kept;
     return kept;
+}
+
+// Draws the cut-out the border pieces left waiting, unless the colour
+// border's prepared tiles (null: none) cover every pixel it cuts.
+void SettleBorderCut(const PreparedBorder* colourBorder)
+{
+    if (!g_deferredCut.pending)
+        return;
+    g_deferredCut.pending = false;
+    PreparedBorder& cut = PreparedCutOut();
+    if (colourBorder != nullptr) {
+        // Checked once for each pair of preparations.
+        if (cut.checkedAgainst != colourBorder->version) {
+            cut.covered = CutCoveredByOpaqueTiles(cut, *colourBorder, g_deferredCut.size.width, g_deferredCut.size.height);
+            cut.checkedAgainst = colourBorder->version;
+        }
+        if (cut.covered)
+            return;
+    }
+    for (const PreparedTile& t : cut.tiles)
+        CutOutByMaskRectRows(t.colour, t.width, t.height, g_deferredCut.alpha, g_deferredCut.size.width,
+                             g_deferredCut.size.height, t.left, t.top, t.right, t.bottom, t.x, t.y, g_deferredCut.runs);
 }
 
 }  // namespace
@@ -725,6 +807,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                     if (!tint.inUse) {
                         DrawBorderPieces(state, picture.alpha, size);
                         DrawBorder(state, picture.colour, picture.alpha, size);
+                        SettleBorderCut(nullptr);
                     }
                     break;
                 default:
@@ -1046,11 +1129,11 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
         }
         std::swap(prepared.key, prepared.next);
         prepared.valid = true;
+        prepared.version = NextPreparation();
+        prepared.checkedAgainst = 0;
     }
     const PictureRows* rows = RowsOfAlpha(alpha);
-    for (const PreparedTile& t : prepared.tiles)
-        CutOutByMaskRectRows(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, t.top, t.right,
-                             t.bottom, t.x, t.y, rows != nullptr ? &rows->runs : nullptr);
+    g_deferredCut = {alpha, size, rows != nullptr ? &rows->runs : nullptr, true};
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -1120,7 +1203,14 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
         }
         std::swap(prepared.key, prepared.next);
         prepared.valid = true;
+        prepared.version = NextPreparation();
     }
+    // The cut-out waiting from the pieces is drawn first, unless these tiles
+    // cover it.
+    if (g_deferredCut.pending && g_deferredCut.alpha == alpha && g_deferredCut.size.width == size.width
+        && g_deferredCut.size.height == size.height)
+        SettleBorderCut(&prepared);
+    SettleBorderCut(nullptr);
     const PictureRows* rows = RowsOf(colour);
     for (const PreparedTile& t : prepared.tiles)
         BlendImageRectRows(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, t.top,
