@@ -49,25 +49,6 @@ const PictureRows* RowsOfAlpha(const unsigned char* alpha)
     return g_pictureRows != nullptr && g_pictureRows->alpha == alpha ? g_pictureRows : nullptr;
 }
 
-// Calls draw(top, bottom, y) for the part of a source rectangle of rows
-// [top, bottom) placed with its first row on picture row y that lands on
-// rows reaching the surface (all of it when every row does).
-template <typename F>
-void ForRowsReached(const PictureRows* rows, std::int32_t top, std::int32_t bottom, std::int32_t y, F&& draw)
-{
-    if (rows == nullptr) {
-        draw(top, bottom, y);
-        return;
-    }
-    const std::int64_t dy = static_cast<std::int64_t>(y) - top;
-    for (const auto& run : rows->runs) {
-        const std::int64_t from = std::max<std::int64_t>(top, run.first - dy);
-        const std::int64_t to = std::min<std::int64_t>(bottom, run.second - dy);
-        if (from < to)
-            draw(static_cast<std::int32_t>(from), static_cast<std::int32_t>(to), static_cast<std::int32_t>(from + dy));
-    }
-}
-
 // A plain solid fill that is the picture's first layer waits until the next
 // layer: when that is an opaque image covering the whole picture, every
 // byte the fill would write is overwritten by the image, and the fill is
@@ -132,10 +113,53 @@ void SettleFill(const unsigned char* colour, bool covered)
 // The compositor's buffers, kept from one picture to the next of the same
 // size (drawing holds the render mutex). A picture composed while they are
 // in use gets buffers of its own; very large ones are not kept.
+//
+// A picture whose first layer is an opaque image over all of it (its fill
+// left out, as the image replaces every byte) holds that image's pixels
+// under the later layers. The buffers remember which image was laid down,
+// and where the layers after it wrote (noted by the blends, cut-outs and
+// glyph rows that wrote them). The next picture that lays down the same
+// image the same way puts the image back in those places only: every
+// other byte it would write is the same already.
+struct ImageStage {
+    const CImageDef* image = nullptr;
+    std::uint64_t serial = 0;  // the image's load: a file read again is another
+    const unsigned char* pixels = nullptr;
+    std::int32_t imageWidth = 0, imageHeight = 0;
+    std::int64_t x = 0, fromBottom = 0;
+    const unsigned char* colour = nullptr;  // the picture buffers and size
+    std::int32_t width = 0, height = 0;
+    bool everyRow = true;
+    std::vector<RowRun> runs;  // else the rows drawn
+    bool operator==(const ImageStage&) const = default;
+};
+
 struct ScratchPicture {
     FGButtonParts::Picture picture;
     bool inUse = false;
+    // Valid only while stageKept: the last drawing ended with the stage under
+    // its later layers, and every place they wrote is in 'damage'.
+    ImageStage stage;
+    bool stageKept = false;
+    std::vector<PictureDamageRect> damage;
 };
+
+// The stage of the drawing in hand into the kept buffers (guarded by the
+// render mutex; keyed by the picture's colour buffer like the rows).
+struct StageInHand {
+    const unsigned char* colour = nullptr;
+    ScratchPicture* scratch = nullptr;
+    bool reusable = false;  // the buffers held a kept stage when the drawing began
+    bool laid = false;      // the stage is down; later writes are noted
+    bool spoiled = false;   // something may have written that is not noted
+    PictureDamage outer;
+};
+StageInHand* g_stageInHand = nullptr;
+
+StageInHand* StageInHandOf(const unsigned char* colour)
+{
+    return g_stageInHand != nullptr && g_stageInHand->colour == colour ? g_stageInHand : nullptr;
+}
 constexpr std::int64_t kScratchMaxPixels = std::int64_t{2048} * 2048;
 
 ScratchPicture& Scratch()
@@ -286,6 +310,11 @@ struct PreparedTile {
 
 struct PreparedBorder {
     bool valid = false;
+    std::uint64_t version = 0;  // another for each preparation
+    // Of the cut-out: the colour border preparation whose opaque tiles were
+    // checked against it, and whether they cover every pixel it cuts.
+    std::uint64_t checkedAgainst = 0;
+    bool covered = false;
     BorderKey key;
     BorderKey next;  // the key of the draw in hand, reused from draw to draw
     std::vector<PreparedTile> tiles;
@@ -298,6 +327,79 @@ struct PreparedBorder {
     }
 };
 
+// Whether the alpha plane of a w x h piece is 255 throughout the part of
+// [left, right) x [top, bottom) inside it: then the tile blends as an opaque
+// one (each of its pixels replaces the destination's), without the plane.
+bool OpaqueIn(const unsigned char* alpha, std::int32_t w, std::int32_t h, std::int32_t left, std::int32_t top,
+              std::int32_t right, std::int32_t bottom)
+{
+    if (alpha == nullptr)
+        return true;
+    const std::int32_t x0 = std::max(left, 0), x1 = std::min(right, w);
+    const std::int32_t y0 = std::max(top, 0), y1 = std::min(bottom, h);
+    for (std::int32_t y = y0; y < y1; ++y) {
+        const unsigned char* row = alpha + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+        if (x0 < x1 && !std::all_of(row + x0, row + x1, [](unsigned char a) { return a == 255; }))
+            return false;
+    }
+    return true;
+}
+
+std::uint64_t NextPreparation()
+{
+    static std::uint64_t count = 0;  // guarded by the render mutex
+    return ++count;
+}
+
+// Whether every pixel a cut-out's tiles cut in a W x H picture lies under an
+// opaque tile of the colour border: each of those replaces the pixel's
+// colour and alpha whatever they were, so the cut changes nothing.
+bool CutCoveredByOpaqueTiles(const PreparedBorder& cut, const PreparedBorder& colour, std::int32_t W, std::int32_t H)
+{
+    std::vector<unsigned char> opaque(static_cast<std::size_t>(W) * static_cast<std::size_t>(H), 0);
+    // Destination pixel (X, Y) of a tile takes its pixel (X - x + left, Y - y + top).
+    const auto each = [&](const PreparedTile& t, auto&& visit) {
+        const std::int64_t x0 = std::max<std::int64_t>(std::max(t.left, 0) + std::int64_t{t.x} - t.left, 0);
+        const std::int64_t y0 = std::max<std::int64_t>(std::max(t.top, 0) + std::int64_t{t.y} - t.top, 0);
+        const std::int64_t x1 = std::min<std::int64_t>(std::min(t.right, t.width) + std::int64_t{t.x} - t.left, W);
+        const std::int64_t y1 = std::min<std::int64_t>(std::min(t.bottom, t.height) + std::int64_t{t.y} - t.top, H);
+        for (std::int64_t Y = y0; Y < y1; ++Y)
+            for (std::int64_t X = x0; X < x1; ++X)
+                if (!visit(X, Y, X - t.x + t.left, Y - t.y + t.top))
+                    return false;
+        return true;
+    };
+    for (const PreparedTile& t : colour.tiles)
+        if (t.colour != nullptr && t.alpha == nullptr)
+            each(t, [&](std::int64_t X, std::int64_t Y, std::int64_t, std::int64_t) {
+                opaque[static_cast<std::size_t>(Y * W + X)] = 1;
+                return true;
+            });
+    for (const PreparedTile& t : cut.tiles) {
+        if (t.colour == nullptr)
+            continue;
+        const std::size_t rowBytes = (static_cast<std::size_t>(std::max(t.width, 0)) + 7) / 8;
+        const bool all = each(t, [&](std::int64_t X, std::int64_t Y, std::int64_t sx, std::int64_t sy) {
+            const unsigned char bits = t.colour[static_cast<std::size_t>(sy) * rowBytes + static_cast<std::size_t>(sx >> 3)];
+            return (bits & (0x80 >> (sx & 7))) == 0 || opaque[static_cast<std::size_t>(Y * W + X)] != 0;
+        });
+        if (!all)
+            return false;
+    }
+    return true;
+}
+
+// A cut-out waits for the colour border drawn right after it, which leaves
+// it out when its opaque tiles cover every pixel it cuts (guarded by the
+// render mutex; keyed by the picture's alpha plane).
+struct DeferredCut {
+    unsigned char* alpha = nullptr;
+    FGSize size{};
+    const std::vector<RowRun>* runs = nullptr;
+    bool pending = false;
+};
+DeferredCut g_deferredCut;
+
 // Guarded by the render mutex.
 PreparedBorder& PreparedColourBorder()
 {
@@ -309,6 +411,28 @@ PreparedBorder& PreparedCutOut()
 {
     static PreparedBorder kept;
     return kept;
+}
+
+// Draws the cut-out the border pieces left waiting, unless the colour
+// border's prepared tiles (null: none) cover every pixel it cuts.
+void SettleBorderCut(const PreparedBorder* colourBorder)
+{
+    if (!g_deferredCut.pending)
+        return;
+    g_deferredCut.pending = false;
+    PreparedBorder& cut = PreparedCutOut();
+    if (colourBorder != nullptr) {
+        // Checked once for each pair of preparations.
+        if (cut.checkedAgainst != colourBorder->version) {
+            cut.covered = CutCoveredByOpaqueTiles(cut, *colourBorder, g_deferredCut.size.width, g_deferredCut.size.height);
+            cut.checkedAgainst = colourBorder->version;
+        }
+        if (cut.covered)
+            return;
+    }
+    for (const PreparedTile& t : cut.tiles)
+        CutOutByMaskRectRows(t.colour, t.width, t.height, g_deferredCut.alpha, g_deferredCut.size.width,
+                             g_deferredCut.size.height, t.left, t.top, t.right, t.bottom, t.x, t.y, g_deferredCut.runs);
 }
 
 }  // namespace
@@ -541,6 +665,8 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     bool rowsReadSet = false;
     DeferredFill deferred;
     DeferredFill* const outerFill = g_deferredFill;
+    StageInHand stage;
+    StageInHand* const outerStage = g_stageInHand;
     if (ready) {
         const bool useScratch = pictureBuffers == &scratch.picture;
         if (useScratch)
@@ -595,6 +721,17 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         }
         deferred.colour = pictureBuffers->colour;
         g_deferredFill = &deferred;
+        if (useScratch) {
+            // Whatever this drawing writes, the kept stage holds only if it
+            // lays it down again.
+            stage.reusable = kept && scratch.stageKept && fillFirst;
+            scratch.stageKept = false;
+            if (fillFirst && state != nullptr) {
+                stage.colour = pictureBuffers->colour;
+                stage.scratch = &scratch;
+                g_stageInHand = &stage;
+            }
+        }
     }
     Picture& picture = *pictureBuffers;
     if (ready) {
@@ -650,6 +787,9 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
 
             const std::int32_t blend = order.front() != 1 ? 1 : 0;
             for (const std::int32_t layer : order) {
+                // Only the text and the border layers note where they write.
+                if (stage.laid && layer != 3 && layer != 4 && layer != 5)
+                    stage.spoiled = true;
                 if (layer != 2)
                     SettleFill(picture.colour, false);
                 switch (layer) {
@@ -667,6 +807,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                     if (!tint.inUse) {
                         DrawBorderPieces(state, picture.alpha, size);
                         DrawBorder(state, picture.colour, picture.alpha, size);
+                        SettleBorderCut(nullptr);
                     }
                     break;
                 default:
@@ -683,11 +824,22 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
                 DrawSlider(state, picture.colour, picture.alpha, size);
             else if (m_type == TypeSubPageView)
                 DrawSubPageView(state, picture.colour, picture.alpha, size);
+            // The steps below write without noting where.
+            if (tint.inUse || m_type == TypeJoystick || m_type == TypeBarGraph || m_type == TypeSubPageView
+                || state->OverallOpacity() < 255 || IsPopupMember())
+                stage.spoiled = true;
             ApplyOpacity(state, picture.alpha, size);
         }
+        if (showInfo || GetAppWindowInfo(nullptr, nullptr, nullptr))
+            stage.spoiled = true;
         DrawAppWindowFrame(size, picture.colour, picture.alpha);
         if (showInfo)
             DrawInfoOverlay(picture.colour, picture.alpha, size);
+        if (stage.laid) {
+            ExchangePictureDamage(stage.outer);
+            stage.laid = false;
+            scratch.stageKept = !stage.spoiled;
+        }
 
         // Only the kept buffers outlive this drawing: rows of others are
         // never lent to the surface.
@@ -716,8 +868,11 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             onto->SetTakesLentPictureRows(true);
         DrawSelection();
     }
+    if (stage.laid)
+        ExchangePictureDamage(stage.outer);
     g_pictureRows = outerRows;
     g_deferredFill = outerFill;
+    g_stageInHand = outerStage;
     if (rowsReadSet)
         ExchangePictureRowsRead(outerRowsRead);
     if (pictureBuffers == &scratch.picture)
@@ -843,6 +998,7 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
         std::int32_t w = 0, h = 0;
         if (image == nullptr || FAILED(image->GetPixels(&c, &a, &w, &h)) || c == nullptr || w < 1 || h < 1)
             continue;
+        const unsigned char* const imagePixels = c;
         const std::int64_t W = size.width, H = size.height;
         const std::int64_t l = insets.left, t = insets.top, r = insets.right, b = insets.bottom;
         std::int64_t x = entry.offsetX, y = entry.offsetY;
@@ -878,13 +1034,55 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
             continue;
         // The first image drawn settles a waiting fill: an opaque one over
         // the whole picture replaces all of it.
-        SettleFill(colour, a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H);
+        const bool covers = a == nullptr && x <= 0 && fromBottom <= 0 && x + w >= W && fromBottom + h >= H;
+        const DeferredFill* fill = DeferredFillOf(colour);
+        const bool first = fill != nullptr && fill->pending;
+        SettleFill(colour, covers);
         // Only the picture rows that reach the surface.
-        ForRowsReached(RowsOf(colour), 0, static_cast<std::int32_t>(h), static_cast<std::int32_t>(fromBottom),
-                       [&](std::int32_t top, std::int32_t bottom, std::int32_t row) {
-                           BlendImageRect(c, a, w, h, colour, alpha, size.width, size.height, 0, top, w, bottom,
-                                          static_cast<int>(x), row, 1);
-                       });
+        const PictureRows* rows = RowsOf(colour);
+        const std::vector<RowRun>* runs = rows != nullptr ? &rows->runs : nullptr;
+        StageInHand* stage = StageInHandOf(colour);
+        if (stage != nullptr && (stage->laid || !covers || !first || c != imagePixels))
+            stage->spoiled = true;
+        if (stage == nullptr || stage->spoiled) {
+            BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
+                               static_cast<int>(fromBottom), 1, runs);
+            continue;
+        }
+        ScratchPicture& kept = *stage->scratch;
+        ImageStage now{image, image->LoadSerial(), c, w, h, x, fromBottom, colour, size.width, size.height,
+                       runs == nullptr, runs != nullptr ? *runs : std::vector<RowRun>()};
+        if (stage->reusable && kept.stage == now) {
+            // The image back where the last picture's later layers wrote,
+            // as the opaque blend above writes it: its bytes and alpha 255.
+            const std::size_t pw = static_cast<std::size_t>(size.width);
+            for (const PictureDamageRect& r : kept.damage) {
+                const auto put = [&](std::int64_t from, std::int64_t to) {
+                    const auto n = static_cast<std::size_t>(r.x1 - r.x0);
+                    for (std::int64_t y = from; y < to; ++y) {
+                        const std::size_t at = static_cast<std::size_t>(y) * pw + static_cast<std::size_t>(r.x0);
+                        const std::size_t src = static_cast<std::size_t>(y - fromBottom) * static_cast<std::size_t>(w)
+                            + static_cast<std::size_t>(r.x0 - x);
+                        std::memcpy(colour + 3 * at, c + 3 * src, 3 * n);
+                        std::memset(alpha + at, 255, n);
+                    }
+                };
+                if (runs == nullptr) {
+                    put(r.y0, r.y1);
+                    continue;
+                }
+                for (const RowRun& run : *runs)
+                    if (run.first < r.y1 && run.second > r.y0)
+                        put(std::max<std::int64_t>(run.first, r.y0), std::min<std::int64_t>(run.second, r.y1));
+            }
+        } else {
+            BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),
+                               static_cast<int>(fromBottom), 1, runs);
+            kept.stage = std::move(now);
+        }
+        kept.damage.clear();
+        stage->laid = true;
+        stage->outer = ExchangePictureDamage({colour, alpha, size.width, size.height, &kept.damage});
     }
 }
 
@@ -931,13 +1129,11 @@ void CFGButton::DrawBorderPieces(CFGButtonState* state, unsigned char* alpha, FG
         }
         std::swap(prepared.key, prepared.next);
         prepared.valid = true;
+        prepared.version = NextPreparation();
+        prepared.checkedAgainst = 0;
     }
     const PictureRows* rows = RowsOfAlpha(alpha);
-    for (const PreparedTile& t : prepared.tiles)
-        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-            CutOutByMaskRect(t.colour, t.width, t.height, alpha, size.width, size.height, t.left, top, t.right, bottom,
-                             t.x, y);
-        });
+    g_deferredCut = {alpha, size, rows != nullptr ? &rows->runs : nullptr, true};
 }
 
 void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigned char* alpha, FGSize size)
@@ -990,13 +1186,16 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
                 if (source == nullptr)
                     continue;
             }
+            // An opaque tile blends without its plane.
+            unsigned char* const plane = OpaqueIn(transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom)
+                ? nullptr
+                : transparency[k].buffer;
             if (run.count == 1) {
-                prepared.tiles.push_back(
-                    {source, transparency[k].buffer, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
+                prepared.tiles.push_back({source, plane, pw, ph, t.left, t.top, t.right, t.bottom, t.x, t.y});
                 continue;
             }
             std::vector<unsigned char> stripColour = RepeatPiece(source, pw, ph, 3, run.count, run.across);
-            std::vector<unsigned char> stripAlpha = RepeatPiece(transparency[k].buffer, pw, ph, 1, run.count, run.across);
+            std::vector<unsigned char> stripAlpha = RepeatPiece(plane, pw, ph, 1, run.count, run.across);
             const std::int32_t w = run.across ? pw * run.count : pw;
             const std::int32_t h = run.across ? ph : ph * run.count;
             unsigned char* stripA = stripAlpha.empty() ? nullptr : prepared.Own(std::move(stripAlpha));
@@ -1004,13 +1203,18 @@ void CFGButton::DrawBorder(CFGButtonState* state, unsigned char* colour, unsigne
         }
         std::swap(prepared.key, prepared.next);
         prepared.valid = true;
+        prepared.version = NextPreparation();
     }
+    // The cut-out waiting from the pieces is drawn first, unless these tiles
+    // cover it.
+    if (g_deferredCut.pending && g_deferredCut.alpha == alpha && g_deferredCut.size.width == size.width
+        && g_deferredCut.size.height == size.height)
+        SettleBorderCut(&prepared);
+    SettleBorderCut(nullptr);
     const PictureRows* rows = RowsOf(colour);
     for (const PreparedTile& t : prepared.tiles)
-        ForRowsReached(rows, t.top, t.bottom, t.y, [&](std::int32_t top, std::int32_t bottom, std::int32_t y) {
-            BlendImageRect(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, top,
-                           t.right, bottom, t.x, y, 1);
-        });
+        BlendImageRectRows(t.colour, t.alpha, t.width, t.height, colour, alpha, size.width, size.height, t.left, t.top,
+                           t.right, t.bottom, t.x, t.y, 1, rows != nullptr ? &rows->runs : nullptr);
 }
 
 void CFGButton::ApplyOpacity(CFGButtonState* state, unsigned char* alpha, FGSize size)

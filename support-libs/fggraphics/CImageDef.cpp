@@ -2,6 +2,8 @@
 
 #include "support-libs/fggraphics/FGUtility.h"
 
+#include <atomic>
+
 CImageDef::CImageDef(const std::string& fileName) : m_fileName(fileName) {}
 
 CImageDef::~CImageDef()
@@ -36,6 +38,8 @@ HRESULT CImageDef::Load()
     m_width = width;
     m_height = height;
     m_loaded = 1;
+    static std::atomic<std::uint64_t> loads{0};
+    m_loadSerial = ++loads;
     return S_OK;
 }
 

@@ -29,6 +29,11 @@ public:
 
     std::string GetFileName() const { return m_fileName; }
 
+    // A number of this load of the pixels, never given to another load of
+    // any image of the process: pixels kept from a drawing are still the
+    // image's while both its address and this number are the same.
+    std::uint64_t LoadSerial() const noexcept { return m_loadSerial; }
+
 private:
     void FreeBuffers() noexcept;
 
@@ -38,4 +43,5 @@ private:
     std::int32_t m_height = 0;
     unsigned char* m_colour = nullptr;
     unsigned char* m_alpha = nullptr;
+    std::uint64_t m_loadSerial = 0;
 };

@@ -63,6 +63,59 @@ inline std::size_t Index(std::int64_t x, std::int64_t y, std::int64_t rowWidth)
     return static_cast<std::size_t>(y * rowWidth + x);
 }
 
+thread_local PictureDamage t_damage;
+
+// Notes a rectangle of the recorded picture as written (clipped to it).
+void NoteDamage(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1)
+{
+    PictureDamage& d = t_damage;
+    x0 = std::max<std::int64_t>(x0, 0);
+    y0 = std::max<std::int64_t>(y0, 0);
+    x1 = std::min<std::int64_t>(x1, d.width);
+    y1 = std::min<std::int64_t>(y1, d.height);
+    if (d.rects == nullptr || x0 >= x1 || y0 >= y1)
+        return;
+    const PictureDamageRect r{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(y0),
+                              static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1)};
+    std::vector<PictureDamageRect>& rects = *d.rects;
+    if (!rects.empty()) {
+        PictureDamageRect& last = rects.back();
+        // Later rows of the same columns (a glyph's rows, those nobody reads
+        // left out between them) join the last note.
+        constexpr std::int32_t kJoinedGap = 8;
+        if (last.x0 == r.x0 && last.x1 == r.x1 && r.y0 <= last.y1 + kJoinedGap && r.y1 + kJoinedGap >= last.y0) {
+            last.y0 = std::min(last.y0, r.y0);
+            last.y1 = std::max(last.y1, r.y1);
+            return;
+        }
+    }
+    // A place noted already (a cut-out's, then its blend's) is not noted again.
+    for (const PictureDamageRect& e : rects)
+        if (e.x0 <= r.x0 && e.y0 <= r.y0 && e.x1 >= r.x1 && e.y1 >= r.y1)
+            return;
+    constexpr std::size_t kMostRects = 256;
+    if (rects.size() >= kMostRects) {
+        PictureDamageRect box = r;
+        for (const PictureDamageRect& e : rects) {
+            box.x0 = std::min(box.x0, e.x0);
+            box.y0 = std::min(box.y0, e.y0);
+            box.x1 = std::max(box.x1, e.x1);
+            box.y1 = std::max(box.y1, e.y1);
+        }
+        rects.assign(1, box);
+        return;
+    }
+    rects.push_back(r);
+}
+
+// Whether a buffer is the recorded picture's colour buffer or alpha plane.
+bool IsDamageRecorded(const unsigned char* colour, const unsigned char* alpha) noexcept
+{
+    const PictureDamage& d = t_damage;
+    return d.rects != nullptr && ((colour != nullptr && colour == d.colour) || (alpha != nullptr && alpha == d.alpha));
+}
+
+
 // The alpha plane of a bitmap of 32 bits or more, one byte per pixel, last
 // bitmap row first (the planes run bottom-up); *plane stays null when the
 // bitmap has no alpha channel. False when the block cannot be had.
@@ -657,9 +710,41 @@ void BlendRowIntoDestination(unsigned char* s, unsigned char* sa, unsigned char*
 
 }  // namespace
 
+namespace {
+
+// Calls rows(from, to) for the parts of destination rows [y0, y1) inside
+// the runs (all of them without runs), in ascending order.
+template <typename F>
+void ForRowsInRuns(std::int64_t y0, std::int64_t y1, const std::vector<RowRun>* runs, F&& rows)
+{
+    if (runs == nullptr) {
+        rows(y0, y1);
+        return;
+    }
+    const auto end = runs->end();
+    auto run = std::lower_bound(runs->begin(), end, y0, [](const RowRun& r, std::int64_t y) { return r.second <= y; });
+    for (; run != end && run->first < y1; ++run) {
+        const std::int64_t from = std::max<std::int64_t>(run->first, y0);
+        const std::int64_t to = std::min<std::int64_t>(run->second, y1);
+        if (from < to)
+            rows(from, to);
+    }
+}
+
+}  // namespace
+
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination)
+{
+    BlendImageRectRows(sourceColour, sourceAlpha, sourceWidth, sourceHeight, destColour, destAlpha, destWidth,
+                       destHeight, left, top, right, bottom, x, y, intoDestination, nullptr);
+}
+
+void BlendImageRectRows(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
+                        unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
+                        int top, int right, int bottom, int x, int y, int intoDestination,
+                        const std::vector<RowRun>* runs)
 {
     if (sourceColour == nullptr || destColour == nullptr || destAlpha == nullptr)
         return;
@@ -667,16 +752,22 @@ void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int
     if (p.empty)
         return;
     const std::size_t count = static_cast<std::size_t>(p.x1 - p.x0);
-    for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
-        const std::size_t si = Index(p.x0 - p.dx, Y - p.dy, sourceWidth);
-        const std::size_t di = Index(p.x0, Y, destWidth);
-        if (intoDestination)
-            BlendRowIntoDestination(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr,
-                                    destColour + 3 * di, destAlpha + di, count);
-        else
-            BlendRow(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr, destColour + 3 * di,
-                     destAlpha + di, count, false);
-    }
+    if (intoDestination && IsDamageRecorded(destColour, destAlpha))
+        NoteDamage(p.x0, p.y0, p.x1, p.y1);
+    else if (!intoDestination && IsDamageRecorded(sourceColour, sourceAlpha))
+        NoteDamage(0, 0, t_damage.width, t_damage.height);  // the source takes the result
+    ForRowsInRuns(p.y0, p.y1, runs, [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t Y = from; Y < to; ++Y) {
+            const std::size_t si = Index(p.x0 - p.dx, Y - p.dy, sourceWidth);
+            const std::size_t di = Index(p.x0, Y, destWidth);
+            if (intoDestination)
+                BlendRowIntoDestination(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr,
+                                        destColour + 3 * di, destAlpha + di, count);
+            else
+                BlendRow(sourceColour + 3 * si, sourceAlpha ? sourceAlpha + si : nullptr, destColour + 3 * di,
+                         destAlpha + di, count, false);
+        }
+    });
 }
 
 namespace {
@@ -821,6 +912,20 @@ bool RowUnread(const unsigned char* dest) noexcept
 
 }  // namespace
 
+void NotePictureDamage(const unsigned char* colour, const unsigned char* alpha, std::int32_t x0, std::int32_t y0,
+                       std::int32_t x1, std::int32_t y1)
+{
+    if (IsDamageRecorded(colour, alpha))
+        NoteDamage(x0, y0, x1, y1);
+}
+
+PictureDamage ExchangePictureDamage(const PictureDamage& next)
+{
+    const PictureDamage previous = t_damage;
+    t_damage = next;
+    return previous;
+}
+
 PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next)
 {
     const PictureRowsRead previous = t_rowsRead;
@@ -899,32 +1004,44 @@ void CutOutByMask(const unsigned char* mask, int maskWidth, int maskHeight, unsi
 void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
                       int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y)
 {
+    CutOutByMaskRectRows(mask, maskWidth, maskHeight, dest, destWidth, destHeight, left, top, right, bottom, x, y,
+                         nullptr);
+}
+
+void CutOutByMaskRectRows(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
+                          int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y,
+                          const std::vector<RowRun>* runs)
+{
     if (mask == nullptr || dest == nullptr)
         return;
     const Placement p = Place(maskWidth, maskHeight, destWidth, destHeight, left, top, right, bottom, x, y);
     if (p.empty)
         return;
     const std::int64_t rowBytes = (static_cast<std::int64_t>(maskWidth) + 7) / 8;
-    for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
-        const unsigned char* row = mask + (Y - p.dy) * rowBytes;
-        unsigned char* out = dest + Index(0, Y, destWidth);
-        for (std::int64_t X = p.x0; X < p.x1;) {
-            const std::int64_t bit = X - p.dx;
-            // Whole mask bytes at once: none set leaves eight pixels, all set clears them.
-            if ((bit & 7) == 0 && X + 8 <= p.x1) {
-                const unsigned char bits = row[bit >> 3];
-                if (bits == 0 || bits == 0xFF) {
-                    if (bits != 0)
-                        std::memset(out + X, 0, 8);
-                    X += 8;
-                    continue;
+    if (IsDamageRecorded(nullptr, dest))
+        NoteDamage(p.x0, p.y0, p.x1, p.y1);
+    ForRowsInRuns(p.y0, p.y1, runs, [&](std::int64_t from, std::int64_t to) {
+        for (std::int64_t Y = from; Y < to; ++Y) {
+            const unsigned char* row = mask + (Y - p.dy) * rowBytes;
+            unsigned char* out = dest + Index(0, Y, destWidth);
+            for (std::int64_t X = p.x0; X < p.x1;) {
+                const std::int64_t bit = X - p.dx;
+                // Whole mask bytes at once: none set leaves eight pixels, all set clears them.
+                if ((bit & 7) == 0 && X + 8 <= p.x1) {
+                    const unsigned char bits = row[bit >> 3];
+                    if (bits == 0 || bits == 0xFF) {
+                        if (bits != 0)
+                            std::memset(out + X, 0, 8);
+                        X += 8;
+                        continue;
+                    }
                 }
+                if (row[bit >> 3] & (0x80 >> (bit & 7)))
+                    out[X] = 0;
+                ++X;
             }
-            if (row[bit >> 3] & (0x80 >> (bit & 7)))
-                out[X] = 0;
-            ++X;
         }
-    }
+    });
 }
 
 void ScaleAlphaByChannel(const unsigned char* source, int sourceWidth, int sourceHeight, int channel,
@@ -943,6 +1060,8 @@ void ScaleAlphaByChannelRect(const unsigned char* source, int sourceWidth, int s
     const Placement p = Place(sourceWidth, sourceHeight, destWidth, destHeight, left, top, right, bottom, x, y);
     if (p.empty)
         return;
+    if (IsDamageRecorded(nullptr, destAlpha))
+        NoteDamage(p.x0, p.y0, p.x1, p.y1);
     for (std::int64_t Y = p.y0; Y < p.y1; ++Y) {
         for (std::int64_t X = p.x0; X < p.x1; ++X) {
             const std::size_t si = Index(X - p.dx, Y - p.dy, sourceWidth);

@@ -16,7 +16,10 @@
 
 #include "platform/ResultCodes.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Loads an image file into a new colour buffer and, when the file has an alpha
@@ -58,6 +61,15 @@ void BlendImage(unsigned char* sourceColour, unsigned char* sourceAlpha, int wid
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination);
+// Destination rows as half-open runs [first, second), ascending and apart:
+// the row forms below touch only the destination rows inside the runs (a
+// null list: every row, an empty one: none), as the plain forms called once
+// per run would.
+using RowRun = std::pair<std::int32_t, std::int32_t>;
+void BlendImageRectRows(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
+                        unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
+                        int top, int right, int bottom, int x, int y, int intoDestination,
+                        const std::vector<RowRun>* runs);
 
 // The rows of a picture buffer that are read afterwards, while a picture is
 // composed for a surface that samples only some (per thread): row blends of
@@ -71,6 +83,29 @@ struct PictureRowsRead {
 };
 // Sets this thread's record and answers the one it replaces.
 PictureRowsRead ExchangePictureRowsRead(const PictureRowsRead& next);
+
+// The places written into one picture while a record is set (per thread):
+// every blend, cut-out, glyph and alpha scaling into the recorded
+// colour buffer or alpha plane notes the rectangle it may have touched
+// (columns [x0, x1), rows [y0, y1) in the buffer's bottom-up order), so that
+// an earlier state of the picture can be put back in those places only.
+// Neighbouring notes are joined; many of them become their bounding box.
+struct PictureDamageRect {
+    std::int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct PictureDamage {
+    const unsigned char* colour = nullptr;
+    const unsigned char* alpha = nullptr;
+    std::int32_t width = 0, height = 0;
+    std::vector<PictureDamageRect>* rects = nullptr;
+};
+// Sets this thread's record and answers the one it replaces.
+PictureDamage ExchangePictureDamage(const PictureDamage& next);
+// Notes a rectangle written into a picture when it is the recorded one. The
+// blends, cut-outs and alpha scalings note themselves; a caller of
+// BlendColourRow notes the rectangle of its rows (one note, not one a row).
+void NotePictureDamage(const unsigned char* colour, const unsigned char* alpha, std::int32_t x0, std::int32_t y0,
+                       std::int32_t x1, std::int32_t y1);
 
 // One row of a single colour (blue, green, red) composited into the
 // destination through a coverage row used as the source alpha: the same
@@ -102,6 +137,9 @@ void CutOutByMask(const unsigned char* mask, int maskWidth, int maskHeight, unsi
                   int destHeight, int x, int y);
 void CutOutByMaskRect(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
                       int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y);
+void CutOutByMaskRectRows(const unsigned char* mask, int maskWidth, int maskHeight, unsigned char* dest,
+                          int destWidth, int destHeight, int left, int top, int right, int bottom, int x, int y,
+                          const std::vector<RowRun>* runs);
 
 // Attenuates a destination alpha plane by one channel of a source placed at
 // (x, y): channel 3 reads an 8-bit plane, 0, 1, 2 the blue, green or red byte

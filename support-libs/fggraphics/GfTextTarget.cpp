@@ -38,6 +38,8 @@ void GfBlendGlyphMask(const GfTextTarget& target, std::int32_t x, std::int32_t y
     // Coverage rows lie pitch bytes apart: bitmaps whose rows are padded
     // past their width must not shear.
     const std::size_t step = static_cast<std::size_t>(std::max(pitch, width));
+    // The rows written, bottom-up, noted once for the glyph.
+    NotePictureDamage(target.colour, target.alpha, x0, H - y1, x1, H - y0);
     const unsigned char pixel[3] = {blue, green, red};
     const bool opaque = (colour >> 24) == 0xFF;
     // Surface rows go bottom-up; an opaque colour takes the coverage as it

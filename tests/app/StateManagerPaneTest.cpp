@@ -18,6 +18,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
+#include "support-libs/fggraphics/CImageCache.h"
 #include "ui/shell/CDesignPreferences.h"
 #include "ui/navigator/ThumbListTypes.h"
 #include "ui/statebrowser/CStateAddInsertDialog.h"
@@ -1232,6 +1233,132 @@ TEST_F(StateCommandsTest, AQuarterSizeThumbnailIsTheFullSizePictureFiltered)
                    pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
     ASSERT_TRUE(RenderUntilIdle());
     EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH, {QSize(100, 75), QSize(50, 38), QSize(101, 76)}), 0);
+}
+
+// States drawn one after another, which share the image under their own
+// texts, borders and opacities, come out as each drawn alone (the last
+// picture's image put back only where its later layers wrote), in every
+// order and box; an image file read again shows at once.
+TEST_F(StateCommandsTest, StatesDrawnOneAfterAnotherComeOutAsEachDrawnAlone)
+{
+    constexpr int kW = 400, kH = 300, kStates = 4;
+    MakeButton(kStates);
+    ASSERT_EQ(list->GetItemCount(), kStates);
+    const std::string file = folder.File("noise.png");
+    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    struct Look {
+        const char* text;
+        const char* border;
+        std::int16_t opacity;
+    };
+    const Look looks[kStates] = {{"One", "Single Line", 255},
+                                 {"A much longer second text", "Single Line", 255},
+                                 {"", "Double Line", 255},
+                                 {"Four", "", 128}};
+    for (int s = 1; s <= kStates; ++s) {
+        const auto set = [&](std::int32_t property, const VARIANT& value) {
+            Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, s, 0, 0, 0, 0,
+                           0, 0, 0, 0));
+        };
+        Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
+                       pageId, button, s, 0, 0, 0, 0, 0, 0, 0, 0));
+        const Look& look = looks[s - 1];
+        set(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"));
+        set(kPropStateFontSize, VARIANT::I2(36));
+        set(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"));
+        set(kPropStateText, VARIANT::Bstr(look.text));
+        set(kPropStateBorderName, VARIANT::Bstr(look.border));
+        set(kPropStateOverallOpacity, VARIANT::I2(look.opacity));
+    }
+    ASSERT_TRUE(RenderUntilIdle());
+    // Drawn alone: the drawing before it was of another box, whose rows
+    // differ, so nothing of it is taken.
+    const auto alone = [&](int s, QSize box) {
+        list->RenderState(s, QSize(box.width() + 1, box.height() + 1));
+        return list->RenderState(s, box).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto check = [&](QSize box) {
+        std::vector<QImage> single;
+        for (int s = 1; s <= kStates; ++s) single.push_back(alone(s, box));
+        EXPECT_NE(single[0], single[1]);
+        for (int before = 1; before <= kStates; ++before)
+            for (int s = 1; s <= kStates; ++s) {
+                SCOPED_TRACE(testing::Message() << box.width() << "x" << box.height() << ": state " << s << " after "
+                                                << before);
+                list->RenderState(before, box);
+                EXPECT_EQ(list->RenderState(s, box).convertToFormat(QImage::Format_RGB32),
+                          single[static_cast<std::size_t>(s - 1)]);
+            }
+        return single;
+    };
+    const std::vector<QImage> first = check(QSize(100, 75));
+    check(QSize(kW, kH));
+    check(QSize(97, 80));
+
+    // The project's copy of the file changes and the image is read again:
+    // the next picture after one of the old image shows the new one.
+    VARIANT location;
+    ASSERT_EQ(dm->GetProperty(kPropMapResourceLocation, &location, panelId, 0, 0, 0, -1, 0), S_OK);
+    ASSERT_EQ(location.vt(), VT_BSTR);
+    std::string copy = location.bstrVal();
+    if (!copy.empty() && copy.back() != '/') copy += '/';
+    copy += "noise.png";
+    list->RenderState(1, QSize(100, 75));
+    QImage other(kW, kH, QImage::Format_RGB32);
+    other.fill(qRgb(30, 160, 90));
+    ASSERT_TRUE(other.save(QString::fromStdString(copy), "PNG"));
+    {
+        std::lock_guard<std::recursive_mutex> render(CFGSurfaceKit::RenderMutex());
+        app->GetImageCache()->Clear();
+    }
+    const QImage changed = list->RenderState(2, QSize(100, 75)).convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(changed, first[1]);
+    EXPECT_EQ(changed, alone(2, QSize(100, 75)));
+    EXPECT_EQ(changed.pixel(50, 5), qRgb(30, 160, 90));
+}
+
+// The same with each border of the program's own set and a text over the
+// picture: the scaled thumbnail draws the border's and the text's rows that
+// its filter reads as the full-size picture has them.
+TEST_F(StateCommandsTest, AQuarterSizeThumbnailWithBorderAndTextIsTheFullSizePictureFiltered)
+{
+    constexpr int kW = 400, kH = 300;
+    MakeButton(2);
+    const std::string file = folder.File("noise.png");
+    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    const auto setState = [&](std::int32_t property, const VARIANT& value) {
+        Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, 1, 0, 0, 0, 0, 0, 0,
+                       0, 0));
+    };
+    Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
+                   pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    setState(kPropStateFont, VARIANT::Bstr("DejaVuSans.ttf"));
+    setState(kPropStateFontSize, VARIANT::I2(36));
+    setState(kPropStateTextColor, VARIANT::Bstr("#FFFFFF"));
+    setState(kPropStateText, VARIANT::Bstr("State 1"));
+    for (const char* border : {"Single Line", "Double Line", "Bevel"}) {
+        SCOPED_TRACE(border);
+        setState(kPropStateBorderName, VARIANT::Bstr(border));
+        setState(kPropStateBorderColor, VARIANT::Bstr("#C08040"));
+        ASSERT_TRUE(RenderUntilIdle());
+        // The border shows at the picture's edge.
+        const QImage full = list->RenderState(1, QSize(kW, kH)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(full.size(), QSize(kW, kH));
+        EXPECT_NE(full.pixel(1, kH / 2), MakeNoise(kW, kH, folder.File("again.png")).pixel(1, kH / 2));
+        EXPECT_EQ(WronglyFilteredPixels(*list, kW, kH, {QSize(100, 75), QSize(50, 38), QSize(101, 76), QSize(97, 80)}), 0);
+    }
 }
 
 }  // namespace

@@ -339,6 +339,120 @@ TEST_F(ButtonDrawTest, BorderPiecesCutOutTileAndTint)
         }
 }
 
+// Border pieces whose transparency is 255 throughout replace what lies
+// under them; partly transparent ones blend by the rules, over a fill that
+// is itself partly transparent.
+TEST_F(ButtonDrawTest, OpaqueAndPartlyTransparentBorderPiecesFollowTheRules)
+{
+    const std::string f = m_pieces.Path() + "/";
+    const auto alphaFile = [&](const std::string& name, int w, int h, int a) {
+        std::vector<std::uint8_t> p;
+        for (int i = 0; i < w * h; ++i) p.insert(p.end(), {0, static_cast<std::uint8_t>(a)});  // no cut
+        EXPECT_TRUE(WritePng(f + name, w, h, 2, p));
+        return f + name;
+    };
+    SolidPng(m_pieces, "c.png", 3, 3, 200, 40, 0);
+    SolidPng(m_pieces, "h.png", 4, 2, 0, 200, 40);
+    SolidPng(m_pieces, "v.png", 2, 4, 40, 0, 200);
+    const std::string corner = alphaFile("c_alpha.png", 3, 3, 128), across = alphaFile("h_alpha.png", 4, 2, 255),
+                      down = alphaFile("v_alpha.png", 2, 4, 255);
+    m_source.borders.emplace_back(
+        "frame", std::vector<std::string>{f + "c.png", corner, f + "c.png", corner, f + "c.png", corner, f + "c.png",
+                                          corner, f + "h.png", across, f + "v.png", down, f + "h.png", across,
+                                          f + "v.png", down});
+    LoadDefinitions();
+
+    const int W = 20, H = 12, X0 = 30, Y0 = 30;
+    auto button = MakeButton(X0, Y0, W, H);
+    AddState(*button, 1, {{kPropStateFillColor, Text("#11223380")}, {kPropStateBorderName, Text("frame")}});
+    button->Draw(0);
+    const int fill[3] = {0x33, 0x22, 0x11}, fillAlpha = 0x80;  // blue, green, red
+    const auto put = [&](const int bgr[3], int a) {
+        return Put(Rgb{static_cast<std::uint8_t>(bgr[2]), static_cast<std::uint8_t>(bgr[1]),
+                       static_cast<std::uint8_t>(bgr[0])},
+                   kBackground, a);
+    };
+    const int cornerColour[3] = {0, 40, 200};
+    const CompositingRules::Blended cornerOver = CompositingRules::Blend(cornerColour, 128, fill, fillAlpha);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const bool left = x < 3, right = x >= W - 3, top = y < 3, bottom = y >= H - 3;
+            Rgb want = put(fill, fillAlpha);
+            if ((left || right) && (top || bottom))
+                want = put(cornerOver.channel, cornerOver.alpha);
+            else if (y < 2 || y >= H - 2)
+                want = {0, 200, 40};
+            else if (x < 2 || x >= W - 2)
+                want = {40, 0, 200};
+            EXPECT_EQ(Pixel(X0 + x, Y0 + y), want);
+        }
+}
+
+// Pieces that cut every pixel of themselves: under an opaque piece the
+// picture shows the piece, under a partly transparent one the piece over
+// the cut (transparent) picture; over a partly transparent fill, with a
+// second button whose opaque pieces become partly transparent after the
+// first was drawn.
+TEST_F(ButtonDrawTest, CutsUnderOpaqueAndPartlyTransparentPiecesFollowTheRules)
+{
+    const std::string f = m_pieces.Path() + "/";
+    const auto alphaFile = [&](const std::string& name, int w, int h, int a) {
+        std::vector<std::uint8_t> p;
+        for (int i = 0; i < w * h; ++i) p.insert(p.end(), {255, static_cast<std::uint8_t>(a)});  // all cut
+        EXPECT_TRUE(WritePng(f + name, w, h, 2, p));
+        return f + name;
+    };
+    SolidPng(m_pieces, "c.png", 3, 3, 200, 40, 0);
+    SolidPng(m_pieces, "h.png", 4, 2, 0, 200, 40);
+    SolidPng(m_pieces, "v.png", 2, 4, 40, 0, 200);
+    const std::string corner = alphaFile("c_alpha.png", 3, 3, 128), across = alphaFile("h_alpha.png", 4, 2, 255),
+                      down = alphaFile("v_alpha.png", 2, 4, 255), downPart = alphaFile("w_alpha.png", 2, 4, 128);
+    const std::string cornerSolid = alphaFile("d_alpha.png", 3, 3, 255);
+    const auto frame = [&](const std::string& corners, const std::string& vertical) {
+        return std::vector<std::string>{f + "c.png", corners, f + "c.png", corners, f + "c.png", corners, f + "c.png",
+                                        corners, f + "h.png", across, f + "v.png", vertical, f + "h.png", across,
+                                        f + "v.png", vertical};
+    };
+    m_source.borders.emplace_back("solid", frame(cornerSolid, down));
+    m_source.borders.emplace_back("frame", frame(corner, down));
+    m_source.borders.emplace_back("part", frame(corner, downPart));
+    LoadDefinitions();
+
+    const int W = 20, H = 12, X0 = 30;
+    int Y0 = 5;
+    const int fill[3] = {0x33, 0x22, 0x11}, fillAlpha = 0x80;  // blue, green, red
+    const auto put = [&](const int bgr[3], int a) {
+        return Put(Rgb{static_cast<std::uint8_t>(bgr[2]), static_cast<std::uint8_t>(bgr[1]),
+                       static_cast<std::uint8_t>(bgr[0])},
+                   kBackground, a);
+    };
+    const int cornerColour[3] = {0, 40, 200}, sideColour[3] = {200, 0, 40};
+    const CompositingRules::Blended overCut = CompositingRules::Blend(cornerColour, 128, fill, 0);
+    const CompositingRules::Blended sideOverCut = CompositingRules::Blend(sideColour, 128, fill, 0);
+    for (const char* border : {"solid", "frame", "part", "solid"}) {
+        SCOPED_TRACE(border);
+        const bool partSides = std::string(border) == "part", solid = std::string(border) == "solid";
+        Y0 += 25;  // each button on background of its own
+        auto button = MakeButton(X0, Y0, W, H);
+        AddState(*button, 1, {{kPropStateFillColor, Text("#11223380")}, {kPropStateBorderName, Text(border)}});
+        button->Draw(0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                SCOPED_TRACE(testing::Message() << x << "," << y);
+                const bool left = x < 3, right = x >= W - 3, top = y < 3, bottom = y >= H - 3;
+                Rgb want = put(fill, fillAlpha);
+                if ((left || right) && (top || bottom))
+                    want = solid ? Rgb{200, 40, 0} : put(overCut.channel, overCut.alpha);
+                else if (y < 2 || y >= H - 2)
+                    want = {0, 200, 40};
+                else if (x < 2 || x >= W - 2)
+                    want = partSides ? put(sideOverCut.channel, sideOverCut.alpha) : Rgb{40, 0, 200};
+                EXPECT_EQ(Pixel(X0 + x, Y0 + y), want);
+            }
+    }
+}
+
 // The border layer is prepared once for pictures of one border, colour and
 // size; a surface that takes lent picture rows keeps what each drawing put.
 TEST_F(ButtonDrawTest, BorderColourChangesAndLentRowsShowInEveryDrawing)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -547,4 +548,111 @@ TEST(ImageBufferTest, TextRowsIntoPictureRowsNobodyReadsAreLeftOut)
     ExchangePictureRowsRead(before);
     BlendColourRow(white, cover.data(), colour.data() + 3 * W + 30, alpha.data() + W + 10, 5);
     EXPECT_EQ(colour[3 * W + 33], 255);
+}
+
+// The row forms of the blend and the cut-out touch exactly the destination
+// rows of their runs, as the plain forms called once per run would: runs
+// before, across and after the placed rectangle, an empty list and none.
+TEST(ImageBufferTest, RowFormsDrawOnlyTheirRunsAsOneCallPerRunWould)
+{
+    const int SW = 7, SH = 9, DW = 12, DH = 14;
+    std::vector<unsigned char> source(3 * SW * SH), sourceAlpha(SW * SH);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i * 37 + 11);
+    for (std::size_t i = 0; i < sourceAlpha.size(); ++i)
+        sourceAlpha[i] = static_cast<unsigned char>(i % 5 == 0 ? 0 : i % 5 == 1 ? 255 : i * 53);
+    std::vector<unsigned char> mask((SW + 7) / 8 * SH);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<unsigned char>(i * 0x5B + 0x21);
+    std::vector<unsigned char> dest(3 * DW * DH), destAlpha(DW * DH);
+    for (std::size_t i = 0; i < dest.size(); ++i) dest[i] = static_cast<unsigned char>(i * 29 + 3);
+    for (std::size_t i = 0; i < destAlpha.size(); ++i) destAlpha[i] = static_cast<unsigned char>(i * 71 + 5);
+
+    struct Case {
+        std::vector<RowRun> runs;
+        bool all;  // no list: every row
+    };
+    const std::vector<Case> cases = {
+        {{}, true},
+        {{}, false},
+        {{{0, 2}}, false},
+        {{{1, 3}, {4, 5}, {7, 9}, {10, 14}}, false},
+        {{{0, 1}, {2, 3}, {5, 6}, {8, 9}, {13, 14}}, false},
+        {{{6, 7}}, false},
+        {{{12, 14}}, false},
+    };
+    // Rectangle columns 1..6 of rows 2..8 placed at (-1, 3); the whole source
+    // placed at (8, 6), partly outside.
+    struct Placing {
+        int left, top, right, bottom, x, y;
+    };
+    for (const Placing& at : {Placing{1, 2, 6, 8, -1, 3}, Placing{0, 0, SW, SH, 8, 6}})
+        for (const Case& c : cases)
+            for (const bool wide : {true, false}) {
+                SCOPED_TRACE(testing::Message() << at.x << "," << at.y << " runs " << c.runs.size() << (c.all ? " all" : "")
+                                                << (wide ? " wide" : " baseline"));
+                CFGSurfaceKit::UseWideVectors(wide);
+                std::vector<unsigned char> d1 = dest, a1 = destAlpha, d2 = dest, a2 = destAlpha;
+                std::vector<unsigned char> m1 = destAlpha, m2 = destAlpha;
+                const std::vector<RowRun>* runs = c.all ? nullptr : &c.runs;
+                BlendImageRectRows(source.data(), sourceAlpha.data(), SW, SH, d1.data(), a1.data(), DW, DH, at.left,
+                                   at.top, at.right, at.bottom, at.x, at.y, 1, runs);
+                CutOutByMaskRectRows(mask.data(), SW, SH, m1.data(), DW, DH, at.left, at.top, at.right, at.bottom, at.x,
+                                     at.y, runs);
+                // The same through the plain forms, one call per run: source
+                // rows [top, bottom) of the run's part placed on its rows.
+                const std::vector<RowRun> each = c.all ? std::vector<RowRun>{{0, DH}} : c.runs;
+                for (const RowRun& run : each) {
+                    const int dy = at.y - at.top;
+                    const int top = std::max(at.top, run.first - dy), bottom = std::min(at.bottom, run.second - dy);
+                    if (top >= bottom) continue;
+                    BlendImageRect(source.data(), sourceAlpha.data(), SW, SH, d2.data(), a2.data(), DW, DH, at.left,
+                                   top, at.right, bottom, at.x, top + dy, 1);
+                    CutOutByMaskRect(mask.data(), SW, SH, m2.data(), DW, DH, at.left, top, at.right, bottom, at.x,
+                                     top + dy);
+                }
+                EXPECT_EQ(d1, d2);
+                EXPECT_EQ(a1, a2);
+                EXPECT_EQ(m1, m2);
+                // Rows outside the runs keep their bytes.
+                for (int y = 0; y < DH; ++y) {
+                    const bool inRun = std::any_of(each.begin(), each.end(),
+                                                   [&](const RowRun& r) { return y >= r.first && y < r.second; });
+                    if (inRun) continue;
+                    EXPECT_TRUE(std::equal(d1.begin() + 3 * DW * y, d1.begin() + 3 * DW * (y + 1), dest.begin() + 3 * DW * y))
+                        << "row " << y;
+                    EXPECT_TRUE(std::equal(m1.begin() + DW * y, m1.begin() + DW * (y + 1), destAlpha.begin() + DW * y))
+                        << "row " << y;
+                }
+            }
+    CFGSurfaceKit::UseWideVectors(true);
+}
+
+// While a picture is recorded, the blends, cut-outs, alpha scalings and
+// glyph rects into it note where they wrote (clipped to the picture, a place
+// inside an earlier note not noted again); writes into other buffers and
+// writes after the record ends note nothing.
+TEST(ImageBufferTest, WritesIntoTheRecordedPictureNoteWhereTheyWrote)
+{
+    const int W = 10, H = 6;
+    std::vector<unsigned char> colour(3 * W * H, 9), alpha(W * H, 255), other(3 * W * H, 9), otherAlpha(W * H, 255);
+    std::vector<unsigned char> source(3 * 4 * 3, 200), mask(3, 0xF0);
+    std::vector<PictureDamageRect> rects;
+    const PictureDamage before = ExchangePictureDamage({colour.data(), alpha.data(), W, H, &rects});
+    BlendImageRect(source.data(), nullptr, 4, 3, colour.data(), alpha.data(), W, H, 0, 0, 4, 3, 8, 4, 1);  // clipped
+    BlendImageRect(source.data(), nullptr, 4, 3, other.data(), otherAlpha.data(), W, H, 0, 0, 4, 3, 0, 0, 1);
+    CutOutByMaskRect(mask.data(), 4, 3, alpha.data(), W, H, 0, 0, 4, 3, 1, 1);
+    CutOutByMaskRect(mask.data(), 2, 2, alpha.data(), W, H, 0, 0, 2, 2, 2, 2);  // inside the last note
+    ScaleAlphaByChannelRect(source.data(), 4, 3, 0, alpha.data(), W, H, 0, 0, 2, 1, 5, 0);
+    NotePictureDamage(other.data(), nullptr, 0, 0, 3, 3);
+    NotePictureDamage(colour.data(), nullptr, 6, 1, 9, 2);
+    NotePictureDamage(colour.data(), nullptr, 6, 3, 9, 4);  // the same columns a row apart: joined
+    ExchangePictureDamage(before);
+    BlendImageRect(source.data(), nullptr, 4, 3, colour.data(), alpha.data(), W, H, 0, 0, 4, 3, 0, 0, 1);
+    const auto text = [](const std::vector<PictureDamageRect>& list) {
+        std::string out;
+        for (const PictureDamageRect& r : list)
+            out += std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" + std::to_string(r.x1) + "," +
+                   std::to_string(r.y1) + " ";
+        return out;
+    };
+    EXPECT_EQ(text(rects), "8,4-10,6 1,1-5,4 5,0-7,1 6,1-9,4 ");
 }
