@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,29 @@ namespace {
 
 using namespace OmbusTest;
 
+// The silence time-out ends a receive on the receiver's timer thread: the
+// ends are read under the lock (Ends()) wherever that thread may write.
 class RecordingSubscriber : public IR::CReceiveOmbusIREvents {
 public:
     std::vector<std::string> ends;
     std::vector<std::int32_t> functions;
-    void OnReceiveFailed(const char* text) override { ends.push_back(std::string("failed ") + text); }
+    void OnReceiveFailed(const char* text) override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ends.push_back(std::string("failed ") + text);
+    }
     void OnReceiveStatus(const char*, std::int32_t, std::int32_t function) override { functions.push_back(function); }
-    void OnReceiveComplete() override { ends.push_back("complete"); }
+    void OnReceiveComplete() override
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ends.push_back("complete");
+    }
+    std::vector<std::string> Ends()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return ends;
+    }
+    std::mutex lock;
 };
 
 // One framed function: 0x01, number, length, body, checksum (or a given one).
@@ -130,22 +147,24 @@ TEST(OmbusIRReceive, CancelTimeoutDisconnectAndSubscribers)
     EXPECT_EQ(receiver.GetState(), IR::CReceiveIRSM::kBody);
     receiver.Cancel();
     EXPECT_EQ(device.SentBytes().back(), Bytes{0x18});
-    EXPECT_EQ(first.ends, std::vector<std::string>{"failed Transfer canceled by user"});
+    EXPECT_EQ(first.Ends(), std::vector<std::string>{"failed Transfer canceled by user"});
     EXPECT_TRUE(second.ends.empty());
     EXPECT_EQ(first.functions.back(), 5);
 
     // Silence: "Query timed out" after the silence time-out.
     receiver.SetSilenceTimeout(100);
     receiver.StartReceive();
-    for (int i = 0; i < 300 && !receiver.IsIdle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(first.ends.back(), "failed Query timed out");
+    for (int i = 0; i < 300 && !(receiver.IsIdle() && first.Ends().size() == 2); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(first.Ends().size(), 2u);
+    EXPECT_EQ(first.Ends().back(), "failed Query timed out");
 
     // Giving up the connection mid-receive: "Disconnected" without STOP.
     receiver.StartReceive();
     device.ClearSent();
     EXPECT_EQ(receiver.ClearConnection(), &device);
     EXPECT_TRUE(device.SentBytes().empty());
-    EXPECT_EQ(first.ends.back(), "failed Disconnected");
+    EXPECT_EQ(first.Ends().back(), "failed Disconnected");
 }
 
 // The body of the documented example: one uncompressed pattern, carrier 38,
