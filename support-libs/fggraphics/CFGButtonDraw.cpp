@@ -96,6 +96,8 @@ void WriteSolidFill(unsigned char* colour, unsigned char* alpha, FGSize size, co
     }
 }
 
+void SpoilStageOf(const unsigned char* colour);
+
 // Writes a waiting fill, unless 'covered' (the layer that follows replaces
 // every pixel of the picture).
 void SettleFill(const unsigned char* colour, bool covered)
@@ -105,6 +107,9 @@ void SettleFill(const unsigned char* colour, bool covered)
         return;
     fill->pending = false;
     if (!covered) {
+        // A fill written before the image is laid down (two fill layers)
+        // overwrites what the kept image left in the buffers.
+        SpoilStageOf(colour);
         const unsigned char px[3] = {fill->blue, fill->green, fill->red};
         WriteSolidFill(fill->colour, fill->alpha, fill->size, px, fill->opacity);
     }
@@ -159,6 +164,12 @@ StageInHand* g_stageInHand = nullptr;
 StageInHand* StageInHandOf(const unsigned char* colour)
 {
     return g_stageInHand != nullptr && g_stageInHand->colour == colour ? g_stageInHand : nullptr;
+}
+
+void SpoilStageOf(const unsigned char* colour)
+{
+    if (StageInHand* stage = StageInHandOf(colour))
+        stage->spoiled = true;
 }
 constexpr std::int64_t kScratchMaxPixels = std::int64_t{2048} * 2048;
 
@@ -667,6 +678,35 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
     DeferredFill* const outerFill = g_deferredFill;
     StageInHand stage;
     StageInHand* const outerStage = g_stageInHand;
+    // Should a layer throw, the drawing's records are taken down again
+    // (they point at this frame): a later drawing must not find them.
+    struct Restore {
+        PictureRows* rows;
+        DeferredFill* fill;
+        StageInHand* stageInHand;
+        StageInHand& stage;
+        const bool& rowsReadSet;
+        PictureRowsRead& rowsRead;
+        ScratchPicture& scratch;
+        Picture* const& buffers;
+        bool active = true;
+        ~Restore()
+        {
+            if (!active)
+                return;
+            if (stage.laid)
+                ExchangePictureDamage(stage.outer);
+            g_pictureRows = rows;
+            g_deferredFill = fill;
+            g_stageInHand = stageInHand;
+            if (rowsReadSet)
+                ExchangePictureRowsRead(rowsRead);
+            if (buffers == &scratch.picture) {
+                scratch.stageKept = false;
+                scratch.inUse = false;
+            }
+        }
+    } restore{outerRows, outerFill, outerStage, stage, rowsReadSet, outerRowsRead, scratch, pictureBuffers};
     if (ready) {
         const bool useScratch = pictureBuffers == &scratch.picture;
         if (useScratch)
@@ -868,6 +908,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             onto->SetTakesLentPictureRows(true);
         DrawSelection();
     }
+    restore.active = false;
     if (stage.laid)
         ExchangePictureDamage(stage.outer);
     g_pictureRows = outerRows;

@@ -1241,7 +1241,7 @@ TEST_F(StateCommandsTest, AQuarterSizeThumbnailIsTheFullSizePictureFiltered)
 // order and box; an image file read again shows at once.
 TEST_F(StateCommandsTest, StatesDrawnOneAfterAnotherComeOutAsEachDrawnAlone)
 {
-    constexpr int kW = 400, kH = 300, kStates = 4;
+    constexpr int kW = 400, kH = 300, kStates = 5;
     MakeButton(kStates);
     ASSERT_EQ(list->GetItemCount(), kStates);
     const std::string file = folder.File("noise.png");
@@ -1256,11 +1256,14 @@ TEST_F(StateCommandsTest, StatesDrawnOneAfterAnotherComeOutAsEachDrawnAlone)
         const char* text;
         const char* border;
         std::int16_t opacity;
+        const char* order = nullptr;  // else the default
     };
+    // The last draws its fill twice before the image.
     const Look looks[kStates] = {{"One", "Single Line", 255},
                                  {"A much longer second text", "Single Line", 255},
                                  {"", "Double Line", 255},
-                                 {"Four", "", 128}};
+                                 {"Four", "", 128},
+                                 {"Five", "Single Line", 255, "0101020304"}};
     for (int s = 1; s <= kStates; ++s) {
         const auto set = [&](std::int32_t property, const VARIANT& value) {
             Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, s, 0, 0, 0, 0,
@@ -1275,6 +1278,7 @@ TEST_F(StateCommandsTest, StatesDrawnOneAfterAnotherComeOutAsEachDrawnAlone)
         set(kPropStateText, VARIANT::Bstr(look.text));
         set(kPropStateBorderName, VARIANT::Bstr(look.border));
         set(kPropStateOverallOpacity, VARIANT::I2(look.opacity));
+        if (look.order != nullptr) set(kPropStateDrawOrder, VARIANT::Bstr(look.order));
     }
     ASSERT_TRUE(RenderUntilIdle());
     // Drawn alone: the drawing before it was of another box, whose rows
