@@ -694,6 +694,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         {
             if (!active)
                 return;
+            g_deferredCut = {};  // a border's cut-out left waiting
             if (stage.laid)
                 ExchangePictureDamage(stage.outer);
             g_pictureRows = rows;
