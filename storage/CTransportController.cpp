@@ -341,40 +341,44 @@ bool CTransportController::WritesXmlMembers(std::int32_t key)
     return archive && archive->CanWriteText();
 }
 
+HRESULT CTransportController::TextArchiveOf(std::int32_t key, CTransportDocument** document,
+                                            CArchiveTransport** archive)
+{
+    *document = FindDocument(key);
+    if (!*document || !GetFormatTransport((*document)->m_formatKind)) return E_INVALIDARG;
+    if (!(*document)->HasArchive()) return E_INVALIDARG;
+    *archive = GetArchiveTransport((*document)->m_archiveKind);
+    if (!*archive) return E_OUTOFMEMORY;
+    if (!(*archive)->CanWriteText()) return E_NOTIMPL;
+    return S_OK;
+}
+
 HRESULT CTransportController::WriteMemberText(std::int32_t key, const std::string& memberName, const VARIANT& text)
 {
     // DoWrite's checks, with the text made by the caller.
-    CTransportDocument* document = FindDocument(key);
-    if (!document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
-    if (!document->HasArchive()) return E_INVALIDARG;
-    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
-    if (!archive) return E_OUTOFMEMORY;
-    if (!archive->CanWriteText()) return E_NOTIMPL;
-    return archive->WriteMember(document, memberName, text, nullptr);
+    CTransportDocument* document = nullptr;
+    CArchiveTransport* archive = nullptr;
+    const HRESULT hr = TextArchiveOf(key, &document, &archive);
+    return FAILED(hr) ? hr : archive->WriteMember(document, memberName, text, nullptr);
 }
 
 HRESULT CTransportController::PrepareMemberText(std::int32_t key, const std::string& text,
                                                 std::vector<std::uint8_t>* bytes)
 {
-    CTransportDocument* document = FindDocument(key);
-    if (!bytes || !document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
-    if (!document->HasArchive()) return E_INVALIDARG;
-    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
-    if (!archive) return E_OUTOFMEMORY;
-    if (!archive->CanWriteText()) return E_NOTIMPL;
-    return archive->PrepareMember(document, text, *bytes);
+    if (!bytes) return E_INVALIDARG;
+    CTransportDocument* document = nullptr;
+    CArchiveTransport* archive = nullptr;
+    const HRESULT hr = TextArchiveOf(key, &document, &archive);
+    return FAILED(hr) ? hr : archive->PrepareMember(document, text, *bytes);
 }
 
 HRESULT CTransportController::WritePreparedMember(std::int32_t key, const std::string& memberName,
                                                   const std::vector<std::uint8_t>& bytes)
 {
-    CTransportDocument* document = FindDocument(key);
-    if (!document || !GetFormatTransport(document->m_formatKind)) return E_INVALIDARG;
-    if (!document->HasArchive()) return E_INVALIDARG;
-    CArchiveTransport* archive = GetArchiveTransport(document->m_archiveKind);
-    if (!archive) return E_OUTOFMEMORY;
-    if (!archive->CanWriteText()) return E_NOTIMPL;
-    return archive->WritePreparedMember(document, memberName, bytes);
+    CTransportDocument* document = nullptr;
+    CArchiveTransport* archive = nullptr;
+    const HRESULT hr = TextArchiveOf(key, &document, &archive);
+    return FAILED(hr) ? hr : archive->WritePreparedMember(document, memberName, bytes);
 }
 
 HRESULT CTransportController::Write(std::int32_t formatKind, const std::string& path, CQ7DataModelItem* tree,

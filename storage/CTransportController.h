@@ -156,6 +156,9 @@ public:
 
 private:
     CTransportDocument* FindDocument(std::int32_t key);
+    // The document and the archive a member text goes into (DoWrite's
+    // checks); S_OK, or the reason there is none.
+    HRESULT TextArchiveOf(std::int32_t key, CTransportDocument** document, CArchiveTransport** archive);
     HRESULT CopyThroughTemporaryFile(CTransportDocument* destination, const std::string& sourcePath,
                                      const std::string& destinationName, CTransportOptions* options);
 

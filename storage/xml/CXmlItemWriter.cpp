@@ -417,6 +417,22 @@ HRESULT CXmlItemWriter::WriteItem(CQ7DataModelItem* item, std::int32_t current)
     return S_OK;
 }
 
+void CXmlItemWriter::SortAttributes(const Node& node, SortedAttributes& out) const
+{
+    for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
+        const Attribute* attribute = &m_attributes[static_cast<std::size_t>(a)];
+        if (out.count < 16) out.few[out.count] = attribute;
+        else {
+            if (out.many.empty()) out.many.assign(out.few, out.few + 16);
+            out.many.push_back(attribute);
+        }
+        ++out.count;
+    }
+    out.first = out.many.empty() ? out.few : out.many.data();
+    std::sort(out.first, out.first + out.count,
+              [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
+}
+
 void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
 {
     const Node& node = m_nodes[static_cast<std::size_t>(index)];
@@ -434,22 +450,10 @@ void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
     out.push_back('<');
     out.append(node.name, node.nameLength);
     if (node.firstAttribute >= 0) {
-        // Attributes in the order of their names.
-        const Attribute* sorted[16];
-        std::vector<const Attribute*> many;
-        std::size_t count = 0;
-        for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
-            const Attribute* attribute = &m_attributes[static_cast<std::size_t>(a)];
-            if (count < 16) sorted[count] = attribute;
-            else {
-                if (many.empty()) many.assign(sorted, sorted + 16);
-                many.push_back(attribute);
-            }
-            ++count;
-        }
-        const Attribute** first = many.empty() ? sorted : many.data();
-        std::sort(first, first + count,
-                  [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
+        SortedAttributes attributes;
+        SortAttributes(node, attributes);
+        const Attribute** const first = attributes.first;
+        const std::size_t count = attributes.count;
         for (std::size_t k = 0; k < count; ++k) {
             out.push_back(' ');
             out.append(first[k]->name);
@@ -522,22 +526,10 @@ void CXmlItemWriter::SerializeInto(std::int32_t index, Cursor& out) const
     put("<", 1);
     put(node.name, node.nameLength);
     if (node.firstAttribute >= 0) {
-        // Attributes in the order of their names.
-        const Attribute* sorted[16];
-        std::vector<const Attribute*> many;
-        std::size_t count = 0;
-        for (std::int32_t a = node.firstAttribute; a >= 0; a = m_attributes[static_cast<std::size_t>(a)].next) {
-            const Attribute* attribute = &m_attributes[static_cast<std::size_t>(a)];
-            if (count < 16) sorted[count] = attribute;
-            else {
-                if (many.empty()) many.assign(sorted, sorted + 16);
-                many.push_back(attribute);
-            }
-            ++count;
-        }
-        const Attribute** first = many.empty() ? sorted : many.data();
-        std::sort(first, first + count,
-                  [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
+        SortedAttributes attributes;
+        SortAttributes(node, attributes);
+        const Attribute** const first = attributes.first;
+        const std::size_t count = attributes.count;
         for (std::size_t k = 0; k < count; ++k) {
             put(" ", 1);
             put(first[k]->name, std::strlen(first[k]->name));

@@ -62,6 +62,14 @@ private:
         std::uint32_t length = 0;
         std::int32_t next = -1;
     };
+    // A node's attributes in the order of their names (held in 'few' when
+    // there are at most 16).
+    struct SortedAttributes {
+        const Attribute* few[16];
+        std::vector<const Attribute*> many;
+        const Attribute** first = nullptr;
+        std::size_t count = 0;
+    };
     struct Group {
         std::int32_t node = -1;
         std::int32_t next = -1;
@@ -95,6 +103,7 @@ private:
     // Appends an element to a node; -1 when it would be the document's second.
     std::int32_t AppendElement(std::int32_t parent, const char* name);
     void SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length);
+    void SortAttributes(const Node& node, SortedAttributes& out) const;
     void Serialize(std::int32_t node, std::string& out) const;
     // Room made for bytes and how far it is filled: what does not fit is
     // not written, and marks the room as overrun.

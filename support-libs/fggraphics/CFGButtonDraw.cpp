@@ -690,11 +690,9 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         ScratchPicture& scratch;
         Picture* const& buffers;
         bool active = true;
-        ~Restore()
+        // What the drawing's end takes down.
+        void Undo()
         {
-            if (!active)
-                return;
-            g_deferredCut = {};  // a border's cut-out left waiting
             if (stage.laid)
                 ExchangePictureDamage(stage.outer);
             g_pictureRows = rows;
@@ -702,10 +700,17 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
             g_stageInHand = stageInHand;
             if (rowsReadSet)
                 ExchangePictureRowsRead(rowsRead);
-            if (buffers == &scratch.picture) {
-                scratch.stageKept = false;
+            if (buffers == &scratch.picture)
                 scratch.inUse = false;
-            }
+        }
+        ~Restore()
+        {
+            if (!active)
+                return;
+            g_deferredCut = {};  // a border's cut-out left waiting
+            if (buffers == &scratch.picture)
+                scratch.stageKept = false;
+            Undo();
         }
     } restore{outerRows, outerFill, outerStage, stage, rowsReadSet, outerRowsRead, scratch, pictureBuffers};
     if (ready) {
@@ -910,15 +915,7 @@ HRESULT CFGButton::DrawButton(std::int32_t showInfo)
         DrawSelection();
     }
     restore.active = false;
-    if (stage.laid)
-        ExchangePictureDamage(stage.outer);
-    g_pictureRows = outerRows;
-    g_deferredFill = outerFill;
-    g_stageInHand = outerStage;
-    if (rowsReadSet)
-        ExchangePictureRowsRead(outerRowsRead);
-    if (pictureBuffers == &scratch.picture)
-        scratch.inUse = false;
+    restore.Undo();
     left = keptRect.left;
     top = keptRect.top;
     right = keptRect.right;
