@@ -22,7 +22,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include <vector>
 
 class CArchiveTransport;
 class CFormatTransport;

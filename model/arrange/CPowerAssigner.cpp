@@ -65,6 +65,10 @@ struct Listed {
     std::int32_t type = 0, port = 0, code = 0;
 };
 
+// A listed button the assign of that kind takes part in (level codes only
+// for the types that have them).
+bool TakesPart(const Listed& at, std::int32_t kind) { return at.button && !(kind == 3 && !TakesLevelType(at.type)); }
+
 // The allocation walk over the listed buttons (kind 1 to 3): each one that
 // takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
 // allocation cannot go on. A function of its own, not merged into the
@@ -77,7 +81,7 @@ struct Listed {
     std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor->port, cursor->code}};
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const Listed& at = listed[i];
-        if (!at.button || (kind == 3 && !TakesLevelType(at.type))) continue;
+        if (!TakesPart(at, kind)) continue;
         std::int32_t port = 0, code = 0;
         const HRESULT hr = CPowerAssigner::NextCodeInSpan(kind - 1, cursor, options, &port, &code)
                                ? S_OK
@@ -300,21 +304,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         if (action != kClear && Walk(*this, kind, listed, options, &cursor) != S_OK) return E_FAIL;
         // Every button the walk took part in is processed, in list order
         // (a finished walk took every one it did not pass over).
-        std::size_t taken = 0;
-        for (const Listed& at : listed) taken += at.button && !(kind == 3 && !TakesLevelType(at.type));
-        processed.resize(taken);
-        processedButtons.resize(taken);
-        oldPorts.resize(taken);
-        oldCodes.resize(taken);
-        std::size_t n = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
-            if (!at.button || (kind == 3 && !TakesLevelType(at.type))) continue;
-            processed[n] = ids[i];
-            processedButtons[n] = at.button;
-            oldPorts[n] = at.port;
-            oldCodes[n] = at.code;
-            ++n;
+            if (!TakesPart(at, kind)) continue;
+            processed.push_back(ids[i]);
+            processedButtons.push_back(at.button);
+            oldPorts.push_back(at.port);
+            oldCodes.push_back(at.code);
         }
         newPorts = std::move(cursor.ports);
         newCodes = std::move(cursor.codes);

@@ -433,46 +433,52 @@ void CXmlItemWriter::SortAttributes(const Node& node, SortedAttributes& out) con
               [](const Attribute* a, const Attribute* b) { return std::strcmp(a->name, b->name) < 0; });
 }
 
-void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
+// The node's bytes, handed to put(bytes, count) in order.
+template <class Put>
+void CXmlItemWriter::Emit(std::int32_t index, const Put& put) const
 {
     const Node& node = m_nodes[static_cast<std::size_t>(index)];
     if (index == m_pieceNode && !m_pieces.empty()) {
         // No attribute, no text: the elements of the pieces, in order.
-        out.push_back('<');
-        out.append(node.name, node.nameLength);
-        out.push_back('>');
-        for (const std::string& piece : m_pieces) out.append(piece);
-        out.append("</", 2);
-        out.append(node.name, node.nameLength);
-        out.push_back('>');
+        put("<", 1);
+        put(node.name, node.nameLength);
+        put(">", 1);
+        for (const std::string& piece : m_pieces) put(piece.data(), piece.size());
+        put("</", 2);
+        put(node.name, node.nameLength);
+        put(">", 1);
         return;
     }
-    out.push_back('<');
-    out.append(node.name, node.nameLength);
+    put("<", 1);
+    put(node.name, node.nameLength);
     if (node.firstAttribute >= 0) {
         SortedAttributes attributes;
         SortAttributes(node, attributes);
-        const Attribute** const first = attributes.first;
-        const std::size_t count = attributes.count;
-        for (std::size_t k = 0; k < count; ++k) {
-            out.push_back(' ');
-            out.append(first[k]->name);
-            out.append("=\"");
-            out.append(m_texts, first[k]->begin, first[k]->length);
-            out.push_back('"');
+        for (std::size_t k = 0; k < attributes.count; ++k) {
+            const Attribute& attribute = *attributes.first[k];
+            put(" ", 1);
+            put(attribute.name, std::strlen(attribute.name));
+            put("=\"", 2);
+            put(m_texts.data() + attribute.begin, attribute.length);
+            put("\"", 1);
         }
     }
     if (!node.hasText && node.firstChild < 0) {
-        out.append("/>");
+        put("/>", 2);
         return;
     }
-    out.push_back('>');
-    if (node.hasText) out.append(m_texts, node.textBegin, node.textLength);
+    put(">", 1);
+    if (node.hasText) put(m_texts.data() + node.textBegin, node.textLength);
     for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
-        Serialize(child, out);
-    out.append("</", 2);
-    out.append(node.name, node.nameLength);
-    out.push_back('>');
+        Emit(child, put);
+    put("</", 2);
+    put(node.name, node.nameLength);
+    put(">", 1);
+}
+
+void CXmlItemWriter::Serialize(std::int32_t index, std::string& out) const
+{
+    Emit(index, [&out](const char* bytes, std::size_t count) { out.append(bytes, count); });
 }
 
 std::size_t CXmlItemWriter::SerializedSize(std::int32_t index) const
@@ -511,44 +517,7 @@ inline void PutBytes(char*& at, char* end, bool& overrun, const char* bytes, std
 
 void CXmlItemWriter::SerializeInto(std::int32_t index, Cursor& out) const
 {
-    auto put = [&out](const char* bytes, std::size_t count) { PutBytes(out.at, out.end, out.overrun, bytes, count); };
-    const Node& node = m_nodes[static_cast<std::size_t>(index)];
-    if (index == m_pieceNode && !m_pieces.empty()) {
-        put("<", 1);
-        put(node.name, node.nameLength);
-        put(">", 1);
-        for (const std::string& piece : m_pieces) put(piece.data(), piece.size());
-        put("</", 2);
-        put(node.name, node.nameLength);
-        put(">", 1);
-        return;
-    }
-    put("<", 1);
-    put(node.name, node.nameLength);
-    if (node.firstAttribute >= 0) {
-        SortedAttributes attributes;
-        SortAttributes(node, attributes);
-        const Attribute** const first = attributes.first;
-        const std::size_t count = attributes.count;
-        for (std::size_t k = 0; k < count; ++k) {
-            put(" ", 1);
-            put(first[k]->name, std::strlen(first[k]->name));
-            put("=\"", 2);
-            put(m_texts.data() + first[k]->begin, first[k]->length);
-            put("\"", 1);
-        }
-    }
-    if (!node.hasText && node.firstChild < 0) {
-        put("/>", 2);
-        return;
-    }
-    put(">", 1);
-    if (node.hasText) put(m_texts.data() + node.textBegin, node.textLength);
-    for (std::int32_t child = node.firstChild; child >= 0; child = m_nodes[static_cast<std::size_t>(child)].next)
-        SerializeInto(child, out);
-    put("</", 2);
-    put(node.name, node.nameLength);
-    put(">", 1);
+    Emit(index, [&out](const char* bytes, std::size_t count) { PutBytes(out.at, out.end, out.overrun, bytes, count); });
 }
 
 void CXmlItemWriter::SerializeSiblings(std::int32_t first, std::string& out) const

@@ -104,6 +104,8 @@ private:
     std::int32_t AppendElement(std::int32_t parent, const char* name);
     void SetAttribute(std::int32_t element, const char* name, std::uint32_t begin, std::uint32_t length);
     void SortAttributes(const Node& node, SortedAttributes& out) const;
+    template <class Put>
+    void Emit(std::int32_t node, const Put& put) const;
     void Serialize(std::int32_t node, std::string& out) const;
     // Room made for bytes and how far it is filled: what does not fit is
     // not written, and marks the room as overrun.

@@ -115,7 +115,7 @@ std::uint8_t* GfFaceGlyphs::allocateChunk(std::size_t bytes) noexcept
 void GfFaceGlyphs::giveBack(std::uint8_t* block, std::size_t bytes) noexcept
 {
     if (!block) return;
-    if (bytes <= kLargestChunk) bytes = (bytes + 15) & ~static_cast<std::size_t>(15);
+    bytes = blockBytes(bytes);
     if (m_free && block + bytes == m_free) {
         m_free = block;
         m_freeBytes += bytes;

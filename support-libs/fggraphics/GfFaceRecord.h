@@ -64,6 +64,12 @@ private:
     static constexpr std::size_t kFirstChunk = 4096;
     static constexpr std::size_t kLargestChunk = 65536;
     [[gnu::cold]] std::uint8_t* allocateChunk(std::size_t bytes) noexcept;
+    // The bytes a block of that size takes: on a 16-byte boundary, unless
+    // it is larger than any chunk (a chunk of its own).
+    static constexpr std::size_t blockBytes(std::size_t bytes) noexcept
+    {
+        return bytes > kLargestChunk ? bytes : (bytes + 15) & ~static_cast<std::size_t>(15);
+    }
     static constexpr unsigned kPageBits = 6;
     static constexpr std::uint32_t kPageKeys = 1u << kPageBits;
     struct Page {
@@ -87,7 +93,7 @@ private:
 inline std::uint8_t* GfFaceGlyphs::allocatePixels(std::size_t bytes) noexcept
 {
     if (bytes > kLargestChunk) return allocateChunk(bytes);
-    bytes = (bytes + 15) & ~static_cast<std::size_t>(15);
+    bytes = blockBytes(bytes);
     if (bytes > m_freeBytes) return allocateChunk(bytes);
     std::uint8_t* const block = m_free;
     m_free += bytes;

@@ -354,19 +354,12 @@ const GfGlyph* GfFontEngine::getFaceGlyph(GfFaceRecord* face, std::uint16_t char
     guard.record = raw;
     if (rendered) {
         if (inBlock && raw->fillFromSlot(slot, plan, &m_effectScratch, block)) return raw;
-        if (inBlock && slot->bitmap.buffer == block) {
-            // Not a bitmap the record can keep as it stands: a copy, and the
-            // slot lets go of the block (the library frees no null buffer).
-            raw->copyFromSlot(slot);
-            slot->bitmap.buffer = nullptr;
-        } else {
-            // A bitmap the library rendered from the outline is its own
-            // block (from the engine's memory functions): the record takes
-            // it as it stands instead of a copy, and the slot lets go of it
-            // (the library frees no null buffer when it renders or loads
-            // the next glyph).
-            raw->copyFromSlot(slot, outline);
-        }
+        // A bitmap the library rendered from the outline into a block of its
+        // own (from the engine's memory functions) is taken as it stands,
+        // and the slot lets go of it (the library frees no null buffer); a
+        // bitmap in the face's block the record cannot keep is copied, and
+        // the guard lets go of the block.
+        raw->copyFromSlot(slot, outline && slot->bitmap.buffer != block);
         raw->setEffect(plan, &m_effectScratch);
     } else {
         raw->advance = static_cast<std::int32_t>(slot->advance.x >> 6);

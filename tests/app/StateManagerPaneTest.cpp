@@ -615,6 +615,9 @@ struct SDialogAnswer {
 
 class StateCommandsTest : public StateManagerPaneTest {
 protected:
+    // An opaque picture of the size imported as "noise.png", and the button
+    // made that size; false when a step failed.
+    bool ImportNoiseAtButtonSize(int w, int h);
     std::int32_t MakeButton(int states)
     {
         ShowPane();
@@ -1166,6 +1169,19 @@ QImage MakeNoise(int w, int h, const std::string& file)
     return noise.save(QString::fromStdString(file)) ? noise : QImage();
 }
 
+bool StateCommandsTest::ImportNoiseAtButtonSize(int w, int h)
+{
+    const std::string file = folder.File("noise.png");
+    if (MakeNoise(w, h, file).isNull()) return false;
+    std::unique_ptr<CQ8Command> import;
+    if (dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId) != S_OK) return false;
+    if (vc->ProcessCommand(import.get(), CViewController::kModeNormal) != S_OK) return false;
+    for (const auto& [property, value] : {std::pair{kPropButtonWidth, w}, std::pair{kPropButtonHeight, h}})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    return true;
+}
+
 // A thumbnail smaller than its button is the button's full-size picture
 // filtered.
 TEST_F(StateCommandsTest, AScaledThumbnailIsTheFullSizePictureFiltered)
@@ -1219,14 +1235,7 @@ TEST_F(StateCommandsTest, AQuarterSizeThumbnailIsTheFullSizePictureFiltered)
 {
     constexpr int kW = 400, kH = 300;
     MakeButton(2);
-    const std::string file = folder.File("noise.png");
-    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
-    std::unique_ptr<CQ8Command> import;
-    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
-    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
-    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
-                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(ImportNoiseAtButtonSize(kW, kH));
     Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr(""), panelId, pageId, button,
                    1, 0, 0, 0, 0, 0, 0, 0, 0));
     Run(CQ8Command(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr("noise.png"), panelId,
@@ -1244,14 +1253,7 @@ TEST_F(StateCommandsTest, StatesDrawnOneAfterAnotherComeOutAsEachDrawnAlone)
     constexpr int kW = 400, kH = 300, kStates = 5;
     MakeButton(kStates);
     ASSERT_EQ(list->GetItemCount(), kStates);
-    const std::string file = folder.File("noise.png");
-    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
-    std::unique_ptr<CQ8Command> import;
-    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
-    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
-    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
-                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(ImportNoiseAtButtonSize(kW, kH));
     struct Look {
         const char* text;
         const char* border;
@@ -1334,14 +1336,7 @@ TEST_F(StateCommandsTest, AQuarterSizeThumbnailWithBorderAndTextIsTheFullSizePic
 {
     constexpr int kW = 400, kH = 300;
     MakeButton(2);
-    const std::string file = folder.File("noise.png");
-    ASSERT_FALSE(MakeNoise(kW, kH, file).isNull());
-    std::unique_ptr<CQ8Command> import;
-    ASSERT_EQ(dm->CreateImportCommand({file}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
-    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
-    for (const auto& [property, value] : {std::pair{kPropButtonWidth, kW}, std::pair{kPropButtonHeight, kH}})
-        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(static_cast<std::int16_t>(value)),
-                       panelId, pageId, button, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(ImportNoiseAtButtonSize(kW, kH));
     const auto setState = [&](std::int32_t property, const VARIANT& value) {
         Run(CQ8Command(CA_SetValue, CT_State, VARIANT::I4(property), value, panelId, pageId, button, 1, 0, 0, 0, 0, 0, 0,
                        0, 0));
