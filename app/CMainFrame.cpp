@@ -76,6 +76,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -832,10 +833,32 @@ void CMainFrame::SavePlacement()
 
 void CMainFrame::ShowFrame()
 {
-    if (m_firstStartPlacement)
-        showMaximized();
-    else
+    if (!m_firstStartPlacement) {
         show();
+        return;
+    }
+    // Maximised as showMaximized() does it: the state, then shown. A window
+    // system that maximises a window as soon as it is told (the offscreen
+    // one) has given the window its maximised size by the time the state is
+    // set; the frame takes that size then, so that it is laid out once at
+    // that size rather than at its normal size first and again when the
+    // window system's geometry change comes. It is resized while the state
+    // is being set, as the window system's own resize would be, which keeps
+    // the state maximised and the normal geometry the state set. Where the
+    // window system maximises the window later (a window manager's), the
+    // window's size is still its normal one here and nothing changes.
+    // The window is made at the size setting the state would give it first.
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    (void)winId();
+    QMetaObject::Connection sized;
+    if (QWindow* window = windowHandle(); window != nullptr)
+        sized = connect(window, &QWindow::windowStateChanged, this, [this, window](Qt::WindowState state) {
+            const QSize given = window->geometry().size();
+            if (state == Qt::WindowMaximized && !given.isEmpty() && given != size()) resize(given);
+        });
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
+    disconnect(sized);
+    setVisible(true);
 }
 
 // ---- Caption ----

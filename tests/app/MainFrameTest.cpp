@@ -37,8 +37,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -275,11 +278,38 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
     EXPECT_EQ(preview->size(), QSize(300, 250));
 }
 
+// The sizes the main window is given, in order.
+class FrameSizes : public QObject {
+public:
+    std::vector<QSize> sizes;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && qobject_cast<CMainFrame*>(watched) != nullptr)
+            sizes.push_back(static_cast<QResizeEvent*>(event)->size());
+        return false;
+    }
+};
+
 TEST_F(MainFrameTest, FirstStartIsMaximisedAndThePlacementIsKept)
 {
+    FrameSizes sizes;
+    qApp->installEventFilter(&sizes);
     Start();
     EXPECT_TRUE(frame->IsFirstStartPlacement());
     EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+    // The offscreen window system maximises the window as it is told: the
+    // frame is laid out at that size alone, never at its normal size first.
+    const QSize maximised = frame->screen()->availableGeometry().marginsRemoved(frame->windowHandle()->frameMargins()).size();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QApplication::processEvents();
+    qApp->removeEventFilter(&sizes);
+    EXPECT_EQ(frame->size(), maximised);
+    EXPECT_EQ(sizes.sizes, std::vector<QSize>{maximised});
+    EXPECT_TRUE(frame->windowState() & Qt::WindowMaximized);
+    // Its normal size is the one it had before it was maximised, not the
+    // maximised one.
+    EXPECT_TRUE(frame->normalGeometry().isValid());
+    EXPECT_LT(frame->normalGeometry().width(), maximised.width());
     EXPECT_TRUE(frame->close());
     EXPECT_TRUE(store.KeyExists(SettingsHive::CurrentUser, CMainFrame::kPlacementKey));
     app->ExitInstance();
