@@ -55,6 +55,7 @@ void CQtPageViewWidget::SetView(CFGView* view)
                                 colorRef(palette().color(QPalette::Button)));
     }
     update();
+    m_waiting = true;
 }
 
 void CQtPageViewWidget::InvalidateClientRect(const RECT& rect, bool erase)
@@ -62,10 +63,15 @@ void CQtPageViewWidget::InvalidateClientRect(const RECT& rect, bool erase)
     (void)erase;
     const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
     const int r = std::min(rect.right, width()), b = std::min(rect.bottom, height());
-    if (r > l && b > t)
+    if (r > l && b > t) {
         update(QRect(l, t, r - l, b - t));
+        m_waiting = true;
+    }
     // A repaint erases the inverting outlines.
-    m_outlines.clear();
+    if (!m_outlines.empty()) {
+        m_outlines.clear();
+        m_waiting = true;
+    }
 }
 
 void CQtPageViewWidget::UpdateNow()
@@ -79,6 +85,11 @@ void CQtPageViewWidget::UpdateNow()
         update();
         return;
     }
+    // As a window's update does, it paints what waits to be painted: with
+    // nothing asked for since the last paint, a paint would draw the same
+    // pixels again. (The page is activated again when the application
+    // becomes active, just after the first paint.)
+    if (!m_waiting) return;
     repaint();
 }
 
@@ -87,6 +98,7 @@ void CQtPageViewWidget::ResizeWindow(std::int32_t width, std::int32_t height)
     move(0, 0);
     resize(std::max(width, 1), std::max(height, 1));
     update();
+    m_waiting = true;
 }
 
 void CQtPageViewWidget::ResizeParentFrame(std::int32_t width, std::int32_t height)
@@ -220,11 +232,13 @@ void CQtPageViewWidget::DrawOutline(const RECT& rect)
     else
         m_outlines.push_back(rect);
     update();
+    m_waiting = true;
 }
 
 void CQtPageViewWidget::paintEvent(QPaintEvent*)
 {
     m_painted = true;
+    m_waiting = false;
     QPainter painter(this);
     if (m_view == nullptr || m_view->MainSurface() < 0) {
         painter.fillRect(rect(), palette().color(QPalette::Window));

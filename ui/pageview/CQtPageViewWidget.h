@@ -62,6 +62,7 @@ private:
     std::int32_t m_timerId = 0;
     QImage m_frame;
     bool m_painted = false;  // painted once: UpdateNow paints at once
+    bool m_waiting = false;  // a paint asked for by the view has not come yet
     std::vector<RECT> m_outlines;
     POINT m_mouse{};
     bool m_primaryDown = false;

@@ -1,6 +1,7 @@
 // The Qt page view widget on the offscreen platform: the surface's pixels at
 // zoom 1.0 and 2.0, mouse and key events reaching the view, and the polling
-// timer ending a drag whose release happened elsewhere.
+// timer ending a drag whose release happened elsewhere, and the paints
+// UpdateNow makes at once.
 #include "ui/pageview/CQtPageViewWidget.h"
 
 #include "model/core/CQ7DataModelItem.h"
@@ -9,6 +10,7 @@
 #include "support-libs/fggraphics/CFGSurfaceKit.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -218,4 +220,53 @@ TEST_F(PageViewWidgetTest, PopupPagesLieOnThePalettesCheckerboard)
     EXPECT_EQ(surface->GetPixel(5 + 2, 5 + 2), button.rgb() & 0xFFFFFFu);  // squares start at the page corner
     EXPECT_EQ(surface->GetPixel(5 + 14, 5 + 2), base.rgb() & 0xFFFFFFu);
     widget->SetView(view.get());
+}
+
+// The paints the widget receives.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(PageViewWidgetTest, UpdateNowPaintsAtOnceWhatWaitsAndNothingWhenNothingDoes)
+{
+    Load(1.0);
+    QApplication::processEvents();
+    PaintCount count;
+    widget->installEventFilter(&count);
+    const auto screenPixel = [&](int x, int y) {
+        const QImage shown = widget->screen()->grabWindow(widget->winId()).toImage();
+        return shown.pixel(x, y) & 0xFFFFFFu;
+    };
+    // Nothing asked for since the last paint: no paint, now or later.
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(screenPixel(widget->width() - 1, 10), 0u);
+    // A change the view invalidates is on the screen at once.
+    view->SetSurroundColour(0x00FF00u);
+    widget->InvalidateClientRect(RECT{0, 0, widget->width(), widget->height()}, true);
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_EQ(screenPixel(widget->width() - 1, 10), 0x00FF00u);
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 1);
+    // So is an outline drawn, and its erasing by the next invalidation even
+    // where that invalidates nothing inside the window.
+    widget->DrawOutline(RECT{20, 20, 40, 30});
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 2);
+    widget->InvalidateClientRect(RECT{-10, -10, -5, -5}, true);
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 3);
+    widget->InvalidateClientRect(RECT{-10, -10, -5, -5}, true);
+    widget->UpdateNow();
+    EXPECT_EQ(count.paints, 3);
+    widget->removeEventFilter(&count);
 }
