@@ -70,6 +70,9 @@ protected:
     }
     void Signal(QProcess& program, int signal)
     {
+        // A copy that never started has no process: kill(0) would signal
+        // the test's own process group.
+        ASSERT_GT(program.processId(), 0);
         ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
         ASSERT_TRUE(program.waitForFinished(60000));
     }
