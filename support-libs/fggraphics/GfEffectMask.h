@@ -38,6 +38,17 @@ public:
         bool cutOut = false;
         std::vector<Tap> taps;
         std::vector<Group> groups;
+        // A map of three by three whose four corners share one weight and
+        // whose four edges share one (a glow's shape, any weights, the
+        // centre's too) is a ring: its masks are made by a routine of
+        // their own, which takes every weight from here and gives the same
+        // pixels as the general one, which makes a ring's masks when
+        // shape says General.
+        enum class Shape { General, Ring };
+        Shape shape = Shape::General;
+        unsigned cornerWeight = 0;
+        unsigned edgeWeight = 0;
+        unsigned centreWeight = 0;
 
         // Reads the definition; false when a value cannot be read, the map
         // is empty or the memory cannot be had.
