@@ -566,8 +566,21 @@ GF_AVX2 [[gnu::always_inline]] inline void CopyRowWide(std::uint8_t* to, const s
     }
 }
 
-// The glyph copied into the padded glyph, then every pixel of a ring's
-// mask, in blocks of 32.
+// Zeros over bytes bytes from at on.
+GF_AVX2 [[gnu::always_inline]] inline void ZeroWide(std::uint8_t* at, std::size_t bytes)
+{
+    if (bytes < kWide) {
+        std::memset(at, 0, bytes);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    for (std::size_t k = 0; k + kWide < bytes; k += kWide) StoreWide(at + k, zero);
+    StoreWide(at + bytes - kWide, zero);
+}
+
+// The padded glyph written whole (the two zero rows and columns in front
+// of the glyph, its rows, each followed by its two zero columns, and the
+// zeros behind it), then every pixel of a ring's mask, in blocks of 32.
 GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* mask, std::size_t count)
 {
     {
@@ -577,7 +590,14 @@ GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* 
         const std::size_t width = job.glyphWidth;
         const std::size_t fromPitch = job.glyphPitch;
         const std::size_t toPitch = job.pitch;
-        for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) CopyRowWide(to, from, width);
+        const std::size_t margin = 2 * toPitch;
+        ZeroWide(to - margin - 2, margin + 2);
+        for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+            CopyRowWide(to, from, width);
+            to[width] = 0;
+            to[width + 1] = 0;
+        }
+        ZeroWide(to, margin + kSlack);
     }
     if (job.centreWeight == 255) SpreadRingWith<true>(job, mask, count);
     else SpreadRingWith<false>(job, mask, count);
@@ -649,6 +669,22 @@ RingFunction ChooseRing()
     return true;
 }
 
+[[gnu::noinline, gnu::cold]] bool PrepareRing(GfEffectMask::Scratch& scratch, std::size_t bytes)
+{
+    try {
+        scratch.ring.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void ReleaseGiantRing(GfEffectMask::Scratch& scratch)
+{
+    scratch.ring.clear();
+    scratch.ring.shrink_to_fit();
+}
+
 [[gnu::noinline, gnu::cold]] void ReleaseGiantCopy(GfEffectMask::Scratch& scratch)
 {
     scratch.padded.clear();
@@ -681,46 +717,51 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
         static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + static_cast<std::size_t>(plan.mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
     const std::size_t back = static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + kSlack;
-    if ((scratch.padded.size() < front + body + back || scratch.sources.size() < tapCount) &&
-        !PrepareScratch(scratch, front + body + back, tapCount)) [[unlikely]]
-        return false;
-
-    std::uint8_t* const origin = scratch.padded.data() + front;
     // The glyph read into locals: the copies could alias it otherwise.
     const std::uint8_t* const from = glyph.bitmap.get();
     const std::size_t fromPitch = static_cast<std::size_t>(glyph.pitch);
-    const std::uint8_t* const cutSource =
-        plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
+    const std::ptrdiff_t cutOffset = static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1);
+
     static const RingFunction ringPixels = ChooseRing();
     if (plan.shape == Plan::Shape::Ring && ringPixels) {
+        if (scratch.ring.size() < front + body + back && !PrepareRing(scratch, front + body + back)) [[unlikely]]
+            return false;
         RingJob ring;
         ring.glyph = from;
         ring.glyphPitch = fromPitch;
         ring.glyphWidth = glyphWidth;
         ring.glyphRows = static_cast<std::size_t>(glyph.rows);
-        ring.origin = origin;
+        ring.origin = scratch.ring.data() + front;
         ring.pitch = rowBytes;
-        ring.cutSource = cutSource;
+        ring.cutSource = plan.cutOut ? ring.origin - cutOffset : nullptr;
         ring.cornerWeight = plan.cornerWeight;
         ring.edgeWeight = plan.edgeWeight;
         ring.centreWeight = plan.centreWeight;
         ringPixels(ring, mask, count);
-    } else {
-        const std::uint8_t* rowFrom = from;
-        std::uint8_t* to = origin;
-        for (int r = glyph.rows; r > 0; --r, rowFrom += fromPitch, to += rowBytes) CopyRow(to, rowFrom, glyphWidth);
-        const std::uint8_t** const sources = scratch.sources.data();
-        const Tap* const taps = plan.taps.data();
-        for (std::size_t t = 0; t < tapCount; ++t)
-            sources[t] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
-        SpreadJob job;
-        job.sources = sources;
-        job.groups = plan.groups.data();
-        job.groupCount = plan.groups.size();
-        job.cutSource = cutSource;
-        static const SpreadFunction spreadPixels = ChooseSpread();
-        spreadPixels(job, mask, count);
+        if (scratch.ring.size() > kKeptWorkingBytes) [[unlikely]]
+            ReleaseGiantRing(scratch);  // a rare giant glyph: its working copy is not kept for the next
+        return true;
     }
+
+    if ((scratch.padded.size() < front + body + back || scratch.sources.size() < tapCount) &&
+        !PrepareScratch(scratch, front + body + back, tapCount)) [[unlikely]]
+        return false;
+    std::uint8_t* const origin = scratch.padded.data() + front;
+    const std::uint8_t* rowFrom = from;
+    std::uint8_t* to = origin;
+    for (int r = glyph.rows; r > 0; --r, rowFrom += fromPitch, to += rowBytes) CopyRow(to, rowFrom, glyphWidth);
+
+    const std::uint8_t** const sources = scratch.sources.data();
+    const Tap* const taps = plan.taps.data();
+    for (std::size_t t = 0; t < tapCount; ++t)
+        sources[t] = origin - (static_cast<std::ptrdiff_t>(taps[t].row) * pitch + taps[t].column);
+    SpreadJob job;
+    job.sources = sources;
+    job.groups = plan.groups.data();
+    job.groupCount = plan.groups.size();
+    job.cutSource = plan.cutOut ? origin - cutOffset : nullptr;
+    static const SpreadFunction spreadPixels = ChooseSpread();
+    spreadPixels(job, mask, count);
 
     if (scratch.padded.size() > kKeptWorkingBytes) [[unlikely]]
         ReleaseGiantCopy(scratch);  // a rare giant glyph: its working copy is not kept for the next

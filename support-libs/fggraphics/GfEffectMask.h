@@ -63,6 +63,9 @@ public:
     struct Scratch {
         std::vector<std::uint8_t> padded;
         std::vector<const std::uint8_t*> sources;
+        // A ring's working copy, written whole for every mask (its margins
+        // too), so that it needs no clearing.
+        std::vector<std::uint8_t> ring;
     };
 
     // Frees the pixels unless they live in the mask's own block.
