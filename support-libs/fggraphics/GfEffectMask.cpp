@@ -483,7 +483,7 @@ struct RingFactors {
 };
 
 // 32 mask pixels from y on.
-template <bool CentreFull>
+template <bool CentreFull, bool Cut>
 GF_AVX2 [[gnu::always_inline]] inline __m256i RingBlock(const std::uint8_t* row0, std::size_t pitch,
                                                         const std::uint8_t* cutSource, const RingFactors& factors,
                                                         std::size_t y)
@@ -501,7 +501,7 @@ GF_AVX2 [[gnu::always_inline]] inline __m256i RingBlock(const std::uint8_t* row0
     __m256i result = _mm256_max_epu8(
         _mm256_max_epu8(ScaleBytes(corners, factors.corner, factors.corner), ScaleBytes(edges, factors.edge, factors.edge)),
         weighedCentre);
-    if (cutSource) {
+    if (Cut) {
         const __m256i zero = _mm256_setzero_si256();
         const __m256i ink = LoadWide(cutSource + y);
         const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
@@ -521,7 +521,7 @@ GF_AVX2 inline void StoreWide(std::uint8_t* at, __m256i value)
 // Every pixel of a ring's mask, two blocks a turn. A mask of at least one
 // block ends on a block laid over the end of the one before: its pixels
 // come out the same where the two overlap.
-template <bool CentreFull>
+template <bool CentreFull, bool Cut>
 GF_AVX2 [[gnu::always_inline]] inline void SpreadRingWith(const RingJob& job, std::uint8_t* mask, std::size_t count)
 {
     const std::uint8_t* const row0 = job.origin;
@@ -533,22 +533,22 @@ GF_AVX2 [[gnu::always_inline]] inline void SpreadRingWith(const RingJob& job, st
     factors.centre = _mm256_set1_epi16(static_cast<short>(job.centreWeight));
     if (count < kWide) {
         alignas(32) std::uint8_t last[kWide];
-        StoreWide(last, RingBlock<CentreFull>(row0, pitch, cutSource, factors, 0));
+        StoreWide(last, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, 0));
         std::memcpy(mask, last, count);
         return;
     }
     std::size_t y = 0;
     for (; y + 2 * kWide <= count; y += 2 * kWide) {
-        const __m256i first = RingBlock<CentreFull>(row0, pitch, cutSource, factors, y);
-        const __m256i second = RingBlock<CentreFull>(row0, pitch, cutSource, factors, y + kWide);
+        const __m256i first = RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y);
+        const __m256i second = RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y + kWide);
         StoreWide(mask + y, first);
         StoreWide(mask + y + kWide, second);
     }
     if (y + kWide <= count) {
-        StoreWide(mask + y, RingBlock<CentreFull>(row0, pitch, cutSource, factors, y));
+        StoreWide(mask + y, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y));
         y += kWide;
     }
-    if (y < count) StoreWide(mask + count - kWide, RingBlock<CentreFull>(row0, pitch, cutSource, factors, count - kWide));
+    if (y < count) StoreWide(mask + count - kWide, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, count - kWide));
 }
 
 // Copies a glyph row in moves of 32 bytes (16 for a narrow glyph), the
@@ -592,15 +592,31 @@ GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* 
         const std::size_t toPitch = job.pitch;
         const std::size_t margin = 2 * toPitch;
         ZeroWide(to - margin - 2, margin + 2);
-        for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
-            CopyRowWide(to, from, width);
-            to[width] = 0;
-            to[width + 1] = 0;
+        const std::uint16_t noInk = 0;
+        if (width > kWide && width <= 2 * kWide) {
+            // The common width of a large glyph: two moves a row.
+            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+                const __m256i head = LoadWide(from);
+                const __m256i tail = LoadWide(from + width - kWide);
+                StoreWide(to, head);
+                StoreWide(to + width - kWide, tail);
+                std::memcpy(to + width, &noInk, 2);
+            }
+        } else {
+            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+                CopyRowWide(to, from, width);
+                std::memcpy(to + width, &noInk, 2);
+            }
         }
         ZeroWide(to, margin + kSlack);
     }
-    if (job.centreWeight == 255) SpreadRingWith<true>(job, mask, count);
-    else SpreadRingWith<false>(job, mask, count);
+    if (job.centreWeight == 255) {
+        if (job.cutSource) SpreadRingWith<true, true>(job, mask, count);
+        else SpreadRingWith<true, false>(job, mask, count);
+    } else {
+        if (job.cutSource) SpreadRingWith<false, true>(job, mask, count);
+        else SpreadRingWith<false, false>(job, mask, count);
+    }
 }
 
 #endif
