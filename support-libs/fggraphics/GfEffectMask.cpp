@@ -243,6 +243,24 @@ struct SpreadJob {
 // at most kSlack bytes past the last pixel of each source.
 using SpreadFunction = void (*)(const SpreadJob& job, std::uint8_t* mask, std::size_t count);
 
+// A ring's mask: the glyph pixels under the four corners, the four edges
+// and the centre of the map, the largest of each part weighed once. The
+// map is three by three, so mask pixel y reads the padded glyph at y, y - 1
+// and y - 2 of its own row and of the two rows above it: three row
+// pointers serve every tap.
+struct RingJob {
+    const std::uint8_t* glyph;  // the glyph's rows, copied into the padded glyph first
+    std::size_t glyphPitch;
+    std::size_t glyphWidth;
+    std::size_t glyphRows;
+    std::uint8_t* origin;  // the padded glyph's first pixel
+    std::size_t pitch;
+    const std::uint8_t* cutSource;  // null: no cut-out
+    unsigned cornerWeight;
+    unsigned edgeWeight;
+    unsigned centreWeight;
+};
+
 // Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
 // call to memcpy per row.
 inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
@@ -457,24 +475,6 @@ GF_AVX2 [[gnu::noinline]] void SpreadWide(const SpreadJob& job, std::uint8_t* ma
         std::memcpy(mask + y, last, count - y);
     }
 }
-
-// A ring's mask: the glyph pixels under the four corners, the four edges
-// and the centre of the map, the largest of each part weighed once. The
-// map is three by three, so mask pixel y reads the padded glyph at y, y - 1
-// and y - 2 of its own row and of the two rows above it: three row
-// pointers serve every tap.
-struct RingJob {
-    const std::uint8_t* glyph;  // the glyph's rows, copied into the padded glyph first
-    std::size_t glyphPitch;
-    std::size_t glyphWidth;
-    std::size_t glyphRows;
-    std::uint8_t* origin;  // the padded glyph's first pixel
-    std::size_t pitch;
-    const std::uint8_t* cutSource;  // null: no cut-out
-    unsigned cornerWeight;
-    unsigned edgeWeight;
-    unsigned centreWeight;
-};
 
 struct RingFactors {
     __m256i corner;

@@ -39,11 +39,11 @@ public:
         std::vector<Tap> taps;
         std::vector<Group> groups;
         // A map of three by three whose four corners share one weight and
-        // whose four edges share one (a glow's shape, any weights, the
-        // centre's too) is a ring: its masks are made by a routine of
-        // their own, which takes every weight from here and gives the same
-        // pixels as the general one, which makes a ring's masks when
-        // shape says General.
+        // whose four edges share one (a glow's shape; any weights, the
+        // centre's too) is a ring, read with its three weights. Where the
+        // processor has one (AVX2), a routine of its own makes a ring's
+        // masks, with the general routine's pixels; the general routine
+        // makes them when shape says General.
         enum class Shape { General, Ring };
         Shape shape = Shape::General;
         unsigned cornerWeight = 0;
