@@ -51,6 +51,7 @@ bool GfEffectMask::Plan::read(const GfEffectDefinition& definition)
 {
     taps.clear();
     groups.clear();
+    shape = Shape::General;
     int x = 0, y = 0, w = 0, h = 0;
     if (!ReadShort(&GfEffectDefinition::GetStartX, definition, x) ||
         !ReadShort(&GfEffectDefinition::GetStartY, definition, y) ||
@@ -99,6 +100,14 @@ bool GfEffectMask::Plan::read(const GfEffectDefinition& definition)
         taps.clear();
         groups.clear();
         return false;
+    }
+    const std::uint8_t* const m = pixelMap;
+    if (w == 3 && h == 3 && m[0] == m[2] && m[0] == m[6] && m[0] == m[8] && m[1] == m[3] && m[1] == m[5] &&
+        m[1] == m[7]) {
+        shape = Shape::Ring;
+        cornerWeight = m[0];
+        edgeWeight = m[1];
+        centreWeight = m[4];
     }
     return true;
 }
@@ -233,6 +242,42 @@ struct SpreadJob {
 // Makes every mask pixel (count of them) and writes them to mask; reads
 // at most kSlack bytes past the last pixel of each source.
 using SpreadFunction = void (*)(const SpreadJob& job, std::uint8_t* mask, std::size_t count);
+
+// A ring's mask: the glyph pixels under the four corners, the four edges
+// and the centre of the map, the largest of each part weighed once. The
+// map is three by three, so mask pixel y reads the padded glyph at y, y - 1
+// and y - 2 of its own row and of the two rows above it: three row
+// pointers serve every tap.
+struct RingJob {
+    const std::uint8_t* glyph;  // the glyph's rows, copied into the padded glyph first
+    std::size_t glyphPitch;
+    std::size_t glyphWidth;
+    std::size_t glyphRows;
+    std::uint8_t* origin;  // the padded glyph's first pixel
+    std::size_t pitch;
+    const std::uint8_t* cutSource;  // null: no cut-out
+    unsigned cornerWeight;
+    unsigned edgeWeight;
+    unsigned centreWeight;
+};
+
+// Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
+// call to memcpy per row.
+inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
+{
+    if (bytes >= 16) {
+        for (std::size_t k = 0; k + 16 <= bytes; k += 16) std::memcpy(to + k, from + k, 16);
+        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else {
+        for (std::size_t k = 0; k < bytes; ++k) to[k] = from[k];
+    }
+}
 
 #if defined(__SSE2__)
 
@@ -431,6 +476,149 @@ GF_AVX2 [[gnu::noinline]] void SpreadWide(const SpreadJob& job, std::uint8_t* ma
     }
 }
 
+struct RingFactors {
+    __m256i corner;
+    __m256i edge;
+    __m256i centre;
+};
+
+// 32 mask pixels from y on.
+template <bool CentreFull, bool Cut>
+GF_AVX2 [[gnu::always_inline]] inline __m256i RingBlock(const std::uint8_t* row0, std::size_t pitch,
+                                                        const std::uint8_t* cutSource, const RingFactors& factors,
+                                                        std::size_t y)
+{
+    const std::uint8_t* const at0 = row0 + y;
+    const std::uint8_t* const at1 = at0 - pitch;
+    const std::uint8_t* const at2 = at1 - pitch;
+    const __m256i corners = _mm256_max_epu8(_mm256_max_epu8(LoadWide(at0), LoadWide(at0 - 2)),
+                                            _mm256_max_epu8(LoadWide(at2), LoadWide(at2 - 2)));
+    const __m256i edges = _mm256_max_epu8(_mm256_max_epu8(LoadWide(at0 - 1), LoadWide(at2 - 1)),
+                                          _mm256_max_epu8(LoadWide(at1), LoadWide(at1 - 2)));
+    const __m256i centre = LoadWide(at1 - 1);
+    const __m256i weighedCentre = CentreFull ? _mm256_subs_epu8(centre, _mm256_set1_epi8(1))
+                                             : ScaleBytes(centre, factors.centre, factors.centre);
+    __m256i result = _mm256_max_epu8(
+        _mm256_max_epu8(ScaleBytes(corners, factors.corner, factors.corner), ScaleBytes(edges, factors.edge, factors.edge)),
+        weighedCentre);
+    if (Cut) {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i ink = LoadWide(cutSource + y);
+        const __m256i uninked = _mm256_cmpeq_epi8(ink, zero);
+        const __m256i clear = _mm256_xor_si256(ink, _mm256_set1_epi8(static_cast<char>(0xFF)));  // 255 - v
+        const __m256i thinned =
+            ScaleBytes(result, _mm256_unpacklo_epi8(clear, zero), _mm256_unpackhi_epi8(clear, zero));
+        result = _mm256_blendv_epi8(thinned, result, uninked);
+    }
+    return result;
+}
+
+GF_AVX2 inline void StoreWide(std::uint8_t* at, __m256i value)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), value);
+}
+
+// Every pixel of a ring's mask, two blocks a turn. A mask of at least one
+// block ends on a block laid over the end of the one before: its pixels
+// come out the same where the two overlap.
+template <bool CentreFull, bool Cut>
+GF_AVX2 [[gnu::always_inline]] inline void SpreadRingWith(const RingJob& job, std::uint8_t* mask, std::size_t count)
+{
+    const std::uint8_t* const row0 = job.origin;
+    const std::size_t pitch = job.pitch;
+    const std::uint8_t* const cutSource = job.cutSource;
+    RingFactors factors;
+    factors.corner = _mm256_set1_epi16(static_cast<short>(job.cornerWeight));
+    factors.edge = _mm256_set1_epi16(static_cast<short>(job.edgeWeight));
+    factors.centre = _mm256_set1_epi16(static_cast<short>(job.centreWeight));
+    if (count < kWide) {
+        alignas(32) std::uint8_t last[kWide];
+        StoreWide(last, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, 0));
+        std::memcpy(mask, last, count);
+        return;
+    }
+    std::size_t y = 0;
+    for (; y + 2 * kWide <= count; y += 2 * kWide) {
+        const __m256i first = RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y);
+        const __m256i second = RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y + kWide);
+        StoreWide(mask + y, first);
+        StoreWide(mask + y + kWide, second);
+    }
+    if (y + kWide <= count) {
+        StoreWide(mask + y, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, y));
+        y += kWide;
+    }
+    if (y < count) StoreWide(mask + count - kWide, RingBlock<CentreFull, Cut>(row0, pitch, cutSource, factors, count - kWide));
+}
+
+// Copies a glyph row in moves of 32 bytes (16 for a narrow glyph), the
+// last one laid over the end of the one before.
+GF_AVX2 [[gnu::always_inline]] inline void CopyRowWide(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
+{
+    if (bytes >= kWide) {
+        for (std::size_t k = 0; k + kWide < bytes; k += kWide) StoreWide(to + k, LoadWide(from + k));
+        StoreWide(to + bytes - kWide, LoadWide(from + bytes - kWide));
+    } else if (bytes >= 16) {
+        std::memcpy(to, from, 16);
+        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+    } else {
+        CopyRow(to, from, bytes);
+    }
+}
+
+// Zeros over bytes bytes from at on.
+GF_AVX2 [[gnu::always_inline]] inline void ZeroWide(std::uint8_t* at, std::size_t bytes)
+{
+    if (bytes < kWide) {
+        std::memset(at, 0, bytes);
+        return;
+    }
+    const __m256i zero = _mm256_setzero_si256();
+    for (std::size_t k = 0; k + kWide < bytes; k += kWide) StoreWide(at + k, zero);
+    StoreWide(at + bytes - kWide, zero);
+}
+
+// The padded glyph written whole (the two zero rows and columns in front
+// of the glyph, its rows, each followed by its two zero columns, and the
+// zeros behind it), then every pixel of a ring's mask, in blocks of 32.
+GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* mask, std::size_t count)
+{
+    {
+        // The job read into locals: the copies could alias it otherwise.
+        const std::uint8_t* from = job.glyph;
+        std::uint8_t* to = job.origin;
+        const std::size_t width = job.glyphWidth;
+        const std::size_t fromPitch = job.glyphPitch;
+        const std::size_t toPitch = job.pitch;
+        const std::size_t margin = 2 * toPitch;
+        ZeroWide(to - margin - 2, margin + 2);
+        const std::uint16_t noInk = 0;
+        if (width > kWide && width <= 2 * kWide) {
+            // The common width of a large glyph: two moves a row.
+            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+                const __m256i head = LoadWide(from);
+                const __m256i tail = LoadWide(from + width - kWide);
+                StoreWide(to, head);
+                StoreWide(to + width - kWide, tail);
+                std::memcpy(to + width, &noInk, 2);
+            }
+        } else {
+            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+                CopyRowWide(to, from, width);
+                std::memcpy(to + width, &noInk, 2);
+            }
+        }
+        ZeroWide(to, margin + kSlack);
+    }
+    if (job.centreWeight == 255) {
+        if (job.cutSource) SpreadRingWith<true, true>(job, mask, count);
+        else SpreadRingWith<true, false>(job, mask, count);
+    } else {
+        if (job.cutSource) SpreadRingWith<false, true>(job, mask, count);
+        else SpreadRingWith<false, false>(job, mask, count);
+    }
+}
+
 #endif
 
 #else
@@ -470,22 +658,16 @@ SpreadFunction ChooseSpread()
     return Spread;
 }
 
-// Copies a glyph row of a few dozen bytes in fixed-size moves instead of a
-// call to memcpy per row.
-inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
+using RingFunction = void (*)(const RingJob& job, std::uint8_t* mask, std::size_t count);
+
+// The ring's own routine where the processor has one (AVX2); null
+// otherwise, and the general spread makes its masks.
+RingFunction ChooseRing()
 {
-    if (bytes >= 16) {
-        for (std::size_t k = 0; k + 16 <= bytes; k += 16) std::memcpy(to + k, from + k, 16);
-        std::memcpy(to + bytes - 16, from + bytes - 16, 16);
-    } else if (bytes >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-    } else if (bytes >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + bytes - 4, from + bytes - 4, 4);
-    } else {
-        for (std::size_t k = 0; k < bytes; ++k) to[k] = from[k];
-    }
+#if defined(GF_EFFECT_MASK_AVX2)
+    if (__builtin_cpu_supports("avx2")) return SpreadRingWide;
+#endif
+    return nullptr;
 }
 
 // Sizes the working copy of the glyph (new bytes are zeros) and the list
@@ -501,6 +683,22 @@ inline void CopyRow(std::uint8_t* to, const std::uint8_t* from, std::size_t byte
         return false;
     }
     return true;
+}
+
+[[gnu::noinline, gnu::cold]] bool PrepareRing(GfEffectMask::Scratch& scratch, std::size_t bytes)
+{
+    try {
+        scratch.ring.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+[[gnu::noinline, gnu::cold]] void ReleaseGiantRing(GfEffectMask::Scratch& scratch)
+{
+    scratch.ring.clear();
+    scratch.ring.shrink_to_fit();
 }
 
 [[gnu::noinline, gnu::cold]] void ReleaseGiantCopy(GfEffectMask::Scratch& scratch)
@@ -535,16 +733,39 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
         static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + static_cast<std::size_t>(plan.mapWidth - 1);
     const std::size_t body = static_cast<std::size_t>(glyph.rows) * rowBytes;
     const std::size_t back = static_cast<std::size_t>(plan.mapHeight - 1) * rowBytes + kSlack;
+    // The glyph read into locals: the copies could alias it otherwise.
+    const std::uint8_t* const from = glyph.bitmap.get();
+    const std::size_t fromPitch = static_cast<std::size_t>(glyph.pitch);
+    const std::ptrdiff_t cutOffset = static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1);
+
+    static const RingFunction ringPixels = ChooseRing();
+    if (plan.shape == Plan::Shape::Ring && ringPixels) {
+        if (scratch.ring.size() < front + body + back && !PrepareRing(scratch, front + body + back)) [[unlikely]]
+            return false;
+        RingJob ring;
+        ring.glyph = from;
+        ring.glyphPitch = fromPitch;
+        ring.glyphWidth = glyphWidth;
+        ring.glyphRows = static_cast<std::size_t>(glyph.rows);
+        ring.origin = scratch.ring.data() + front;
+        ring.pitch = rowBytes;
+        ring.cutSource = plan.cutOut ? ring.origin - cutOffset : nullptr;
+        ring.cornerWeight = plan.cornerWeight;
+        ring.edgeWeight = plan.edgeWeight;
+        ring.centreWeight = plan.centreWeight;
+        ringPixels(ring, mask, count);
+        if (scratch.ring.size() > kKeptWorkingBytes) [[unlikely]]
+            ReleaseGiantRing(scratch);  // a rare giant glyph: its working copy is not kept for the next
+        return true;
+    }
+
     if ((scratch.padded.size() < front + body + back || scratch.sources.size() < tapCount) &&
         !PrepareScratch(scratch, front + body + back, tapCount)) [[unlikely]]
         return false;
-
     std::uint8_t* const origin = scratch.padded.data() + front;
-    // The glyph read into locals: the copies could alias it otherwise.
-    const std::uint8_t* from = glyph.bitmap.get();
-    const std::size_t fromPitch = static_cast<std::size_t>(glyph.pitch);
+    const std::uint8_t* rowFrom = from;
     std::uint8_t* to = origin;
-    for (int r = glyph.rows; r > 0; --r, from += fromPitch, to += rowBytes) CopyRow(to, from, glyphWidth);
+    for (int r = glyph.rows; r > 0; --r, rowFrom += fromPitch, to += rowBytes) CopyRow(to, rowFrom, glyphWidth);
 
     const std::uint8_t** const sources = scratch.sources.data();
     const Tap* const taps = plan.taps.data();
@@ -554,8 +775,7 @@ bool GfEffectMask::spread(const GfGlyph& glyph, const Plan& plan, Scratch& scrat
     job.sources = sources;
     job.groups = plan.groups.data();
     job.groupCount = plan.groups.size();
-    job.cutSource =
-        plan.cutOut ? origin - (static_cast<std::ptrdiff_t>(plan.startY - 1) * pitch + (plan.startX - 1)) : nullptr;
+    job.cutSource = plan.cutOut ? origin - cutOffset : nullptr;
     static const SpreadFunction spreadPixels = ChooseSpread();
     spreadPixels(job, mask, count);
 

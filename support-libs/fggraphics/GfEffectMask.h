@@ -38,6 +38,17 @@ public:
         bool cutOut = false;
         std::vector<Tap> taps;
         std::vector<Group> groups;
+        // A map of three by three whose four corners share one weight and
+        // whose four edges share one (a glow's shape; any weights, the
+        // centre's too) is a ring, read with its three weights. Where the
+        // processor has one (AVX2), a routine of its own makes a ring's
+        // masks, with the general routine's pixels; the general routine
+        // makes them when shape says General.
+        enum class Shape { General, Ring };
+        Shape shape = Shape::General;
+        unsigned cornerWeight = 0;
+        unsigned edgeWeight = 0;
+        unsigned centreWeight = 0;
 
         // Reads the definition; false when a value cannot be read, the map
         // is empty or the memory cannot be had.
@@ -52,6 +63,9 @@ public:
     struct Scratch {
         std::vector<std::uint8_t> padded;
         std::vector<const std::uint8_t*> sources;
+        // A ring's working copy, written whole for every mask (its margins
+        // too), so that it needs no clearing.
+        std::vector<std::uint8_t> ring;
     };
 
     // Frees the pixels unless they live in the mask's own block.

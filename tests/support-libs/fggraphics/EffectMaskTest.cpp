@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,4 +186,79 @@ TEST(EffectMaskTest, WorkingMemoryDoesNotChangeRealGlyphMasks)
             }
         }
     }
+}
+
+// A ring (a map of three by three whose corners share one weight and whose
+// edges share one) has a routine of its own: over many glyphs, ring weights
+// (none, 255, all alike, corners above the centre), anchors inside, on the
+// edge of and outside the map, with and without the cut-out, its masks are
+// the general routine's, byte for byte, and the rules'. Maps one entry off
+// a ring stay on the general routine. One working memory serves both
+// routines in turn, as in the engine, so a copy one of them leaves behind
+// would show in the other.
+TEST(EffectMaskTest, RingMasksMatchTheGeneralRoutine)
+{
+    std::mt19937 random(20261229);
+    GfEffectMask::Scratch shared;
+    struct Ring {
+        int corner, edge, centre;
+    };
+    const Ring fixed[] = {{96, 160, 255}, {0, 160, 255}, {96, 0, 255}, {96, 160, 0}, {255, 255, 255},
+                          {255, 96, 160}, {1, 1, 1},     {0, 0, 255},  {128, 64, 200}};
+    int rings = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const int width = 1 + static_cast<int>(random() % (n % 25 == 0 ? 80 : 40));
+        const int rows = n % 7 == 0 ? 1 : 1 + static_cast<int>(random() % (n % 25 == 0 ? 70 : 30));
+        const int padding = static_cast<int>(random() % 3) * static_cast<int>(random() % 4);
+        Ring ring = fixed[n % std::size(fixed)];
+        if (n >= static_cast<int>(std::size(fixed)) && n % 3 != 0)
+            ring = {static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256)};
+        std::vector<std::uint8_t> map = {
+            static_cast<std::uint8_t>(ring.corner), static_cast<std::uint8_t>(ring.edge), static_cast<std::uint8_t>(ring.corner),
+            static_cast<std::uint8_t>(ring.edge),   static_cast<std::uint8_t>(ring.centre), static_cast<std::uint8_t>(ring.edge),
+            static_cast<std::uint8_t>(ring.corner), static_cast<std::uint8_t>(ring.edge), static_cast<std::uint8_t>(ring.corner)};
+        // Now and then one entry off the ring: the general routine's.
+        const bool offRing = n % 11 == 5;
+        if (offRing) {
+            const std::size_t at = random() % 2 == 0 ? 2 : 7;
+            map[at] = static_cast<std::uint8_t>(map[at] + 1 + random() % 255);
+        }
+        const int sx = static_cast<int>(random() % 5);
+        const int sy = static_cast<int>(random() % 5);
+        const bool cutout = random() % 3 != 0;
+        SCOPED_TRACE("case " + std::to_string(n) + ": glyph " + std::to_string(width) + "x" + std::to_string(rows) +
+                     " pitch +" + std::to_string(padding) + ", ring " + std::to_string(ring.corner) + "/" +
+                     std::to_string(ring.edge) + "/" + std::to_string(ring.centre) + (offRing ? " off" : "") +
+                     " at (" + std::to_string(sx) + "," + std::to_string(sy) + ")" + (cutout ? " cut-out" : ""));
+
+        const auto glyph = RandomGlyph(random, width, rows, padding);
+        ASSERT_TRUE(glyph->bitmap);
+        const FakeEffectDefinition effect(7, sx, sy, 3, 3, cutout, map);
+        GfEffectMask::Plan plan;
+        ASSERT_TRUE(plan.read(effect));
+        ASSERT_EQ(plan.shape, offRing ? GfEffectMask::Plan::Shape::General : GfEffectMask::Plan::Shape::Ring);
+        rings += plan.shape == GfEffectMask::Plan::Shape::Ring;
+        GfEffectMask::Plan general = plan;
+        general.shape = GfEffectMask::Plan::Shape::General;
+
+        const Expected expected = Reference(*glyph, sx, sy, 3, 3, cutout, map);
+        const bool ringFirst = n % 2 == 0;
+        const GfEffectMask::Made first = GfEffectMask::make(*glyph, ringFirst ? plan : general, &shared);
+        const GfEffectMask::Made second = GfEffectMask::make(*glyph, ringFirst ? general : plan, &shared);
+        // A fresh working memory, sized exactly, catches reads past it.
+        const GfEffectMask::Made alone = GfEffectMask::make(*glyph, plan, nullptr);
+        for (const GfEffectMask::Made* made : {&first, &second, &alone}) {
+            ASSERT_TRUE(*made);
+            const GfEffectMask& mask = **made;
+            EXPECT_EQ(mask.left, expected.left);
+            EXPECT_EQ(mask.top, expected.top);
+            ASSERT_EQ(mask.width, expected.width);
+            ASSERT_EQ(mask.rows, expected.rows);
+            EXPECT_EQ(mask.byteSize, 28 + expected.width * expected.rows);
+            ASSERT_TRUE(mask.buffer);
+            ASSERT_EQ(std::vector<std::uint8_t>(mask.buffer.get(), mask.buffer.get() + expected.pixels.size()),
+                      expected.pixels);
+        }
+    }
+    EXPECT_GT(rings, 1000);
 }
