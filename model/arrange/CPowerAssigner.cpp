@@ -2,6 +2,7 @@
 
 #include "model/arrange/CArrangeItems.h"
 #include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
@@ -100,11 +101,42 @@ bool TakesPart(const Listed& at, std::int32_t kind) { return at.button && !(kind
             continue;
         }
         if (hr != S_OK) return E_FAIL;
-        if (kind == 3 && at.type == 4) {
-            // A joystick holds two level codes.
-            ++cursor->code;
-            if (cursor->previous >= 0) ++cursor->previous;
+        if (kind == 3) {
+            if (at.type == 4) {
+                // A joystick holds two level codes.
+                ++cursor->code;
+                if (cursor->previous >= 0) ++cursor->previous;
+            }
+            continue;
         }
+        // The channel and address codes of the buttons that follow, as
+        // long as they stay within the free codes the search found: each
+        // takes the code after the one before, as NextCodeInSpan would
+        // hand it out (the same port, ascending, the run unbroken).
+        if (cursor->spanPort <= 0 || cursor->port != cursor->spanPort || options.reuse) continue;
+        const std::int32_t runPort = cursor->port, last = cursor->spanLast;
+        std::int32_t runCode = cursor->code;
+        if (runCode < cursor->spanFirst - 1 || runCode >= last) continue;
+        if (options.contiguous && ((runPort != options.startPort && !options.split) ||
+                                   (cursor->previous >= 0 && cursor->previous != runCode)))
+            continue;
+        std::vector<std::int32_t>& ports = cursor->ports;
+        std::vector<std::int32_t>& codes = cursor->codes;
+        std::vector<std::uint64_t>& pairs = cursor->handed;
+        if (pairs.size() != ports.size() || pairs.size() != codes.size() ||
+            (!pairs.empty() && !(pairs.back() < CPowerAssigner::Cursor::Pair(runPort, runCode + 1))))
+            continue;
+        std::size_t j = i + 1;
+        for (; j < listed.size() && runCode < last; ++j) {
+            if (!listed[j].button) continue;
+            ++runCode;
+            ports.push_back(runPort);
+            codes.push_back(runCode);
+            pairs.push_back(CPowerAssigner::Cursor::Pair(runPort, runCode));
+        }
+        cursor->code = runCode;
+        if (options.contiguous) cursor->previous = runCode;
+        i = j - 1;
     }
     return S_OK;
 }
@@ -215,7 +247,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
 
     const auto lookUp = [&](std::int32_t id) -> CQ7Button* {
         CQ7Button* b = nullptr;
-        if (holder) return holder->GetButton(id, &b) == S_OK ? b : nullptr;
+        if (holder) return holder->ButtonAt(id);
         return m_panel.GetExternalButton(holderId, id, &b) == S_OK ? b : nullptr;
     };
     // An undo or redo record holds its lists as plain numbers.
@@ -293,25 +325,34 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         }
         // The buttons and what the walk reads of them, in one pass first:
         // the reads of the buttons do not wait on one another.
-        std::vector<Listed> listed(ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (CQ7Button* b = lookUp(ids[i])) {
-                listed[i].button = b;
-                b->PrefetchCodes();
-            }
-        for (Listed& at : listed)
-            if (CQ7Button* b = at.button) at = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+        std::vector<Listed> listed;
+        listed.reserve(ids.size());
+        for (const std::int32_t id : ids) {
+            CQ7Button* b = lookUp(id);
+            listed.push_back(b ? Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)} : Listed{});
+        }
         if (action != kClear && Walk(*this, kind, listed, options, &cursor) != S_OK) return E_FAIL;
         // Every button the walk took part in is processed, in list order
         // (a finished walk took every one it did not pass over).
+        // Written in place, the lists cut to the number taken at the end.
+        processed.resize(ids.size());
+        processedButtons.resize(ids.size());
+        oldPorts.resize(ids.size());
+        oldCodes.resize(ids.size());
+        std::size_t taken = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
             if (!TakesPart(at, kind)) continue;
-            processed.push_back(ids[i]);
-            processedButtons.push_back(at.button);
-            oldPorts.push_back(at.port);
-            oldCodes.push_back(at.code);
+            processed[taken] = ids[i];
+            processedButtons[taken] = at.button;
+            oldPorts[taken] = at.port;
+            oldCodes[taken] = at.code;
+            ++taken;
         }
+        processed.resize(taken);
+        processedButtons.resize(taken);
+        oldPorts.resize(taken);
+        oldCodes.resize(taken);
         newPorts = std::move(cursor.ports);
         newCodes = std::move(cursor.codes);
         if (action == kClear) {
@@ -345,6 +386,10 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     std::string holderName;
     std::int32_t namedHolder = 0;
     bool named = false;
+    // The holder id of the last holder asked: the buttons of one holder
+    // share it.
+    const IQ7ButtonHolder* askedHolder = nullptr;
+    std::int32_t askedId = 0;
     if (holder) rows.reserve(applied.size());
     for (std::size_t i = 0; i < applied.size(); ++i) {
         const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
@@ -354,7 +399,11 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             if (kind == 3 && !TakesLevel(*b)) continue;
             // The holder is named before the button changes: a failed copy
             // of its name leaves no button set without its row.
-            const std::int32_t id = b->HolderID();
+            if (!askedHolder || b->GetHolder() != askedHolder) {
+                askedHolder = b->GetHolder();
+                askedId = b->HolderID();
+            }
+            const std::int32_t id = askedId;
             if (!named || id != namedHolder) {
                 // The rows filed so far name the holder they were given.
                 if (named) {
@@ -366,7 +415,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
                 named = true;
             }
             b->SetCommand(nullptr);
-            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
+            if (!b->AssignPortAndCodeUnfiled(map, port, code, id)) continue;
             rows.push_back({port, code, id, b->ID(), &holderName, &b->Name()});
             continue;
         }
