@@ -163,7 +163,8 @@ HRESULT CQ7Button::SetPort(std::int32_t kind, const VARIANT& value)
     return S_OK;
 }
 
-bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+// Only the setters of this file store a pair: inlined into them.
+inline bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     const CodeKind k = KindOf(kind);
     if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
