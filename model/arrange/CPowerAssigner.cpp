@@ -431,6 +431,11 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         oldCodes.resize(ids.size());
         if (holder) rows.reserve(ids.size());
         const bool clear = action == kClear;
+        // One pair handed out for each button taken (read as the apply of
+        // given rows reads them: a missing pair clears the button's codes).
+        const std::int32_t* givenPorts = newPorts.data();
+        const std::int32_t* givenCodes = newCodes.data();
+        const std::size_t portCount = clear ? 0 : newPorts.size(), codeCount = clear ? 0 : newCodes.size();
         std::size_t taken = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
@@ -438,8 +443,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             processed[taken] = ids[i];
             oldPorts[taken] = at.port;
             oldCodes[taken] = at.code;
-            const std::int32_t port = !clear && taken < newPorts.size() ? newPorts[taken] : 1;
-            const std::int32_t code = !clear && taken < newCodes.size() ? newCodes[taken] : 0;
+            const std::int32_t port = taken < portCount ? givenPorts[taken] : 1;
+            const std::int32_t code = taken < codeCount ? givenCodes[taken] : 0;
             apply(at.button, ids[i], port, code);
             ++taken;
         }
