@@ -2,7 +2,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 thread_local char t_buffer[kTraceBufferSize];
@@ -11,7 +10,9 @@ thread_local char t_buffer[kTraceBufferSize];
 void TraceMessage(const char* format, ...)
 {
     if (!format || !*format) return;
-    std::memset(t_buffer, 0, sizeof t_buffer);
+    // vsnprintf terminates what it writes; the text is empty should it
+    // write nothing. The rest of the buffer is never read.
+    t_buffer[0] = '\0';
     va_list args;
     va_start(args, format);
     // vsnprintf never writes past the buffer and always terminates it, so a

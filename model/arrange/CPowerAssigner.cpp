@@ -2,6 +2,7 @@
 
 #include "model/arrange/CArrangeItems.h"
 #include "model/button/CQ7Button.h"
+#include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/command/Q8Command.h"
 #include "model/command/QXMemento.h"
@@ -69,6 +70,34 @@ struct Listed {
 // for the types that have them).
 bool TakesPart(const Listed& at, std::int32_t kind) { return at.button && !(kind == 3 && !TakesLevelType(at.type)); }
 
+// A set of the (port, code) pairs a walk's runs started from. A restart
+// mostly starts above every start before: those are kept in order in a
+// vector, and the first one below the last start moves them all into a set.
+class RunStarts {
+public:
+    using Start = std::pair<std::int32_t, std::int32_t>;
+    // True when the start is new.
+    bool Insert(const Start& start)
+    {
+        if (!m_unordered) {
+            if (m_ascending.empty() || m_ascending.back() < start) {
+                m_ascending.push_back(start);
+                return true;
+            }
+            if (std::binary_search(m_ascending.begin(), m_ascending.end(), start)) return false;
+            m_others.insert(m_ascending.begin(), m_ascending.end());
+            m_ascending.clear();
+            m_unordered = true;
+        }
+        return m_others.insert(start).second;
+    }
+
+private:
+    std::vector<Start> m_ascending;
+    std::set<Start> m_others;
+    bool m_unordered = false;
+};
+
 // The allocation walk over the listed buttons (kind 1 to 3): each one that
 // takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
 // allocation cannot go on. A function of its own, not merged into the
@@ -78,7 +107,8 @@ bool TakesPart(const Listed& at, std::int32_t kind) { return at.button && !(kind
 {
     // The starts of the contiguous runs tried so far: a restart that
     // comes back to one of them would search for ever.
-    std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor->port, cursor->code}};
+    RunStarts starts;
+    (void)starts.Insert({cursor->port, cursor->code});
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const Listed& at = listed[i];
         if (!TakesPart(at, kind)) continue;
@@ -95,16 +125,62 @@ bool TakesPart(const Listed& at, std::int32_t kind) { return at.button && !(kind
             cursor->previous = -1;
             cursor->port = port;
             cursor->code = code - 1;
-            if (!starts.insert({cursor->port, cursor->code}).second) return E_FAIL;
+            if (!starts.Insert({cursor->port, cursor->code})) return E_FAIL;
             i = static_cast<std::size_t>(-1);
             continue;
         }
         if (hr != S_OK) return E_FAIL;
-        if (kind == 3 && at.type == 4) {
-            // A joystick holds two level codes.
-            ++cursor->code;
-            if (cursor->previous >= 0) ++cursor->previous;
+        if (kind == 3) {
+            if (at.type == 4) {
+                // A joystick holds two level codes.
+                ++cursor->code;
+                if (cursor->previous >= 0) ++cursor->previous;
+            }
+            continue;
         }
+        // The channel and address codes of the buttons that follow, as
+        // long as they stay within the free codes the search found: each
+        // takes the code after the one before, as NextCodeInSpan would
+        // hand it out (the same port, ascending, the run unbroken).
+        if (cursor->spanPort <= 0 || cursor->port != cursor->spanPort || options.reuse) continue;
+        const std::int32_t runPort = cursor->port, last = cursor->spanLast;
+        std::int32_t runCode = cursor->code;
+        if (runCode < cursor->spanFirst - 1 || runCode >= last) continue;
+        if (options.contiguous && ((runPort != options.startPort && !options.split) ||
+                                   (cursor->previous >= 0 && cursor->previous != runCode)))
+            continue;
+        std::vector<std::int32_t>& ports = cursor->ports;
+        std::vector<std::int32_t>& codes = cursor->codes;
+        std::vector<std::uint64_t>& pairs = cursor->handed;
+        if (pairs.size() != ports.size() || pairs.size() != codes.size() ||
+            (!pairs.empty() && !(pairs.back() < CPowerAssigner::Cursor::Pair(runPort, runCode + 1))))
+            continue;
+        // Room for every step the run can take, cut to the steps taken.
+        const std::size_t before = ports.size();
+        const std::size_t room =
+            std::min(listed.size() - i - 1, static_cast<std::size_t>(last) - static_cast<std::size_t>(runCode));
+        ports.resize(before + room);
+        codes.resize(before + room);
+        pairs.resize(before + room);
+        std::int32_t* toPort = ports.data() + before;
+        std::int32_t* toCode = codes.data() + before;
+        std::uint64_t* toPair = pairs.data() + before;
+        std::size_t steps = 0;
+        std::size_t j = i + 1;
+        for (; j < listed.size() && runCode < last; ++j) {
+            if (!listed[j].button) continue;
+            ++runCode;
+            toPort[steps] = runPort;
+            toCode[steps] = runCode;
+            toPair[steps] = CPowerAssigner::Cursor::Pair(runPort, runCode);
+            ++steps;
+        }
+        ports.resize(before + steps);
+        codes.resize(before + steps);
+        pairs.resize(before + steps);
+        cursor->code = runCode;
+        if (options.contiguous) cursor->previous = runCode;
+        i = j - 1;
     }
     return S_OK;
 }
@@ -215,7 +291,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
 
     const auto lookUp = [&](std::int32_t id) -> CQ7Button* {
         CQ7Button* b = nullptr;
-        if (holder) return holder->GetButton(id, &b) == S_OK ? b : nullptr;
+        if (holder) return holder->ButtonAt(id);
         return m_panel.GetExternalButton(holderId, id, &b) == S_OK ? b : nullptr;
     };
     // An undo or redo record holds its lists as plain numbers.
@@ -270,12 +346,56 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     }
     if (!beginAt) options.startPort = 1;
 
+    // On a page or popup page the buttons' new codes are filed in the code
+    // maps together once all are set, as each button would file its own.
+    // The external buttons' copies follow their button one by one.
+    const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
+    const IQ7ButtonPanel* services = m_panel.ButtonServices();
+    std::vector<CQ7CodeMapList::Refiling> rows;
+    std::string holderName;
+    std::int32_t namedHolder = 0;
+    bool named = false;
+    // The holder id of the last holder asked: the buttons of one holder
+    // share it.
+    const IQ7ButtonHolder* askedHolder = nullptr;
+    std::int32_t askedId = 0;
+    // The new port and code of one button (of the id applied), inlined
+    // into the loops over the buttons.
+    const auto apply = [&](CQ7Button* b, std::int32_t appliedId, std::int32_t port,
+                           std::int32_t code) __attribute__((always_inline)) {
+        if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {
+            if (kind == 3 && !TakesLevel(*b)) return;
+            // The holder is named before the button changes: a failed copy
+            // of its name leaves no button set without its row.
+            if (!askedHolder || b->GetHolder() != askedHolder) {
+                askedHolder = b->GetHolder();
+                askedId = b->HolderID();
+            }
+            const std::int32_t id = askedId;
+            if (!named || id != namedHolder) {
+                // The rows filed so far name the holder they were given.
+                if (named) {
+                    m_panel.RefileCodeMaps(map, rows.data(), rows.size());
+                    rows.clear();
+                }
+                holderName = b->HolderName();
+                namedHolder = id;
+                named = true;
+            }
+            b->SetCommand(nullptr);
+            if (!b->AssignPortAndCodeUnfiled(map, port, code, id)) return;
+            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name()});
+            return;
+        }
+        if (b) SetCodes(*b, kind, port, code);
+        if (!holder && holderId == kExternalHolder)
+            for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(appliedId)) SetCodes(*copy, kind, port, code);
+    };
+
     std::vector<std::int32_t> processed, oldPorts, oldCodes;
     std::vector<CQ7Button*> processedButtons;  // beside processed
-    processed.reserve(ids.size());
-    oldPorts.reserve(ids.size());
-    oldCodes.reserve(ids.size());
-    processedButtons.reserve(ids.size());
+    // Set while allocating: the buttons have their new codes.
+    bool applied = false;
     if (allocate && kind != 0) {
         IQ7PanelDocHost* host = m_panel.DocManager();
         VARIANT typeName;
@@ -293,33 +413,55 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         }
         // The buttons and what the walk reads of them, in one pass first:
         // the reads of the buttons do not wait on one another.
-        std::vector<Listed> listed(ids.size());
-        for (std::size_t i = 0; i < ids.size(); ++i)
-            if (CQ7Button* b = lookUp(ids[i])) {
-                listed[i].button = b;
-                b->PrefetchCodes();
-            }
-        for (Listed& at : listed)
-            if (CQ7Button* b = at.button) at = {b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+        std::vector<Listed> listed;
+        listed.reserve(ids.size());
+        for (const std::int32_t id : ids) {
+            CQ7Button* b = lookUp(id);
+            listed.push_back(b ? Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)} : Listed{});
+        }
         if (action != kClear && Walk(*this, kind, listed, options, &cursor) != S_OK) return E_FAIL;
+        newPorts = std::move(cursor.ports);
+        newCodes = std::move(cursor.codes);
         // Every button the walk took part in is processed, in list order
-        // (a finished walk took every one it did not pass over).
+        // (a finished walk took every one it did not pass over), and gets
+        // its new codes in the same pass. The lists are written in place
+        // and cut to the number taken at the end.
+        processed.resize(ids.size());
+        oldPorts.resize(ids.size());
+        oldCodes.resize(ids.size());
+        if (holder) rows.reserve(ids.size());
+        const bool clear = action == kClear;
+        // One pair handed out for each button taken (read as the apply of
+        // given rows reads them: a missing pair clears the button's codes).
+        const std::int32_t* givenPorts = newPorts.data();
+        const std::int32_t* givenCodes = newCodes.data();
+        const std::size_t portCount = clear ? 0 : newPorts.size(), codeCount = clear ? 0 : newCodes.size();
+        std::size_t taken = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
             const Listed& at = listed[i];
             if (!TakesPart(at, kind)) continue;
-            processed.push_back(ids[i]);
-            processedButtons.push_back(at.button);
-            oldPorts.push_back(at.port);
-            oldCodes.push_back(at.code);
+            processed[taken] = ids[i];
+            oldPorts[taken] = at.port;
+            oldCodes[taken] = at.code;
+            const std::int32_t port = taken < portCount ? givenPorts[taken] : 1;
+            const std::int32_t code = taken < codeCount ? givenCodes[taken] : 0;
+            apply(at.button, ids[i], port, code);
+            ++taken;
         }
-        newPorts = std::move(cursor.ports);
-        newCodes = std::move(cursor.codes);
-        if (action == kClear) {
+        processed.resize(taken);
+        oldPorts.resize(taken);
+        oldCodes.resize(taken);
+        if (clear) {
             newPorts.assign(processed.size(), 1);
             newCodes.assign(processed.size(), 0);
         }
+        applied = true;
     } else if (!allocate) {
         // Replay: the listed buttons get the given values.
+        processed.reserve(ids.size());
+        oldPorts.reserve(ids.size());
+        oldCodes.reserve(ids.size());
+        processedButtons.reserve(ids.size());
         for (std::int32_t id : ids) {
             CQ7Button* b = lookUp(id);
             if (!b) continue;
@@ -331,48 +473,17 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     }
     if (kind == 0) return S_OK;
 
-    // Apply.
-    const std::vector<std::int32_t>& applied = allocate ? processed : ids;
-    // The buttons found while allocating or replaying are set without a
-    // second look-up (all of them found: one for each id applied).
-    const bool found = processedButtons.size() == applied.size();
-    // On a page or popup page the buttons' new codes are filed in the code
-    // maps together once all are set, as each button would file its own.
-    // The external buttons' copies follow their button one by one.
-    const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
-    const IQ7ButtonPanel* services = m_panel.ButtonServices();
-    std::vector<CQ7CodeMapList::Refiling> rows;
-    std::string holderName;
-    std::int32_t namedHolder = 0;
-    bool named = false;
-    if (holder) rows.reserve(applied.size());
-    for (std::size_t i = 0; i < applied.size(); ++i) {
-        const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
-        const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
-        CQ7Button* b = found ? processedButtons[i] : lookUp(applied[i]);
-        if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {
-            if (kind == 3 && !TakesLevel(*b)) continue;
-            // The holder is named before the button changes: a failed copy
-            // of its name leaves no button set without its row.
-            const std::int32_t id = b->HolderID();
-            if (!named || id != namedHolder) {
-                // The rows filed so far name the holder they were given.
-                if (named) {
-                    m_panel.RefileCodeMaps(map, rows.data(), rows.size());
-                    rows.clear();
-                }
-                holderName = b->HolderName();
-                namedHolder = id;
-                named = true;
-            }
-            b->SetCommand(nullptr);
-            if (!b->AssignPortAndCodeUnfiled(map, port, code)) continue;
-            rows.push_back({port, code, id, b->ID(), &holderName, &b->Name()});
-            continue;
+    const std::vector<std::int32_t>& appliedIds = allocate ? processed : ids;
+    if (!applied) {
+        // The buttons found while replaying are set without a second
+        // look-up (all of them found: one for each id applied).
+        const bool found = processedButtons.size() == appliedIds.size();
+        if (holder) rows.reserve(appliedIds.size());
+        for (std::size_t i = 0; i < appliedIds.size(); ++i) {
+            const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
+            const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;
+            apply(found ? processedButtons[i] : lookUp(appliedIds[i]), appliedIds[i], port, code);
         }
-        if (b) SetCodes(*b, kind, port, code);
-        if (!holder && holderId == kExternalHolder)
-            for (CQ7Button* copy : m_panel.ExternalButtonsFollowing(applied[i])) SetCodes(*copy, kind, port, code);
     }
     if (!rows.empty()) m_panel.RefileCodeMaps(map, rows.data(), rows.size());
     if (!command->IsUndoable()) return S_OK;
@@ -399,7 +510,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // The rows are taken over.
     const auto makeLists = [&](std::vector<std::int32_t>& ports, std::vector<std::int32_t>& codes) {
         auto lists = std::make_shared<CQ8Command::SPackedLists>();
-        lists->values = applied;
+        lists->values = appliedIds;
         lists->row0 = std::move(ports);
         lists->row1 = std::move(codes);
         return lists;
@@ -416,7 +527,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     std::unique_ptr<CQ8Command> undo = clone();
     std::unique_ptr<CQ8Command> redo = rowsGiven ? nullptr : clone();
     if (rowsGiven) {
-        command->SetValueList(ArrangeLists::Make(VT_I4, applied));
+        command->SetValueList(ArrangeLists::Make(VT_I4, appliedIds));
         command->SetSecondValueList(std::move(givenRows));
         // The redo repeats the command as given.
         redo = clone();

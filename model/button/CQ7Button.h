@@ -253,6 +253,9 @@ public:
     // and no joystick flag), false when there is nothing to file or the
     // button did it all itself (a joystick's level codes).
     bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code);
+    // The same for a caller that asked the button's holder id already (a
+    // walk over many buttons of one holder asks it once).
+    bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId);
     HRESULT SetLevelPort(const VARIANT& value);
     HRESULT SetLevelAux(const VARIANT& value);
     // Re-registers the button's entries of a code-map kind.

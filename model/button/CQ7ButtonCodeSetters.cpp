@@ -163,7 +163,8 @@ HRESULT CQ7Button::SetPort(std::int32_t kind, const VARIANT& value)
     return S_OK;
 }
 
-bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+// Only the setters of this file store a pair: inlined into them.
+inline bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     const CodeKind k = KindOf(kind);
     if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
@@ -184,6 +185,12 @@ HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::
 
 bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
+    return AssignPortAndCodeUnfiled(kind, port, code, HolderID());
+}
+
+bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code,
+                                         std::int32_t holderId)
+{
     if (kind == kCodeMapLevel && m_type == 4) {
         (void)AssignPortAndCode(kind, port, code);
         return false;
@@ -191,7 +198,7 @@ bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, s
     if (!StorePortAndCode(kind, port, code)) return false;
     // As RegisterCodeMap files them.
     if (!m_panel) return false;
-    return HolderID() <= kExternalHolderBase || TestFlagBit(kOverride);
+    return holderId <= kExternalHolderBase || TestFlagBit(kOverride);
 }
 
 HRESULT CQ7Button::SetAddress(const VARIANT& value) { return SetCode(kCodeMapAddress, value); }

@@ -58,12 +58,6 @@ HRESULT CQ7DMBase::GetID(std::int32_t* out) const
     return S_OK;
 }
 
-CQ8Command* CQ7DMBase::SetCommand(CQ8Command* command)
-{
-    m_command = command;
-    return m_command;
-}
-
 HRESULT CQ7DMBase::RecordValue(std::int32_t old)
 {
     const VARIANT v = VARIANT::I2(static_cast<std::int16_t>(old));

@@ -55,7 +55,11 @@ public:
     void SetID(std::int32_t id) { m_id = id; }
 
     // The command being executed on the object (not owned); returns it.
-    CQ8Command* SetCommand(CQ8Command* command);
+    CQ8Command* SetCommand(CQ8Command* command)
+    {
+        m_command = command;
+        return m_command;
+    }
     CQ8Command* GetCommand() const { return m_command; }
 
     // Validated setters: VT_I2 only; 0 when accepted (also when unchanged),

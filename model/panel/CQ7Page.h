@@ -215,6 +215,14 @@ public:
     HRESULT GrowButtonSlots(std::int32_t needed);
     // 0 and the button; 1 when none; E_INVALIDARG for a null out.
     HRESULT GetButton(std::int32_t id, CQ7Button** out) override;
+    // GetButton's button, or null, without the call through the holder's
+    // interface (a walk over many buttons looks each one up).
+    CQ7Button* ButtonAt(std::int32_t id) const
+    {
+        if (m_buttonCount == 0 || id <= 0 || id > m_slotCapacity) return nullptr;
+        if (static_cast<std::size_t>(id) >= m_buttons.size()) return nullptr;
+        return m_buttons[static_cast<std::size_t>(id)].get();
+    }
     HRESULT GetButtonByIndex(std::int32_t n, CQ7Button** out) const;
     HRESULT GetButtonByZOrder(std::int32_t zOrder, CQ7Button** out) const;
     // One more than the highest z-order of the layer (-1 upper, 0 lower),

@@ -158,8 +158,7 @@ HRESULT CQ7Page::GrowButtonSlots(std::int32_t needed)
 HRESULT CQ7Page::GetButton(std::int32_t id, CQ7Button** out)
 {
     if (!out) return E_INVALIDARG;
-    if (m_buttonCount == 0 || id <= 0 || id > m_slotCapacity) return S_FALSE;
-    CQ7Button* b = Slot(id);
+    CQ7Button* b = ButtonAt(id);
     if (!b) return S_FALSE;
     *out = b;
     return S_OK;

@@ -142,6 +142,67 @@ TEST_F(PowerAssignTest, EachButtonGetsTheNextCodeNoEntryUsesAcrossRunsAndGaps)
     }
 }
 
+TEST_F(PowerAssignTest, RunsOfFreeCodesPassOverListedIdsWithoutAButtonAndEndAtTheNextUsedCode)
+{
+    // Codes 5 and 9 of port 1 in use in the channel and the address map;
+    // no button has the id kMissing.
+    constexpr std::int32_t kMissing = 48;
+    for (std::int32_t code : {5, 9}) {
+        panel->AddChannelCodeMap(1, code, 900, code, "Other", "Button");
+        panel->AddAddressCodeMap(1, code, 900, code, "Other", "Button");
+    }
+    struct Row {
+        std::int32_t kind, start;
+        bool contiguous;
+        std::vector<bool> listed;  // false: the missing id at that place
+        std::vector<std::int32_t> want;  // the codes of the buttons, all on port 1
+    };
+    const std::vector<Row> rows = {
+        {1, 1, false, {true, false, true, true, true, true, true}, {1, 2, 3, 4, 6, 7}},
+        // The run breaks at 5 and at 9 and starts again after each.
+        {1, 1, true, {true, true, true, true, true, true}, {10, 11, 12, 13, 14, 15}},
+        {2, 3, false, {true, true, false, true, true, true, true}, {3, 4, 6, 7, 8, 10}},
+        {2, 3, true, {true, true, true, false}, {6, 7, 8}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << " from " << row.start << " contiguous "
+                                        << row.contiguous);
+        const std::int32_t portId = row.kind == 1 ? kPropButtonChannelPort : kPropButtonAddressPort;
+        const std::int32_t codeId = row.kind == 1 ? kPropButtonChannelCode : kPropButtonAddressCode;
+        std::vector<std::int32_t> listed, buttons;
+        for (bool present : row.listed) {
+            listed.push_back(present ? Add() : kMissing);
+            if (present) buttons.push_back(listed.back());
+        }
+        const auto codes = [&] {
+            std::vector<std::int32_t> out;
+            for (std::int32_t id : buttons) {
+                EXPECT_EQ(1, Read(id, portId));
+                out.push_back(Read(id, codeId));
+            }
+            return out;
+        };
+        Params p;
+        p.code = row.start;
+        p.contiguous = row.contiguous;
+        auto c = Assign(kAssign, row.kind, listed, p);
+        ASSERT_EQ(S_OK, Run(c.get()));
+        EXPECT_EQ(row.want, codes());
+        // The rewritten lists: the buttons processed and their pairs.
+        std::vector<std::int32_t> processed, ports, given;
+        ASSERT_TRUE(ArrangeLists::Read(c->ValueList(), VT_I4, &processed));
+        EXPECT_EQ(buttons, processed);
+        ASSERT_TRUE(ArrangeLists::ReadRows(c->SecondValueList(), VT_I4, &ports, &given));
+        EXPECT_EQ(std::vector<std::int32_t>(buttons.size(), 1), ports);
+        EXPECT_EQ(row.want, given);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(std::vector<std::int32_t>(buttons.size(), 0), codes());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(row.want, codes());
+        ASSERT_EQ(S_OK, Undo());
+    }
+}
+
 TEST_F(PowerAssignTest, JoysticksHoldTwoLevelCodesAndOtherTypesStayOut)
 {
     const std::int32_t a = Add(0), joystick = Add(4), text = Add(5), b = Add(2);
