@@ -8,6 +8,7 @@
 #include "support-libs/fggraphics/CPanelAccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -267,7 +268,17 @@ void CFGView::ProcessInvalidQueue()
 
 CFGRect CFGView::ZoomRect(const CFGRect& r) const
 {
-    return CFGRect(Zoomed(r.left), Zoomed(r.top), Zoomed(r.right + 1), Zoomed(r.bottom + 1));
+    if (m_zoom == 1.0) return CFGRect(r.left, r.top, r.right + 1, r.bottom + 1);
+    // Rounded outwards, with a pixel to spare on each side: a window pixel
+    // shows the surface pixel nearest its centre, so a change a pixel or
+    // two wide (which rounding to the nearest would make an empty
+    // rectangle at a small zoom) still reaches the pixels that show it.
+    const auto scaled = [this](std::int32_t v, bool up) {
+        const double x = static_cast<double>(v) * m_zoom;
+        const double z = (up ? std::ceil(x) + 1.0 : std::floor(x) - 1.0);
+        return z > INT32_MAX ? INT32_MAX : z < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(z);
+    };
+    return CFGRect(scaled(r.left, false), scaled(r.top, false), scaled(r.right + 1, true), scaled(r.bottom + 1, true));
 }
 
 HRESULT CFGView::RedrawRect(const CFGRect& pageRect)

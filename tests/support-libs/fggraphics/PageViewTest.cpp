@@ -206,6 +206,32 @@ TEST_F(PageViewTest, CompactionMergesWhatQueueingCouldNot)
     EXPECT_EQ(view->RedrawRect(CFGRect(10, 10, 10, 50)), E_INVALIDARG);
 }
 
+TEST_F(PageViewTest, AThinRedrawAtASmallZoomInvalidatesEveryWindowPixelThatShowsIt)
+{
+    // A window pixel shows the surface pixel nearest its centre; the
+    // rectangle handed to the window must hold every pixel that shows a
+    // redrawn one, however thin the redraw.
+    for (const double zoom : {0.25, 0.3, 0.5, 0.75, 1.5}) {
+        MakeView(5, 200, 100, zoom);
+        view->ProcessInvalidQueue();
+        const std::int64_t w = view->SurfaceWidth(), zoomedW = Z(view->SurfaceWidth(), zoom);
+        for (std::int32_t x = 0; x < 40; ++x)
+            for (std::int32_t extra : {1, 2}) {
+                SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " x " << x << " +" << extra);
+                host.invalidated.clear();
+                ASSERT_EQ(view->RedrawRect(CFGRect(x, 10, x + extra, 11)), S_OK);
+                ASSERT_EQ(host.invalidated.size(), 1u);
+                const RECT r = host.invalidated[0];
+                for (std::int64_t dx = 0; dx < zoomedW; ++dx) {
+                    const std::int64_t sx = ((2 * dx + 1) * w) / (2 * zoomedW);
+                    if (sx < x + 5 || sx > x + extra + 5) continue;
+                    EXPECT_LE(r.left, dx);
+                    EXPECT_GT(r.right, dx);
+                }
+            }
+    }
+}
+
 TEST_F(PageViewTest, UpdateLockProcessesOnTheLastEnable)
 {
     MakeView(5, 200, 100);
