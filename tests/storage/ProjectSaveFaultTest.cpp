@@ -183,6 +183,12 @@ TEST_F(ProjectSaveFaultTest, KilledSaveLeavesTheOldOrTheNewProject)
             const HRESULT hr = storage->WriteProjectWithTemplate(VARIANT::Bstr(file), panel, 0, 0);
             ::_exit(hr == S_OK ? 0 : 1);
         }
+        // A failed fork has no child: killing "-1" would signal every
+        // process of the user.
+        if (pid < 0) {
+            ADD_FAILURE() << "fork failed";
+            return -1;
+        }
         if (kill) {
             std::this_thread::sleep_for(killAfter);
             ::kill(pid, SIGKILL);
