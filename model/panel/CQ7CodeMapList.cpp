@@ -62,39 +62,40 @@ CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::in
 
 std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
 {
-    // The buttons' index lists are looked up first, one after the other:
-    // the look-ups do not wait on one another, and neither do the fetches
-    // of the lists' entries that follow. The lists stay where they are
-    // while the map is filed (the index drops none but in Clear).
-    // Without room for them every row looks its list up as it is filed.
-    std::size_t ahead = count;
-    try {
-        m_rowLists.resize(count);
-    } catch (const std::bad_alloc&) {
-        ahead = 0;
-    }
-    for (std::size_t i = 0; i < ahead; ++i)
-        m_rowLists[i] = FindIndex(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
-    for (std::size_t i = 0; i < ahead; ++i)
-        if (const ButtonEntries* list = m_rowLists[i]; list && !list->placed.empty()) {
-            __builtin_prefetch(list->placed.data());
-        }
     std::size_t failed = 0;
-    // The spare nodes the next rows most likely take (one per row, from
-    // the back) are fetched a few rows ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 1; k < kAhead && k < m_spare.size(); ++k) PrefetchNode(m_spare[m_spare.size() - 1 - k]);
+    // The rows of one holder find their buttons' lists by id in the holder's
+    // index, looked up once for the run (it stays where it is; its list of
+    // ids is read anew for each row, since a filing may grow it).
+    std::int32_t holderId = 0;
+    const HolderIndex* holder = nullptr;
+    bool holderFound = false;
+    const auto listOf = [&](const Refiling& row) -> ButtonEntries* {
+        if (!holderFound || row.holderId != holderId) {
+            holderId = row.holderId;
+            holder = FindHolder(holderId);
+            holderFound = true;
+        }
+        if (!holder) return nullptr;
+        if (row.buttonId >= 0 && row.buttonId < kDenseIds)
+            return static_cast<std::size_t>(row.buttonId) < holder->byId.size() ? holder->byId[row.buttonId]
+                                                                                 : nullptr;
+        return FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+    };
+    // The node the row a few rows on takes is fetched while this one is
+    // filed.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_spare.size() > kAhead) PrefetchNode(m_spare[m_spare.size() - 1 - kAhead]);
+        if (i + kAhead < count)
+            if (const ButtonEntries* next = listOf(rows[i + kAhead]); next && !next->kept.empty())
+                __builtin_prefetch(&next->kept.key(), 1);
         const Refiling& row = rows[i];
-        // A button listed twice finds the list its first filing made.
-        ButtonEntries* list = i < ahead && m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
-        if (list && list->placed.empty() && !m_spare.empty()) {
-            // The usual row (its button has no entry, as after an undo): a
-            // spare node holds the entry, which is the button's only one.
-            // RefileIn's road, without the cases it does not need.
-            Entries::node_type node = std::move(m_spare.back());
-            m_spare.pop_back();
+        ButtonEntries* list = listOf(row);
+        if (list && list->placed.empty() && (!list->kept.empty() || !m_spare.empty())) {
+            // The usual row (its button has no entry, as after an undo): the
+            // node the button kept (or a spare one) holds the entry, which is
+            // the button's only one. RefileIn's road, without the cases it
+            // does not need.
+            Entries::node_type node = TakeNode(list);
             node.key() = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
             node.mapped().SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
                                        *row.buttonName, VARIANT_FALSE);
@@ -116,6 +117,8 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
             m_refiledValid = true;
             continue;
         }
+        // The filing may index the holder, which the run then looks up anew.
+        holderFound = false;
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
                      VARIANT_FALSE);
@@ -124,6 +127,20 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         }
     }
     return failed;
+}
+
+CQ7CodeMapList::Entries::node_type CQ7CodeMapList::TakeNode(ButtonEntries* list)
+{
+    if (list && !list->kept.empty()) {
+        --m_keptNodes;
+        return std::move(list->kept);
+    }
+    if (m_spare.empty()) return {};
+    Entries::node_type node = std::move(m_spare.back());
+    m_spare.pop_back();
+    // The next button most likely takes the next spare node.
+    if (!m_spare.empty()) PrefetchNode(m_spare.back());
+    return node;
 }
 
 CQXCodeMap* CQ7CodeMapList::RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code,
@@ -139,14 +156,12 @@ CQXCodeMap* CQ7CodeMapList::RefileIn(ButtonEntries* list, std::int32_t port, std
         list->placed.clear();
         if (m_refiledValid && m_refiled == it) m_refiledValid = false;
         node = m_entries.extract(it);
-    } else if (!m_spare.empty()) {
-        node = std::move(m_spare.back());
-        m_spare.pop_back();
-        // The next button most likely takes the next spare node.
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
     } else {
-        Entries made;
-        node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
+        node = TakeNode(list);
+        if (node.empty()) {
+            Entries made;
+            node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
+        }
     }
     node.key() = Key{port, code, holderId, buttonId, ++m_sequence};
     // In place: the node's names keep their room.
@@ -248,24 +263,61 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
     return removed;
 }
 
+CQ7CodeMapList::HolderIndex* CQ7CodeMapList::FindHolder(std::int32_t holderId) const
+{
+    if (m_lastHolder && m_lastHolderId == holderId) return m_lastHolder;
+    const auto found = m_holders.find(holderId);
+    if (found == m_holders.end()) return nullptr;
+    // The holders' nodes stay where they are until Clear.
+    m_lastHolderId = holderId;
+    m_lastHolder = const_cast<HolderIndex*>(&found->second);
+    return m_lastHolder;
+}
+
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
 {
     if (m_lastIndex && m_lastIndexKey == key) return m_lastIndex;
-    const auto found = m_index.find(key);
-    if (found == m_index.end()) return nullptr;
+    const HolderIndex* holder = FindHolder(static_cast<std::int32_t>(key >> 32));
+    if (!holder) return nullptr;
+    const std::int32_t buttonId = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+    ButtonEntries* found = nullptr;
+    if (buttonId >= 0 && buttonId < kDenseIds) {
+        if (static_cast<std::size_t>(buttonId) < holder->byId.size()) found = holder->byId[buttonId];
+    } else if (const auto it = holder->others.find(buttonId); it != holder->others.end()) {
+        found = it->second;
+    }
+    if (!found) return nullptr;
     m_lastIndexKey = key;
-    m_lastIndex = const_cast<ButtonEntries*>(&found->second);
-    return m_lastIndex;
+    m_lastIndex = found;
+    return found;
 }
 
 CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 {
-    if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
-    // Looked up (or made) first: a failed allocation leaves the cache as it was.
-    ButtonEntries& entries = m_index[key];
+    if (ButtonEntries* found = FindIndex(key)) return *found;
+    // Each step that allocates leaves the index as good as before should
+    // it fail: a holder without buttons or a slot without a list names none.
+    const std::int32_t holderId = static_cast<std::int32_t>(key >> 32);
+    HolderIndex* holder = FindHolder(holderId);
+    if (!holder) {
+        holder = &m_holders[holderId];
+        m_lastHolderId = holderId;
+        m_lastHolder = holder;
+    }
+    const std::int32_t buttonId = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+    ButtonEntries** slot = nullptr;
+    if (buttonId >= 0 && buttonId < kDenseIds) {
+        if (static_cast<std::size_t>(buttonId) >= holder->byId.size())
+            holder->byId.resize(static_cast<std::size_t>(buttonId) + 1, nullptr);
+        slot = &holder->byId[buttonId];
+    } else {
+        slot = &holder->others[buttonId];
+    }
+    m_buttons.emplace_back();
+    *slot = &m_buttons.back();
     m_lastIndexKey = key;
-    m_lastIndex = &entries;
-    return entries;
+    m_lastIndex = *slot;
+    return **slot;
 }
 
 void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
@@ -278,10 +330,10 @@ void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
     list.insert(at, it);
 }
 
-void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
+CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
 {
     ButtonEntries* found = FindIndex(IndexKeyOf(it->first.holderId, it->first.buttonId));
-    if (!found) return;
+    if (!found) return nullptr;
     std::vector<Entries::iterator>& list = found->placed;
     for (auto at = list.begin(); at != list.end(); ++at) {
         if (*at == it) {
@@ -291,6 +343,7 @@ void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
     }
     // An emptied list stays for the button's next entry: a button whose
     // code is set again is filed without a new index node.
+    return found;
 }
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
@@ -298,11 +351,18 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
     // A placed entry goes without placing the held-back ones first: a code
     // it shared with one of them only is counted in use again when that one
     // is placed, before anything reads the codes in use.
-    RemoveFromIndex(it);
+    ButtonEntries* list = RemoveFromIndex(it);
     if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
     if (m_refiledValid && m_refiled == it) m_refiledValid = false;
-    if (m_batching || m_spare.size() >= kSpareKept) return m_entries.erase(it);
+    if (m_batching) return m_entries.erase(it);
     const auto next = std::next(it);
+    if (list && list->placed.empty() && list->kept.empty() && m_keptNodes < kSpareKept) {
+        // The button's last entry: its node waits for the button's next one.
+        list->kept = m_entries.extract(it);
+        ++m_keptNodes;
+        return next;
+    }
+    if (m_spare.size() >= kSpareKept) return m_entries.erase(it);
     try {
         m_spare.push_back(m_entries.extract(it));
     } catch (const std::bad_alloc&) {
@@ -335,7 +395,7 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
     if (removed == 0) return 0;
     // The index keeps its buttons (and their lists' room) for the filing
     // that usually follows.
-    for (auto& [button, list] : m_index) list.placed.clear();
+    for (ButtonEntries& list : m_buttons) list.placed.clear();
     m_ports.clear();
     const Key* previous = nullptr;
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
@@ -486,8 +546,11 @@ void CQ7CodeMapList::Clear()
     m_lastRunValid = false;
     m_spare.clear();
     m_entries.clear();
-    m_index.clear();
+    m_holders.clear();
+    m_buttons.clear();
+    m_keptNodes = 0;
     m_lastIndex = nullptr;
+    m_lastHolder = nullptr;
     m_ports.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "model/resources/CQXCodeMap.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -147,6 +148,16 @@ private:
     // (a button whose entries were all removed keeps an empty list).
     struct ButtonEntries {
         std::vector<Entries::iterator> placed;
+        // Outside a batch, the node of the button's last entry to go: the
+        // button's next filing takes it (its names most likely the same).
+        Entries::node_type kept;
+    };
+    // The buttons of one holder: those with an id below kDenseIds by their
+    // id, the others by hash (a null pointer names no button).
+    static constexpr std::int32_t kDenseIds = 2048;
+    struct HolderIndex {
+        std::vector<ButtonEntries*> byId;
+        std::unordered_map<std::int32_t, ButtonEntries*> others;
     };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
@@ -156,9 +167,12 @@ private:
 
     // A button's index list (made when absent): the last one asked for is
     // kept at hand, since filing asks for one button several times in a
-    // row. The index never drops a button's node, but Clear, so the pointer
+    // row. The index never drops a button's list, but Clear, so the pointer
     // stays good until then.
     ButtonEntries* FindIndex(std::uint64_t key) const;
+    // The holder's buttons (the last holder asked for kept at hand); null
+    // when none was indexed.
+    HolderIndex* FindHolder(std::int32_t holderId) const;
     // Refile with the button's index list found (null: none yet).
     CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
@@ -233,7 +247,11 @@ private:
     void PlacePending();
     // Files a made entry: the map, the index, the codes in use.
     Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node, ButtonEntries* list = nullptr);
-    void RemoveFromIndex(Entries::iterator it);
+    // The button's list it left (null when it was not indexed).
+    ButtonEntries* RemoveFromIndex(Entries::iterator it);
+    // A node for the button's next entry: the one it kept, else a spare one;
+    // empty when neither is there.
+    Entries::node_type TakeNode(ButtonEntries* list);
 
     // The entry filed last by Refile (while m_refiledValid): its neighbour
     // is the first place tried for the next one. Every deletion of it
@@ -252,9 +270,16 @@ private:
     static constexpr std::size_t kSpareKept = 1024;
 
     Entries m_entries;
-    std::unordered_map<std::uint64_t, ButtonEntries> m_index;
+    // Every indexed button's list (their addresses stay), found through the
+    // holders' indexes.
+    std::deque<ButtonEntries> m_buttons;
+    std::unordered_map<std::int32_t, HolderIndex> m_holders;
+    // The nodes the buttons' lists keep (at most kSpareKept).
+    std::size_t m_keptNodes = 0;
     mutable std::uint64_t m_lastIndexKey = 0;
     mutable ButtonEntries* m_lastIndex = nullptr;
+    mutable std::int32_t m_lastHolderId = 0;
+    mutable HolderIndex* m_lastHolder = nullptr;
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
     bool m_batching = false;
@@ -280,6 +305,4 @@ private:
     bool m_runClean = false;
     // Within a batch, the nodes of deleted entries wait to hold new ones.
     std::vector<Entries::node_type> m_spare;
-    // The index lists of RefileRows' rows (kept for their room).
-    std::vector<ButtonEntries*> m_rowLists;
 };

@@ -46,8 +46,10 @@ void CQXCodeMap::SetCodeEntry(std::int32_t port, std::int32_t code, std::int32_t
     m_buttonId = buttonId;
     m_eventIndex = kNoEvent;
     m_actionIndexes.clear();
-    m_pageName = pageName;
-    m_buttonName = buttonName;
+    // A node filed again for its own button most likely has the names
+    // already.
+    if (m_pageName != pageName) m_pageName = pageName;
+    if (m_buttonName != buttonName) m_buttonName = buttonName;
     m_auxiliary = auxiliary;
     m_secondFlag = 0;
     m_actions.clear();
