@@ -16,40 +16,137 @@ CQ7CodeMapList::Key LowestKey(std::int32_t port, std::int32_t code)
 
 }  // namespace
 
+// ---- The entries in map order ----
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::LowerBound(const Key& key) const
+{
+    // The first run whose last entry is not below the key holds the place.
+    const auto run = std::partition_point(m_runs.begin(), m_runs.end(),
+                                          [&](const std::vector<Entry*>& r) { return r.back()->first < key; });
+    if (run == m_runs.end()) return {this, m_runs.size(), 0};
+    const auto at =
+        std::partition_point(run->begin(), run->end(), [&](const Entry* e) { return e->first < key; });
+    return {this, static_cast<std::size_t>(run - m_runs.begin()), static_cast<std::size_t>(at - run->begin())};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Find(const Entry* entry) const
+{
+    // Every key is filed once (the filing order tells equal ones apart).
+    const iterator it = LowerBound(entry->first);
+    if (it.Run() < m_runs.size() && m_runs[it.Run()][it.At()] == entry) return it;
+    return {this, m_runs.size(), 0};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Insert(Entry* entry)
+{
+    if (m_runs.empty() || m_runs.back().back()->first < entry->first) {
+        // Above every entry: the end of the last run, or a new run.
+        if (m_runs.empty() || m_runs.back().size() >= kRunLength) {
+            std::vector<Entry*> run;
+            run.reserve(kRunLength);
+            run.push_back(entry);
+            m_runs.push_back(std::move(run));
+        } else {
+            m_runs.back().push_back(entry);
+        }
+        ++m_size;
+        return {this, m_runs.size() - 1, m_runs.back().size() - 1};
+    }
+    const iterator place = LowerBound(entry->first);
+    std::size_t runIndex = place.Run();
+    std::size_t at = place.At();
+    std::vector<Entry*>& run = m_runs[runIndex];
+    // Makes its room first: should that fail, nothing changed.
+    run.insert(run.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    ++m_size;
+    if (run.size() > kRunLength) {
+        // A full run splits in two; should that fail it stays whole, one
+        // longer than the others.
+        try {
+            const std::size_t half = run.size() / 2;
+            std::vector<Entry*> upper;
+            upper.reserve(kRunLength);
+            upper.assign(run.begin() + static_cast<std::ptrdiff_t>(half), run.end());
+            m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(runIndex + 1), std::move(upper));
+            m_runs[runIndex].resize(half);
+            if (at >= half) {
+                ++runIndex;
+                at -= half;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return {this, runIndex, at};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Erase(iterator it)
+{
+    std::vector<Entry*>& run = m_runs[it.Run()];
+    run.erase(run.begin() + static_cast<std::ptrdiff_t>(it.At()));
+    --m_size;
+    if (run.empty()) {
+        m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(it.Run()));
+        return {this, it.Run(), 0};
+    }
+    if (it.At() == run.size()) return {this, it.Run() + 1, 0};
+    return it;
+}
+
+// ---- Filing ----
+
+CQ7CodeMapList::Entry* CQ7CodeMapList::TakeEntry(ButtonEntries* list)
+{
+    if (list && list->kept) {
+        Entry* kept = list->kept;
+        list->kept = nullptr;
+        return kept;
+    }
+    if (!m_free.empty()) {
+        Entry* entry = m_free.back();
+        m_free.pop_back();
+        // The next button most likely takes the next free one.
+        if (!m_free.empty()) PrefetchEntry(m_free.back());
+        return entry;
+    }
+    m_store.emplace_back();
+    return &m_store.back();
+}
+
+void CQ7CodeMapList::FreeEntry(Entry* entry) noexcept
+{
+    try {
+        m_free.push_back(entry);
+    } catch (const std::bad_alloc&) {
+        // The store stays unused until Clear.
+    }
+}
+
 CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return nullptr;
     const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
-    // The node is made in a map of its own (or a batch's spare one is taken)
-    // and moved over: its address stays.
-    Entries::node_type node;
-    if (!m_spare.empty()) {
-        node = std::move(m_spare.back());
-        m_spare.pop_back();
-        node.key() = key;
-        node.mapped() = std::move(*entry);
-        // The spare nodes lie all over the heap: the next one is fetched
-        // while the caller works on its next button.
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
-    } else {
-        Entries made;
-        node = made.extract(made.emplace(key, std::move(*entry)).first);
-    }
+    Entry* made = TakeEntry(nullptr);
+    made->first = key;
+    made->second = std::move(*entry);
     if (m_batching) {
-        CQXCodeMap* held = &node.mapped();
         const std::uint64_t indexKey = IndexKeyOf(key.holderId, key.buttonId);
+        try {
+            m_pending.push_back({key, made, nullptr});
+        } catch (const std::bad_alloc&) {
+            FreeEntry(made);
+            throw;
+        }
         if (!(m_runClean && m_runKey == indexKey)) {
             m_runKey = indexKey;
-            m_runStart = m_pending.size();
+            m_runStart = m_pending.size() - 1;
             m_runClean = !MayBeFiledInBatch(indexKey);
         }
-        m_pending.push_back({key, std::move(node), nullptr});
         const std::size_t bit = FiledBitOf(indexKey);
         m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        return held;
+        return &made->second;
     }
     Settle();
-    return &Place(m_entries.end(), std::move(node))->second;
+    return &Place(made)->second;
 }
 
 CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::int32_t holderId,
@@ -81,40 +178,47 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
                                                                                  : nullptr;
         return FindIndex(IndexKeyOf(row.holderId, row.buttonId));
     };
-    // The node the row a few rows on takes is fetched while this one is
+    // The store the row a few rows on takes is fetched while this one is
     // filed.
     constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count)
-            if (const ButtonEntries* next = listOf(rows[i + kAhead]); next && !next->kept.empty())
-                __builtin_prefetch(&next->kept.key(), 1);
+            if (const ButtonEntries* next = listOf(rows[i + kAhead]); next && next->kept) PrefetchEntry(next->kept);
         const Refiling& row = rows[i];
         ButtonEntries* list = listOf(row);
-        if (list && list->placed.empty() && (!list->kept.empty() || !m_spare.empty())) {
+        if (list && list->placed.empty()) {
             // The usual row (its button has no entry, as after an undo): the
-            // node the button kept (or a spare one) holds the entry, which is
+            // store the button kept (or a free one) holds the entry, which is
             // the button's only one. RefileIn's road, without the cases it
             // does not need.
-            Entries::node_type node = TakeNode(list);
-            node.key() = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
-            node.mapped().SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
-                                       *row.buttonName, VARIANT_FALSE);
-            const Entries::const_iterator hint =
-                m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
-            m_refiledValid = false;
-            const Entries::iterator placed = m_entries.insert(hint, std::move(node));
+            Entry* entry = nullptr;
             try {
-                list->placed.push_back(placed);
+                entry = TakeEntry(list);
+                entry->first = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
+                entry->second.SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
+                                           *row.buttonName, VARIANT_FALSE);
+            } catch (const std::bad_alloc&) {
+                if (entry) FreeEntry(entry);
+                ++failed;
+                continue;
+            }
+            try {
+                m_entries.Insert(entry);
+            } catch (const std::bad_alloc&) {
+                FreeEntry(entry);
+                ++failed;
+                continue;
+            }
+            try {
+                list->placed.push_back(entry);
                 AddUse(row.port, row.code);
             } catch (const std::bad_alloc&) {
                 // Out of memory half-way: the entry does not stay half filed.
                 list->placed.clear();
-                m_entries.erase(placed);
+                m_entries.Erase(m_entries.Find(entry));
+                FreeEntry(entry);
                 ++failed;
-                continue;
             }
-            m_refiled = placed;
-            m_refiledValid = true;
             continue;
         }
         // The filing may index the holder, which the run then looks up anew.
@@ -129,69 +233,53 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
     return failed;
 }
 
-CQ7CodeMapList::Entries::node_type CQ7CodeMapList::TakeNode(ButtonEntries* list)
-{
-    if (list && !list->kept.empty()) {
-        --m_keptNodes;
-        return std::move(list->kept);
-    }
-    if (m_spare.empty()) return {};
-    Entries::node_type node = std::move(m_spare.back());
-    m_spare.pop_back();
-    // The next button most likely takes the next spare node.
-    if (!m_spare.empty()) PrefetchNode(m_spare.back());
-    return node;
-}
-
 CQXCodeMap* CQ7CodeMapList::RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code,
                                      std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
                                      const std::string& buttonName, VARIANT_BOOL auxiliary)
 {
-    Entries::node_type node;
+    Entry* entry = nullptr;
     if (list && !list->placed.empty()) {
-        // All but the button's last entry go; the last one's node is used again.
-        while (list->placed.size() > 1) Erase(list->placed.front());
-        const Entries::iterator it = list->placed.front();
-        if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
+        // All but the button's last entry go; the last one's store is used
+        // again.
+        while (list->placed.size() > 1) EraseAt(m_entries.Find(list->placed.front()));
+        entry = list->placed.front();
+        const Entries::iterator it = m_entries.Find(entry);
+        if (!CodeSharedWith(it)) RemoveUse(entry->first.port, entry->first.code);
         list->placed.clear();
-        if (m_refiledValid && m_refiled == it) m_refiledValid = false;
-        node = m_entries.extract(it);
+        m_entries.Erase(it);
     } else {
-        node = TakeNode(list);
-        if (node.empty()) {
-            Entries made;
-            node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
-        }
+        entry = TakeEntry(list);
     }
-    node.key() = Key{port, code, holderId, buttonId, ++m_sequence};
-    // In place: the node's names keep their room.
-    node.mapped().SetCodeEntry(port, code, holderId, buttonId, holderName, buttonName, auxiliary);
-    // Just after the entry filed last, when that is where it belongs (the
-    // map checks the hint and looks the place up otherwise). The last
-    // entry's successor is the end, asked first: the tree would climb from
-    // the rightmost leaf to the root to find it.
-    const Entries::const_iterator hint =
-        m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
-    m_refiledValid = false;
-    m_refiled = Place(hint, std::move(node), list);
-    m_refiledValid = true;
-    return &m_refiled->second;
-}
-
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node,
-                                                         ButtonEntries* list)
-{
-    const auto placed = m_entries.insert(hint, std::move(node));
+    entry->first = Key{port, code, holderId, buttonId, ++m_sequence};
     try {
-        AddToIndex(placed, list);
-        AddUse(placed->first.port, placed->first.code);
+        // In place: the entry's names keep their room.
+        entry->second.SetCodeEntry(port, code, holderId, buttonId, holderName, buttonName, auxiliary);
     } catch (...) {
-        // Out of memory half-way: the entry does not stay half filed.
-        RemoveFromIndex(placed);
-        m_entries.erase(placed);
+        FreeEntry(entry);
         throw;
     }
-    return placed;
+    return &Place(entry, list)->second;
+}
+
+CQ7CodeMapList::Entry* CQ7CodeMapList::Place(Entry* entry, ButtonEntries* list)
+{
+    try {
+        m_entries.Insert(entry);
+    } catch (...) {
+        FreeEntry(entry);
+        throw;
+    }
+    try {
+        AddToIndex(entry, list);
+        AddUse(entry->first.port, entry->first.code);
+    } catch (...) {
+        // Out of memory half-way: the entry does not stay half filed.
+        RemoveFromIndex(entry);
+        m_entries.Erase(m_entries.Find(entry));
+        FreeEntry(entry);
+        throw;
+    }
+    return entry;
 }
 
 void CQ7CodeMapList::PlacePending()
@@ -199,7 +287,7 @@ void CQ7CodeMapList::PlacePending()
     std::vector<Pending>& pending = m_pending;
     m_runClean = false;
     // Entries deleted before they were placed leave nothing to place.
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return p.node.empty(); }),
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.node; }),
                   pending.end());
     // The buttons' index lists are looked up in filing order, in which they
     // were made and lie near each other; map order jumps between them.
@@ -209,24 +297,21 @@ void CQ7CodeMapList::PlacePending()
         // Those not found are looked up as they are placed.
     }
     std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
-    // In map order each entry goes just before the one after the last placed.
-    // The nodes and lists a few entries ahead are fetched meanwhile.
+    // The entries and lists a few entries ahead are fetched meanwhile.
     constexpr std::size_t kAhead = 8;
-    Entries::const_iterator hint = m_entries.end();
     for (std::size_t n = 0; n < pending.size(); ++n) {
         if (n + kAhead < pending.size()) {
             Pending& ahead = pending[n + kAhead];
-            __builtin_prefetch(&ahead.node.key(), 1);
+            __builtin_prefetch(ahead.node, 1);
             __builtin_prefetch(ahead.list, 1);
         }
         if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
             __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
         Pending& p = pending[n];
         try {
-            hint = std::next(Place(hint, std::move(p.node), p.list));
+            Place(p.node, p.list);
         } catch (const std::bad_alloc&) {
             // The entry is dropped, as a failed filing would be.
-            hint = m_entries.end();
         }
     }
     pending.clear();
@@ -245,7 +330,6 @@ void CQ7CodeMapList::EndBatch()
     Settle();
     m_batching = false;
     m_objectsGone = false;
-    m_spare.clear();
     m_filedInBatch = {};
 }
 
@@ -253,15 +337,17 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
 {
     const std::size_t removed = EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; });
     if (m_batching) {
-        // The entries filed next take the nodes these leave.
+        // The entries filed next take the store these leave.
         m_pending.reserve(m_pending.size() + removed);
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
+        if (!m_free.empty()) PrefetchEntry(m_free.back());
         // What was filed in the batch so far went with the rest.
         std::fill(m_filedInBatch.begin(), m_filedInBatch.end(), 0);
         m_objectsGone = true;
     }
     return removed;
 }
+
+// ---- The index ----
 
 CQ7CodeMapList::HolderIndex* CQ7CodeMapList::FindHolder(std::int32_t holderId) const
 {
@@ -320,53 +406,46 @@ CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
     return **slot;
 }
 
-void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
+void CQ7CodeMapList::AddToIndex(Entry* entry, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entries::iterator>& list =
-        (entries ? *entries : IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId))).placed;
+    std::vector<Entry*>& list =
+        (entries ? *entries : IndexOf(IndexKeyOf(entry->first.holderId, entry->first.buttonId))).placed;
     auto at = list.end();
-    while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
-    list.insert(at, it);
+    while (at != list.begin() && entry->first < (*std::prev(at))->first) --at;
+    list.insert(at, entry);
 }
 
-CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
+CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(const Entry* entry)
 {
-    ButtonEntries* found = FindIndex(IndexKeyOf(it->first.holderId, it->first.buttonId));
+    ButtonEntries* found = FindIndex(IndexKeyOf(entry->first.holderId, entry->first.buttonId));
     if (!found) return nullptr;
-    std::vector<Entries::iterator>& list = found->placed;
-    for (auto at = list.begin(); at != list.end(); ++at) {
-        if (*at == it) {
-            list.erase(at);
-            break;
-        }
-    }
+    std::vector<Entry*>& list = found->placed;
+    const auto at = std::find(list.begin(), list.end(), entry);
+    if (at != list.end()) list.erase(at);
     // An emptied list stays for the button's next entry: a button whose
     // code is set again is filed without a new index node.
     return found;
 }
 
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
+// ---- Removal ----
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it) { return EraseAt(it); }
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::EraseAt(Entries::iterator it)
 {
     // A placed entry goes without placing the held-back ones first: a code
     // it shared with one of them only is counted in use again when that one
     // is placed, before anything reads the codes in use.
-    ButtonEntries* list = RemoveFromIndex(it);
-    if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
-    if (m_refiledValid && m_refiled == it) m_refiledValid = false;
-    if (m_batching) return m_entries.erase(it);
-    const auto next = std::next(it);
-    if (list && list->placed.empty() && list->kept.empty() && m_keptNodes < kSpareKept) {
-        // The button's last entry: its node waits for the button's next one.
-        list->kept = m_entries.extract(it);
-        ++m_keptNodes;
-        return next;
-    }
-    if (m_spare.size() >= kSpareKept) return m_entries.erase(it);
-    try {
-        m_spare.push_back(m_entries.extract(it));
-    } catch (const std::bad_alloc&) {
-        // The node handle went with the failed push: the entry is deleted.
+    Entry* entry = &*it;
+    ButtonEntries* list = RemoveFromIndex(entry);
+    if (!CodeSharedWith(it)) RemoveUse(entry->first.port, entry->first.code);
+    const Entries::iterator next = m_entries.Erase(it);
+    if (!m_batching && list && list->placed.empty() && !list->kept) {
+        // The button's last entry: its store waits for the button's next one.
+        list->kept = entry;
+    } else {
+        FreeEntry(entry);
     }
     return next;
 }
@@ -374,36 +453,43 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>& picks)
 {
     Settle();
-    m_refiledValid = false;
     m_lastRunValid = false;
     std::size_t removed = 0;
-    if (m_batching) m_spare.reserve(m_spare.size() + m_entries.size());
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (picks(it->second)) {
-            if (m_batching) {
-                const auto next = std::next(it);
-                m_spare.push_back(m_entries.extract(it));
-                it = next;
-            } else {
-                it = m_entries.erase(it);
-            }
-            ++removed;
-        } else {
-            ++it;
+    // The runs are made anew from the entries that stay, in one walk.
+    std::vector<std::vector<Entry*>> kept;
+    std::vector<Entry*> run;
+    run.reserve(Entries::kRunLength);
+    std::vector<Entry*> gone;
+    for (Entry& entry : m_entries) {
+        if (picks(entry.second)) {
+            gone.push_back(&entry);
+            continue;
         }
+        if (run.size() >= Entries::kRunLength) {
+            kept.push_back(std::move(run));
+            run = {};
+            run.reserve(Entries::kRunLength);
+        }
+        run.push_back(&entry);
     }
-    if (removed == 0) return 0;
+    if (gone.empty()) return 0;
+    if (!run.empty()) kept.push_back(std::move(run));
+    removed = gone.size();
+    m_entries.m_runs = std::move(kept);
+    m_entries.m_size -= removed;
+    m_free.reserve(m_free.size() + removed);
+    for (Entry* entry : gone) FreeEntry(entry);
     // The index keeps its buttons (and their lists' room) for the filing
     // that usually follows.
     for (ButtonEntries& list : m_buttons) list.placed.clear();
     m_ports.clear();
     const Key* previous = nullptr;
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    for (Entry& entry : m_entries) {
         // Map order: each button's list comes out in map order too.
-        IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed.push_back(it);
-        if (!previous || previous->port != it->first.port || previous->code != it->first.code)
-            AddUse(it->first.port, it->first.code);
-        previous = &it->first;
+        IndexOf(IndexKeyOf(entry.first.holderId, entry.first.buttonId)).placed.push_back(&entry);
+        if (!previous || previous->port != entry.first.port || previous->code != entry.first.code)
+            AddUse(entry.first.port, entry.first.code);
+        previous = &entry.first;
     }
     return removed;
 }
@@ -415,9 +501,10 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
     if (InCleanRun(key)) {
         // A held-back entry of the run leaves the batch where it stands.
         for (std::size_t at = m_runStart; at < m_pending.size(); ++at) {
-            Entries::node_type& node = m_pending[at].node;
-            if (node.empty() || &node.mapped() != entry) continue;
-            m_spare.push_back(std::move(node));
+            Entry*& node = m_pending[at].node;
+            if (!node || &node->second != entry) continue;
+            FreeEntry(node);
+            node = nullptr;
             if (at + 1 == m_pending.size()) m_pending.pop_back();
             return true;
         }
@@ -427,14 +514,16 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
     }
     ButtonEntries* found = FindIndex(key);
     if (!found) return false;
-    for (const Entries::iterator it : found->placed) {
-        if (&it->second == entry) {
-            Erase(it);
+    for (Entry* placed : found->placed) {
+        if (&placed->second == entry) {
+            EraseAt(m_entries.Find(placed));
             return true;
         }
     }
     return false;
 }
+
+// ---- Queries ----
 
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
@@ -446,9 +535,9 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
         // The button's held-back entries join its placed ones in map order.
         std::vector<std::pair<const Key*, CQXCodeMap*>> all;
         if (const ButtonEntries* list = FindIndex(key))
-            for (const Entries::iterator it : list->placed) all.emplace_back(&it->first, &it->second);
+            for (Entry* placed : list->placed) all.emplace_back(&placed->first, &placed->second);
         for (std::size_t at = m_runStart; at < m_pending.size(); ++at)
-            if (!m_pending[at].node.empty()) all.emplace_back(&m_pending[at].key, &m_pending[at].node.mapped());
+            if (m_pending[at].node) all.emplace_back(&m_pending[at].key, &m_pending[at].node->second);
         std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
         found.reserve(all.size());
         for (const auto& [at, entry] : all) found.push_back(entry);
@@ -460,7 +549,7 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
     const ButtonEntries* list = FindIndex(key);
     if (!list) return found;
     found.reserve(list->placed.size());
-    for (const Entries::iterator it : list->placed) found.push_back(&it->second);
+    for (Entry* placed : list->placed) found.push_back(&placed->second);
     return found;
 }
 
@@ -477,9 +566,9 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32
 {
     Settle();
     std::vector<CQXCodeMap*> found;
-    for (auto it = m_entries.lower_bound(LowestKey(port, code));
+    for (auto it = m_entries.LowerBound(LowestKey(port, code));
          it != m_entries.end() && it->first.port == port && it->first.code == code; ++it)
-        found.push_back(const_cast<CQXCodeMap*>(&it->second));
+        found.push_back(&it->second);
     return found;
 }
 
@@ -542,31 +631,29 @@ void CQ7CodeMapList::Clear()
 {
     m_pending.clear();
     m_runClean = false;
-    m_refiledValid = false;
     m_lastRunValid = false;
-    m_spare.clear();
-    m_entries.clear();
+    m_entries.Clear();
     m_holders.clear();
     m_buttons.clear();
-    m_keptNodes = 0;
     m_lastIndex = nullptr;
     m_lastHolder = nullptr;
+    m_free.clear();
+    m_store.clear();
     m_ports.clear();
 }
 
-bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
+bool CQ7CodeMapList::CodeSharedWith(Entries::const_iterator it) const
 {
     const Key& key = it->first;
     if (it != m_entries.begin()) {
         const Key& before = std::prev(it)->first;
         if (before.port == key.port && before.code == key.code) return true;
     }
-    // The last entry has none after it (asked first: its successor is found
-    // only by climbing to the root).
-    if (it == std::prev(m_entries.end())) return false;
     const auto after = std::next(it);
-    return after->first.port == key.port && after->first.code == key.code;
+    return after != m_entries.end() && after->first.port == key.port && after->first.code == key.code;
 }
+
+// ---- Codes in use ----
 
 void CQ7CodeMapList::AddUseLookedUp(std::int32_t port, std::int32_t code)
 {
