@@ -21,42 +21,54 @@ CQ7CodeMapList::Key LowestKey(std::int32_t port, std::int32_t code)
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::LowerBound(const Key& key) const
 {
     // The first run whose last entry is not below the key holds the place.
-    const auto run = std::partition_point(m_runs.begin(), m_runs.end(),
-                                          [&](const std::vector<Entry*>& r) { return r.back()->first < key; });
-    if (run == m_runs.end()) return {this, m_runs.size(), 0};
-    const auto at =
-        std::partition_point(run->begin(), run->end(), [&](const Entry* e) { return e->first < key; });
-    return {this, static_cast<std::size_t>(run - m_runs.begin()), static_cast<std::size_t>(at - run->begin())};
+    const auto last = std::partition_point(m_lastKeys.begin(), m_lastKeys.end(),
+                                           [&](const Key& k) { return k < key; });
+    if (last == m_lastKeys.end()) return {this, m_runs.size(), 0};
+    const std::size_t runIndex = static_cast<std::size_t>(last - m_lastKeys.begin());
+    const std::vector<Entry*>& run = m_runs[runIndex];
+    const auto at = std::partition_point(run.begin(), run.end(), [&](const Entry* e) { return e->first < key; });
+    return {this, runIndex, static_cast<std::size_t>(at - run.begin())};
 }
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Find(const Entry* entry) const
 {
     // Every key is filed once (the filing order tells equal ones apart).
-    const iterator it = LowerBound(entry->first);
-    if (it.Run() < m_runs.size() && m_runs[it.Run()][it.At()] == entry) return it;
+    const Key& key = entry->first;
+    iterator it;
+    if (m_lastRun < m_runs.size() && !(key < m_runs[m_lastRun].front()->first) &&
+        !(m_lastKeys[m_lastRun] < key)) {
+        const std::vector<Entry*>& run = m_runs[m_lastRun];
+        const auto at = std::partition_point(run.begin(), run.end(), [&](const Entry* e) { return e->first < key; });
+        it = {this, m_lastRun, static_cast<std::size_t>(at - run.begin())};
+    } else {
+        it = LowerBound(key);
+    }
+    if (it.Run() < m_runs.size() && m_runs[it.Run()][it.At()] == entry) {
+        m_lastRun = it.Run();
+        return it;
+    }
     return {this, m_runs.size(), 0};
 }
 
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Insert(Entry* entry)
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::InsertElsewhere(Entry* entry)
 {
-    if (m_runs.empty() || m_runs.back().back()->first < entry->first) {
-        // Above every entry: the end of the last run, or a new run.
-        if (m_runs.empty() || m_runs.back().size() >= kRunLength) {
-            std::vector<Entry*> run;
-            run.reserve(kRunLength);
-            run.push_back(entry);
-            m_runs.push_back(std::move(run));
-        } else {
-            m_runs.back().push_back(entry);
-        }
+    if (m_runs.empty() || m_lastKeys.back() < entry->first) {
+        // Above every entry with the last run full (or none): a new run.
+        m_lastKeys.reserve(m_lastKeys.size() + 1);
+        std::vector<Entry*> run;
+        run.reserve(kRunLength);
+        run.push_back(entry);
+        m_runs.push_back(std::move(run));
+        m_lastKeys.push_back(entry->first);
         ++m_size;
-        return {this, m_runs.size() - 1, m_runs.back().size() - 1};
+        return {this, m_runs.size() - 1, 0};
     }
     const iterator place = LowerBound(entry->first);
     std::size_t runIndex = place.Run();
     std::size_t at = place.At();
     std::vector<Entry*>& run = m_runs[runIndex];
-    // Makes its room first: should that fail, nothing changed.
+    // Makes its room first: should that fail, nothing changed. The entry
+    // is below the run's last one, so the last key stays.
     run.insert(run.begin() + static_cast<std::ptrdiff_t>(at), entry);
     ++m_size;
     if (run.size() > kRunLength) {
@@ -64,11 +76,14 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Insert(Entry* entry)
         // longer than the others.
         try {
             const std::size_t half = run.size() / 2;
+            m_lastKeys.reserve(m_lastKeys.size() + 1);
             std::vector<Entry*> upper;
             upper.reserve(kRunLength);
             upper.assign(run.begin() + static_cast<std::ptrdiff_t>(half), run.end());
             m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(runIndex + 1), std::move(upper));
-            m_runs[runIndex].resize(half);
+            std::vector<Entry*>& lower = m_runs[runIndex];
+            lower.resize(half);
+            m_lastKeys.insert(m_lastKeys.begin() + static_cast<std::ptrdiff_t>(runIndex), lower.back()->first);
             if (at >= half) {
                 ++runIndex;
                 at -= half;
@@ -86,10 +101,24 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Erase(iterator it)
     --m_size;
     if (run.empty()) {
         m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(it.Run()));
+        m_lastKeys.erase(m_lastKeys.begin() + static_cast<std::ptrdiff_t>(it.Run()));
         return {this, it.Run(), 0};
     }
-    if (it.At() == run.size()) return {this, it.Run() + 1, 0};
+    if (it.At() == run.size()) {
+        m_lastKeys[it.Run()] = run.back()->first;
+        return {this, it.Run() + 1, 0};
+    }
     return it;
+}
+
+void CQ7CodeMapList::Entries::Assign(std::vector<std::vector<Entry*>> runs, std::size_t size)
+{
+    std::vector<Key> lastKeys;
+    lastKeys.reserve(runs.size());
+    for (const std::vector<Entry*>& run : runs) lastKeys.push_back(run.back()->first);
+    m_runs = std::move(runs);
+    m_lastKeys = std::move(lastKeys);
+    m_size = size;
 }
 
 // ---- Filing ----
@@ -432,6 +461,38 @@ CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(const Entry* entr
 
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it) { return EraseAt(it); }
 
+std::size_t CQ7CodeMapList::EraseButtonEntries(const Refiling* rows, std::size_t count)
+{
+    std::size_t removed = 0;
+    std::int32_t holderId = 0;
+    const HolderIndex* holder = nullptr;
+    bool holderFound = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Refiling& row = rows[i];
+        // Deleting indexes nothing: the holder looked up for the run stays.
+        if (!holderFound || row.holderId != holderId) {
+            holderId = row.holderId;
+            holder = FindHolder(holderId);
+            holderFound = true;
+        }
+        if (!holder) continue;
+        ButtonEntries* list = nullptr;
+        if (row.buttonId >= 0 && row.buttonId < kDenseIds) {
+            if (static_cast<std::size_t>(row.buttonId) < holder->byId.size()) list = holder->byId[row.buttonId];
+        } else {
+            list = FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+        }
+        if (!list) continue;
+        // Front first, as Erase of each of EntriesOf's entries in turn: the
+        // last to go is the one whose store the button keeps.
+        while (!list->placed.empty()) {
+            EraseAt(m_entries.Find(list->placed.front()));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
 CQ7CodeMapList::Entries::iterator CQ7CodeMapList::EraseAt(Entries::iterator it)
 {
     // A placed entry goes without placing the held-back ones first: a code
@@ -475,8 +536,7 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
     if (gone.empty()) return 0;
     if (!run.empty()) kept.push_back(std::move(run));
     removed = gone.size();
-    m_entries.m_runs = std::move(kept);
-    m_entries.m_size -= removed;
+    m_entries.Assign(std::move(kept), m_entries.size() - removed);
     m_free.reserve(m_free.size() + removed);
     for (Entry* entry : gone) FreeEntry(entry);
     // The index keeps its buttons (and their lists' room) for the filing
@@ -714,11 +774,20 @@ void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
         const std::int32_t first = run->first;
         const std::int32_t last = run->second;
         if (first <= code && code <= last) {
-            // The upper part is made first: should that fail, the run is
-            // still whole.
-            if (code < last) codes.runs.emplace_hint(std::next(run), code + 1, last);
-            if (first < code) run->second = code - 1;
-            else codes.runs.erase(run);
+            if (first == code && code < last) {
+                // The run's first code: its node is moved to the next one,
+                // so that codes going out of use from the bottom of a run
+                // (an undone power assign) allocate nothing.
+                auto node = codes.runs.extract(run++);
+                node.key() = code + 1;
+                codes.runs.insert(run, std::move(node));
+            } else {
+                // The upper part is made first: should that fail, the run
+                // is still whole.
+                if (code < last) codes.runs.emplace_hint(std::next(run), code + 1, last);
+                if (first < code) run->second = code - 1;
+                else codes.runs.erase(run);
+            }
         }
     }
     if (codes.runs.empty()) m_ports.erase(portIt);

@@ -53,7 +53,7 @@ public:
     // Erase that returns the next one.
     class Entries {
     public:
-        static constexpr std::size_t kRunLength = 64;
+        static constexpr std::size_t kRunLength = 256;
         template <bool Const>
         class Iterator {
         public:
@@ -133,18 +133,41 @@ public:
         iterator Find(const Entry* entry) const;
         // Files the entry in key order; std::bad_alloc leaves the entries as
         // they were.
-        iterator Insert(Entry* entry);
+        iterator Insert(Entry* entry)
+        {
+            // Above every entry, with room in the last run: the usual filing
+            // of codes given out in ascending order.
+            if (!m_runs.empty() && m_runs.back().size() < kRunLength && m_lastKeys.back() < entry->first) {
+                m_runs.back().push_back(entry);
+                m_lastKeys.back() = entry->first;
+                ++m_size;
+                return {this, m_runs.size() - 1, m_runs.back().size() - 1};
+            }
+            return InsertElsewhere(entry);
+        }
+        // Insert for the entries the last run cannot take.
+        iterator InsertElsewhere(Entry* entry);
         // Takes the entry out; the next one.
         iterator Erase(iterator it);
         // Takes every entry out (their store stays).
         void Clear()
         {
             m_runs.clear();
+            m_lastKeys.clear();
             m_size = 0;
         }
+        // Takes the runs made elsewhere (sorted, none empty, each below the
+        // next) of that many entries.
+        void Assign(std::vector<std::vector<Entry*>> runs, std::size_t size);
         // Each run is sorted, not empty, and below the next one.
         std::vector<std::vector<Entry*>> m_runs;
+        // Each run's last key, side by side: the run of a key is found
+        // without reading the entries.
+        std::vector<Key> m_lastKeys;
         std::size_t m_size = 0;
+        // The run an entry was last found in: the next one looked for most
+        // likely stands there too (a button's entries, an undo's).
+        mutable std::size_t m_lastRun = 0;
     };
 
     CQ7CodeMapList() = default;
@@ -185,6 +208,11 @@ public:
     // without memory for its entry leaves its button without entries and
     // the rows after it are filed still; the number of such rows.
     std::size_t RefileRows(const Refiling* rows, std::size_t count);
+    // Deletes every entry of each row's holder and button, in map order, as
+    // Erase would one by one (the rows' codes and names are not read), the
+    // rows of one holder found by button id; outside a batch only
+    // (CanRefile). The number deleted.
+    std::size_t EraseButtonEntries(const Refiling* rows, std::size_t count);
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);

@@ -195,8 +195,9 @@ TEST(CodeMapListBatch, RowsOfButtonsWhoseEntriesWentTakeTheirNodesAndJoinTheRuns
 // insert the new one. Button ids below, at and above the holder's dense range
 // and negative ones; two holders whose rows interleave; a button listed
 // twice, and a holder's first rows at the end of the rows; then the
-// buttons' entries go (as an undo takes them) and they are
-// filed again under new names, on codes above, within and below the others.
+// buttons' entries go together (as an undo takes them) against one by one,
+// and they are filed again under new names, on codes above, within and
+// below the others.
 TEST(CodeMapListBatch, RowsFiledTogetherShowEveryReaderWhatOneByOneFilingShows)
 {
     using Named = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string, std::string>;
@@ -266,11 +267,16 @@ TEST(CodeMapListBatch, RowsFiledTogetherShowEveryReaderWhatOneByOneFilingShows)
                                                       CQXCodeMap::kNoEvent, 0));
         }
         compare("filed");
-        // The buttons' entries go, button by button, in both maps; the
-        // next round files them again.
-        for (CQ7CodeMapList* map : {&together, &alone})
-            for (const auto& [holder, button] : buttons)
-                for (CQXCodeMap* e : map->EntriesOf(holder, button)) EXPECT_TRUE(map->Erase(e));
+        // The buttons' entries go (one button with a second entry, on a
+        // code another shares), all rows at once in one map and entry by
+        // entry in the other; the next round files them again.
+        for (CQ7CodeMapList* map : {&together, &alone}) map->Insert(Made(1, rounds[round][3], 2, 1, "second"));
+        compare("second entry");
+        std::vector<CQ7CodeMapList::Refiling> taken;
+        for (const auto& [holder, button] : buttons) taken.push_back({1, 0, holder, button, nullptr, nullptr});
+        EXPECT_EQ(together.EraseButtonEntries(taken.data(), taken.size()), buttons.size() + 1);
+        for (const auto& [holder, button] : buttons)
+            for (CQXCodeMap* e : alone.EntriesOf(holder, button)) EXPECT_TRUE(alone.Erase(e));
         compare("taken");
     }
 }
