@@ -281,4 +281,34 @@ TEST(CodeMapListBatch, RowsFiledTogetherShowEveryReaderWhatOneByOneFilingShows)
     }
 }
 
+// A button's entry filed again in the store it kept takes names of the
+// same length that differ in one character only, wherever it stands, and
+// keeps names that are the same.
+TEST(CodeMapListBatch, AKeptEntryFiledAgainTakesNamesThatDifferInOneCharacter)
+{
+    CQ7CodeMapList map;
+    std::int32_t code = 1;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + "/" + std::to_string(at));
+            const std::string page(length, 'p'), button(length, 'b');
+            std::string otherPage = page, otherButton = button;
+            otherPage[at] = 'q';
+            otherButton[at] = 'c';
+            const std::vector<CQ7CodeMapList::Refiling> first = {{1, code++, 2, 1, &page, &button}};
+            const std::vector<CQ7CodeMapList::Refiling> second = {{1, code++, 2, 1, &otherPage, &otherButton}};
+            const std::vector<CQ7CodeMapList::Refiling> third = {{1, code++, 2, 1, &otherPage, &button}};
+            for (const auto* rows : {&first, &second, &third, &third}) {
+                EXPECT_EQ(map.RefileRows(rows->data(), rows->size()), 0u);
+                const std::vector<CQXCodeMap*> filed = map.EntriesOf(2, 1);
+                ASSERT_EQ(filed.size(), 1u);
+                EXPECT_EQ(filed[0]->PageName(), *rows->front().holderName);
+                EXPECT_EQ(filed[0]->ButtonName(), *rows->front().buttonName);
+                // Its entry goes: the button keeps the store for the next.
+                EXPECT_TRUE(map.Erase(filed[0]));
+            }
+        }
+    }
+}
+
 }  // namespace
