@@ -16,40 +16,166 @@ CQ7CodeMapList::Key LowestKey(std::int32_t port, std::int32_t code)
 
 }  // namespace
 
+// ---- The entries in map order ----
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::LowerBound(const Key& key) const
+{
+    // The first run whose last entry is not below the key holds the place.
+    const auto last = std::partition_point(m_lastKeys.begin(), m_lastKeys.end(),
+                                           [&](const Key& k) { return k < key; });
+    if (last == m_lastKeys.end()) return {this, m_runs.size(), 0};
+    const std::size_t runIndex = static_cast<std::size_t>(last - m_lastKeys.begin());
+    const std::vector<Entry*>& run = m_runs[runIndex];
+    const auto at = std::partition_point(run.begin(), run.end(), [&](const Entry* e) { return e->first < key; });
+    return {this, runIndex, static_cast<std::size_t>(at - run.begin())};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Find(const Entry* entry) const
+{
+    // Every key is filed once (the filing order tells equal ones apart).
+    const Key& key = entry->first;
+    iterator it;
+    if (m_lastRun < m_runs.size() && !(key < m_runs[m_lastRun].front()->first) &&
+        !(m_lastKeys[m_lastRun] < key)) {
+        const std::vector<Entry*>& run = m_runs[m_lastRun];
+        const auto at = std::partition_point(run.begin(), run.end(), [&](const Entry* e) { return e->first < key; });
+        it = {this, m_lastRun, static_cast<std::size_t>(at - run.begin())};
+    } else {
+        it = LowerBound(key);
+    }
+    if (it.Run() < m_runs.size() && m_runs[it.Run()][it.At()] == entry) {
+        m_lastRun = it.Run();
+        return it;
+    }
+    return {this, m_runs.size(), 0};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::InsertElsewhere(Entry* entry)
+{
+    if (m_runs.empty() || m_lastKeys.back() < entry->first) {
+        // Above every entry with the last run full (or none): a new run.
+        m_lastKeys.reserve(m_lastKeys.size() + 1);
+        std::vector<Entry*> run;
+        run.reserve(kRunLength);
+        run.push_back(entry);
+        m_runs.push_back(std::move(run));
+        m_lastKeys.push_back(entry->first);
+        ++m_size;
+        return {this, m_runs.size() - 1, 0};
+    }
+    const iterator place = LowerBound(entry->first);
+    std::size_t runIndex = place.Run();
+    std::size_t at = place.At();
+    std::vector<Entry*>& run = m_runs[runIndex];
+    // Makes its room first: should that fail, nothing changed. The entry
+    // is below the run's last one, so the last key stays.
+    run.insert(run.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    ++m_size;
+    if (run.size() > kRunLength) {
+        // A full run splits in two; should that fail it stays whole, one
+        // longer than the others.
+        try {
+            const std::size_t half = run.size() / 2;
+            m_lastKeys.reserve(m_lastKeys.size() + 1);
+            std::vector<Entry*> upper;
+            upper.reserve(kRunLength);
+            upper.assign(run.begin() + static_cast<std::ptrdiff_t>(half), run.end());
+            m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(runIndex + 1), std::move(upper));
+            std::vector<Entry*>& lower = m_runs[runIndex];
+            lower.resize(half);
+            m_lastKeys.insert(m_lastKeys.begin() + static_cast<std::ptrdiff_t>(runIndex), lower.back()->first);
+            if (at >= half) {
+                ++runIndex;
+                at -= half;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    return {this, runIndex, at};
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Entries::Erase(iterator it)
+{
+    std::vector<Entry*>& run = m_runs[it.Run()];
+    run.erase(run.begin() + static_cast<std::ptrdiff_t>(it.At()));
+    --m_size;
+    if (run.empty()) {
+        m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(it.Run()));
+        m_lastKeys.erase(m_lastKeys.begin() + static_cast<std::ptrdiff_t>(it.Run()));
+        return {this, it.Run(), 0};
+    }
+    if (it.At() == run.size()) {
+        m_lastKeys[it.Run()] = run.back()->first;
+        return {this, it.Run() + 1, 0};
+    }
+    return it;
+}
+
+void CQ7CodeMapList::Entries::Assign(std::vector<std::vector<Entry*>> runs, std::size_t size)
+{
+    std::vector<Key> lastKeys;
+    lastKeys.reserve(runs.size());
+    for (const std::vector<Entry*>& run : runs) lastKeys.push_back(run.back()->first);
+    m_runs = std::move(runs);
+    m_lastKeys = std::move(lastKeys);
+    m_size = size;
+}
+
+// ---- Filing ----
+
+CQ7CodeMapList::Entry* CQ7CodeMapList::TakeEntry(ButtonEntries* list)
+{
+    if (list && list->kept) {
+        Entry* kept = list->kept;
+        list->kept = nullptr;
+        return kept;
+    }
+    if (!m_free.empty()) {
+        Entry* entry = m_free.back();
+        m_free.pop_back();
+        // The next button most likely takes the next free one.
+        if (!m_free.empty()) PrefetchEntry(m_free.back());
+        return entry;
+    }
+    m_store.emplace_back();
+    return &m_store.back();
+}
+
+void CQ7CodeMapList::FreeEntry(Entry* entry) noexcept
+{
+    try {
+        m_free.push_back(entry);
+    } catch (const std::bad_alloc&) {
+        // The store stays unused until Clear.
+    }
+}
+
 CQXCodeMap* CQ7CodeMapList::Insert(std::unique_ptr<CQXCodeMap> entry)
 {
     if (!entry) return nullptr;
     const Key key{entry->Port(), entry->Code(), entry->PageId(), entry->ButtonId(), ++m_sequence};
-    // The node is made in a map of its own (or a batch's spare one is taken)
-    // and moved over: its address stays.
-    Entries::node_type node;
-    if (!m_spare.empty()) {
-        node = std::move(m_spare.back());
-        m_spare.pop_back();
-        node.key() = key;
-        node.mapped() = std::move(*entry);
-        // The spare nodes lie all over the heap: the next one is fetched
-        // while the caller works on its next button.
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
-    } else {
-        Entries made;
-        node = made.extract(made.emplace(key, std::move(*entry)).first);
-    }
+    Entry* made = TakeEntry(nullptr);
+    made->first = key;
+    made->second = std::move(*entry);
     if (m_batching) {
-        CQXCodeMap* held = &node.mapped();
         const std::uint64_t indexKey = IndexKeyOf(key.holderId, key.buttonId);
+        try {
+            m_pending.push_back({key, made, nullptr});
+        } catch (const std::bad_alloc&) {
+            FreeEntry(made);
+            throw;
+        }
         if (!(m_runClean && m_runKey == indexKey)) {
             m_runKey = indexKey;
-            m_runStart = m_pending.size();
+            m_runStart = m_pending.size() - 1;
             m_runClean = !MayBeFiledInBatch(indexKey);
         }
-        m_pending.push_back({key, std::move(node), nullptr});
         const std::size_t bit = FiledBitOf(indexKey);
         m_filedInBatch[bit / 64] |= std::uint64_t{1} << (bit % 64);
-        return held;
+        return &made->second;
     }
     Settle();
-    return &Place(m_entries.end(), std::move(node))->second;
+    return &Place(made)->second;
 }
 
 CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::int32_t holderId,
@@ -62,60 +188,70 @@ CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::in
 
 std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
 {
-    // The buttons' index lists are looked up first, one after the other:
-    // the look-ups do not wait on one another, and neither do the fetches
-    // of the lists' entries that follow. The lists stay where they are
-    // while the map is filed (the index drops none but in Clear).
-    // Without room for them every row looks its list up as it is filed.
-    std::size_t ahead = count;
-    try {
-        m_rowLists.resize(count);
-    } catch (const std::bad_alloc&) {
-        ahead = 0;
-    }
-    for (std::size_t i = 0; i < ahead; ++i)
-        m_rowLists[i] = FindIndex(IndexKeyOf(rows[i].holderId, rows[i].buttonId));
-    for (std::size_t i = 0; i < ahead; ++i)
-        if (const ButtonEntries* list = m_rowLists[i]; list && !list->placed.empty()) {
-            __builtin_prefetch(list->placed.data());
-        }
     std::size_t failed = 0;
-    // The spare nodes the next rows most likely take (one per row, from
-    // the back) are fetched a few rows ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t k = 1; k < kAhead && k < m_spare.size(); ++k) PrefetchNode(m_spare[m_spare.size() - 1 - k]);
+    // The rows of one holder find their buttons' lists by id in the holder's
+    // index, looked up once for the run (it stays where it is; its list of
+    // ids is read anew for each row, since a filing may grow it).
+    std::int32_t holderId = 0;
+    const HolderIndex* holder = nullptr;
+    bool holderFound = false;
+    const auto listOf = [&](const Refiling& row) -> ButtonEntries* {
+        if (!holderFound || row.holderId != holderId) {
+            holderId = row.holderId;
+            holder = FindHolder(holderId);
+            holderFound = true;
+        }
+        if (!holder) return nullptr;
+        if (row.buttonId >= 0 && row.buttonId < kDenseIds)
+            return static_cast<std::size_t>(row.buttonId) < holder->byId.size() ? holder->byId[row.buttonId]
+                                                                                 : nullptr;
+        return FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+    };
+    // The store the row a few rows on takes is fetched while this one is
+    // filed.
+    constexpr std::size_t kAhead = 4;
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_spare.size() > kAhead) PrefetchNode(m_spare[m_spare.size() - 1 - kAhead]);
+        if (i + kAhead < count)
+            if (const ButtonEntries* next = listOf(rows[i + kAhead]); next && next->kept) PrefetchEntry(next->kept);
         const Refiling& row = rows[i];
-        // A button listed twice finds the list its first filing made.
-        ButtonEntries* list = i < ahead && m_rowLists[i] ? m_rowLists[i] : FindIndex(IndexKeyOf(row.holderId, row.buttonId));
-        if (list && list->placed.empty() && !m_spare.empty()) {
-            // The usual row (its button has no entry, as after an undo): a
-            // spare node holds the entry, which is the button's only one.
-            // RefileIn's road, without the cases it does not need.
-            Entries::node_type node = std::move(m_spare.back());
-            m_spare.pop_back();
-            node.key() = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
-            node.mapped().SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
-                                       *row.buttonName, VARIANT_FALSE);
-            const Entries::const_iterator hint =
-                m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
-            m_refiledValid = false;
-            const Entries::iterator placed = m_entries.insert(hint, std::move(node));
+        ButtonEntries* list = listOf(row);
+        if (list && list->placed.empty()) {
+            // The usual row (its button has no entry, as after an undo): the
+            // store the button kept (or a free one) holds the entry, which is
+            // the button's only one. RefileIn's road, without the cases it
+            // does not need.
+            Entry* entry = nullptr;
             try {
-                list->placed.push_back(placed);
+                entry = TakeEntry(list);
+                entry->first = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
+                entry->second.SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
+                                           *row.buttonName, VARIANT_FALSE);
+            } catch (const std::bad_alloc&) {
+                if (entry) FreeEntry(entry);
+                ++failed;
+                continue;
+            }
+            try {
+                m_entries.Insert(entry);
+            } catch (const std::bad_alloc&) {
+                FreeEntry(entry);
+                ++failed;
+                continue;
+            }
+            try {
+                list->placed.push_back(entry);
                 AddUse(row.port, row.code);
             } catch (const std::bad_alloc&) {
                 // Out of memory half-way: the entry does not stay half filed.
                 list->placed.clear();
-                m_entries.erase(placed);
+                m_entries.Erase(m_entries.Find(entry));
+                FreeEntry(entry);
                 ++failed;
-                continue;
             }
-            m_refiled = placed;
-            m_refiledValid = true;
             continue;
         }
+        // The filing may index the holder, which the run then looks up anew.
+        holderFound = false;
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
                      VARIANT_FALSE);
@@ -130,53 +266,49 @@ CQXCodeMap* CQ7CodeMapList::RefileIn(ButtonEntries* list, std::int32_t port, std
                                      std::int32_t holderId, std::int32_t buttonId, const std::string& holderName,
                                      const std::string& buttonName, VARIANT_BOOL auxiliary)
 {
-    Entries::node_type node;
+    Entry* entry = nullptr;
     if (list && !list->placed.empty()) {
-        // All but the button's last entry go; the last one's node is used again.
-        while (list->placed.size() > 1) Erase(list->placed.front());
-        const Entries::iterator it = list->placed.front();
-        if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
+        // All but the button's last entry go; the last one's store is used
+        // again.
+        while (list->placed.size() > 1) EraseAt(m_entries.Find(list->placed.front()));
+        entry = list->placed.front();
+        const Entries::iterator it = m_entries.Find(entry);
+        if (!CodeSharedWith(it)) RemoveUse(entry->first.port, entry->first.code);
         list->placed.clear();
-        if (m_refiledValid && m_refiled == it) m_refiledValid = false;
-        node = m_entries.extract(it);
-    } else if (!m_spare.empty()) {
-        node = std::move(m_spare.back());
-        m_spare.pop_back();
-        // The next button most likely takes the next spare node.
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
+        m_entries.Erase(it);
     } else {
-        Entries made;
-        node = made.extract(made.emplace(Key{}, CQXCodeMap()).first);
+        entry = TakeEntry(list);
     }
-    node.key() = Key{port, code, holderId, buttonId, ++m_sequence};
-    // In place: the node's names keep their room.
-    node.mapped().SetCodeEntry(port, code, holderId, buttonId, holderName, buttonName, auxiliary);
-    // Just after the entry filed last, when that is where it belongs (the
-    // map checks the hint and looks the place up otherwise). The last
-    // entry's successor is the end, asked first: the tree would climb from
-    // the rightmost leaf to the root to find it.
-    const Entries::const_iterator hint =
-        m_refiledValid && m_refiled != std::prev(m_entries.end()) ? std::next(m_refiled) : m_entries.end();
-    m_refiledValid = false;
-    m_refiled = Place(hint, std::move(node), list);
-    m_refiledValid = true;
-    return &m_refiled->second;
-}
-
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Place(Entries::const_iterator hint, Entries::node_type node,
-                                                         ButtonEntries* list)
-{
-    const auto placed = m_entries.insert(hint, std::move(node));
+    entry->first = Key{port, code, holderId, buttonId, ++m_sequence};
     try {
-        AddToIndex(placed, list);
-        AddUse(placed->first.port, placed->first.code);
+        // In place: the entry's names keep their room.
+        entry->second.SetCodeEntry(port, code, holderId, buttonId, holderName, buttonName, auxiliary);
     } catch (...) {
-        // Out of memory half-way: the entry does not stay half filed.
-        RemoveFromIndex(placed);
-        m_entries.erase(placed);
+        FreeEntry(entry);
         throw;
     }
-    return placed;
+    return &Place(entry, list)->second;
+}
+
+CQ7CodeMapList::Entry* CQ7CodeMapList::Place(Entry* entry, ButtonEntries* list)
+{
+    try {
+        m_entries.Insert(entry);
+    } catch (...) {
+        FreeEntry(entry);
+        throw;
+    }
+    try {
+        AddToIndex(entry, list);
+        AddUse(entry->first.port, entry->first.code);
+    } catch (...) {
+        // Out of memory half-way: the entry does not stay half filed.
+        RemoveFromIndex(entry);
+        m_entries.Erase(m_entries.Find(entry));
+        FreeEntry(entry);
+        throw;
+    }
+    return entry;
 }
 
 void CQ7CodeMapList::PlacePending()
@@ -184,7 +316,7 @@ void CQ7CodeMapList::PlacePending()
     std::vector<Pending>& pending = m_pending;
     m_runClean = false;
     // Entries deleted before they were placed leave nothing to place.
-    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return p.node.empty(); }),
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [](const Pending& p) { return !p.node; }),
                   pending.end());
     // The buttons' index lists are looked up in filing order, in which they
     // were made and lie near each other; map order jumps between them.
@@ -194,24 +326,21 @@ void CQ7CodeMapList::PlacePending()
         // Those not found are looked up as they are placed.
     }
     std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) { return a.key < b.key; });
-    // In map order each entry goes just before the one after the last placed.
-    // The nodes and lists a few entries ahead are fetched meanwhile.
+    // The entries and lists a few entries ahead are fetched meanwhile.
     constexpr std::size_t kAhead = 8;
-    Entries::const_iterator hint = m_entries.end();
     for (std::size_t n = 0; n < pending.size(); ++n) {
         if (n + kAhead < pending.size()) {
             Pending& ahead = pending[n + kAhead];
-            __builtin_prefetch(&ahead.node.key(), 1);
+            __builtin_prefetch(ahead.node, 1);
             __builtin_prefetch(ahead.list, 1);
         }
         if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
             __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
         Pending& p = pending[n];
         try {
-            hint = std::next(Place(hint, std::move(p.node), p.list));
+            Place(p.node, p.list);
         } catch (const std::bad_alloc&) {
             // The entry is dropped, as a failed filing would be.
-            hint = m_entries.end();
         }
     }
     pending.clear();
@@ -230,7 +359,6 @@ void CQ7CodeMapList::EndBatch()
     Settle();
     m_batching = false;
     m_objectsGone = false;
-    m_spare.clear();
     m_filedInBatch = {};
 }
 
@@ -238,9 +366,9 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
 {
     const std::size_t removed = EraseIf([](const CQXCodeMap& entry) { return entry.PageId() > 0; });
     if (m_batching) {
-        // The entries filed next take the nodes these leave.
+        // The entries filed next take the store these leave.
         m_pending.reserve(m_pending.size() + removed);
-        if (!m_spare.empty()) PrefetchNode(m_spare.back());
+        if (!m_free.empty()) PrefetchEntry(m_free.back());
         // What was filed in the batch so far went with the rest.
         std::fill(m_filedInBatch.begin(), m_filedInBatch.end(), 0);
         m_objectsGone = true;
@@ -248,65 +376,137 @@ std::size_t CQ7CodeMapList::EraseObjectEntries()
     return removed;
 }
 
+// ---- The index ----
+
+CQ7CodeMapList::HolderIndex* CQ7CodeMapList::FindHolder(std::int32_t holderId) const
+{
+    if (m_lastHolder && m_lastHolderId == holderId) return m_lastHolder;
+    const auto found = m_holders.find(holderId);
+    if (found == m_holders.end()) return nullptr;
+    // The holders' nodes stay where they are until Clear.
+    m_lastHolderId = holderId;
+    m_lastHolder = const_cast<HolderIndex*>(&found->second);
+    return m_lastHolder;
+}
+
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) const
 {
     if (m_lastIndex && m_lastIndexKey == key) return m_lastIndex;
-    const auto found = m_index.find(key);
-    if (found == m_index.end()) return nullptr;
+    const HolderIndex* holder = FindHolder(static_cast<std::int32_t>(key >> 32));
+    if (!holder) return nullptr;
+    const std::int32_t buttonId = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+    ButtonEntries* found = nullptr;
+    if (buttonId >= 0 && buttonId < kDenseIds) {
+        if (static_cast<std::size_t>(buttonId) < holder->byId.size()) found = holder->byId[buttonId];
+    } else if (const auto it = holder->others.find(buttonId); it != holder->others.end()) {
+        found = it->second;
+    }
+    if (!found) return nullptr;
     m_lastIndexKey = key;
-    m_lastIndex = const_cast<ButtonEntries*>(&found->second);
-    return m_lastIndex;
+    m_lastIndex = found;
+    return found;
 }
 
 CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 {
-    if (m_lastIndex && m_lastIndexKey == key) return *m_lastIndex;
-    // Looked up (or made) first: a failed allocation leaves the cache as it was.
-    ButtonEntries& entries = m_index[key];
+    if (ButtonEntries* found = FindIndex(key)) return *found;
+    // Each step that allocates leaves the index as good as before should
+    // it fail: a holder without buttons or a slot without a list names none.
+    const std::int32_t holderId = static_cast<std::int32_t>(key >> 32);
+    HolderIndex* holder = FindHolder(holderId);
+    if (!holder) {
+        holder = &m_holders[holderId];
+        m_lastHolderId = holderId;
+        m_lastHolder = holder;
+    }
+    const std::int32_t buttonId = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
+    ButtonEntries** slot = nullptr;
+    if (buttonId >= 0 && buttonId < kDenseIds) {
+        if (static_cast<std::size_t>(buttonId) >= holder->byId.size())
+            holder->byId.resize(static_cast<std::size_t>(buttonId) + 1, nullptr);
+        slot = &holder->byId[buttonId];
+    } else {
+        slot = &holder->others[buttonId];
+    }
+    m_buttons.emplace_back();
+    *slot = &m_buttons.back();
     m_lastIndexKey = key;
-    m_lastIndex = &entries;
-    return entries;
+    m_lastIndex = *slot;
+    return **slot;
 }
 
-void CQ7CodeMapList::AddToIndex(Entries::iterator it, ButtonEntries* entries)
+void CQ7CodeMapList::AddToIndex(Entry* entry, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entries::iterator>& list =
-        (entries ? *entries : IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId))).placed;
+    std::vector<Entry*>& list =
+        (entries ? *entries : IndexOf(IndexKeyOf(entry->first.holderId, entry->first.buttonId))).placed;
     auto at = list.end();
-    while (at != list.begin() && it->first < (*std::prev(at))->first) --at;
-    list.insert(at, it);
+    while (at != list.begin() && entry->first < (*std::prev(at))->first) --at;
+    list.insert(at, entry);
 }
 
-void CQ7CodeMapList::RemoveFromIndex(Entries::iterator it)
+CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(const Entry* entry)
 {
-    ButtonEntries* found = FindIndex(IndexKeyOf(it->first.holderId, it->first.buttonId));
-    if (!found) return;
-    std::vector<Entries::iterator>& list = found->placed;
-    for (auto at = list.begin(); at != list.end(); ++at) {
-        if (*at == it) {
-            list.erase(at);
-            break;
-        }
-    }
+    ButtonEntries* found = FindIndex(IndexKeyOf(entry->first.holderId, entry->first.buttonId));
+    if (!found) return nullptr;
+    std::vector<Entry*>& list = found->placed;
+    const auto at = std::find(list.begin(), list.end(), entry);
+    if (at != list.end()) list.erase(at);
     // An emptied list stays for the button's next entry: a button whose
     // code is set again is filed without a new index node.
+    return found;
 }
 
-CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
+// ---- Removal ----
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it) { return EraseAt(it); }
+
+std::size_t CQ7CodeMapList::EraseButtonEntries(const Refiling* rows, std::size_t count)
+{
+    std::size_t removed = 0;
+    std::int32_t holderId = 0;
+    const HolderIndex* holder = nullptr;
+    bool holderFound = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Refiling& row = rows[i];
+        // Deleting indexes nothing: the holder looked up for the run stays.
+        if (!holderFound || row.holderId != holderId) {
+            holderId = row.holderId;
+            holder = FindHolder(holderId);
+            holderFound = true;
+        }
+        if (!holder) continue;
+        ButtonEntries* list = nullptr;
+        if (row.buttonId >= 0 && row.buttonId < kDenseIds) {
+            if (static_cast<std::size_t>(row.buttonId) < holder->byId.size()) list = holder->byId[row.buttonId];
+        } else {
+            list = FindIndex(IndexKeyOf(row.holderId, row.buttonId));
+        }
+        if (!list) continue;
+        // Front first, as Erase of each of EntriesOf's entries in turn: the
+        // last to go is the one whose store the button keeps.
+        while (!list->placed.empty()) {
+            EraseAt(m_entries.Find(list->placed.front()));
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+CQ7CodeMapList::Entries::iterator CQ7CodeMapList::EraseAt(Entries::iterator it)
 {
     // A placed entry goes without placing the held-back ones first: a code
     // it shared with one of them only is counted in use again when that one
     // is placed, before anything reads the codes in use.
-    RemoveFromIndex(it);
-    if (!CodeSharedWith(it)) RemoveUse(it->first.port, it->first.code);
-    if (m_refiledValid && m_refiled == it) m_refiledValid = false;
-    if (m_batching || m_spare.size() >= kSpareKept) return m_entries.erase(it);
-    const auto next = std::next(it);
-    try {
-        m_spare.push_back(m_entries.extract(it));
-    } catch (const std::bad_alloc&) {
-        // The node handle went with the failed push: the entry is deleted.
+    Entry* entry = &*it;
+    ButtonEntries* list = RemoveFromIndex(entry);
+    if (!CodeSharedWith(it)) RemoveUse(entry->first.port, entry->first.code);
+    const Entries::iterator next = m_entries.Erase(it);
+    if (!m_batching && list && list->placed.empty() && !list->kept) {
+        // The button's last entry: its store waits for the button's next one.
+        list->kept = entry;
+    } else {
+        FreeEntry(entry);
     }
     return next;
 }
@@ -314,36 +514,42 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it)
 std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>& picks)
 {
     Settle();
-    m_refiledValid = false;
     m_lastRunValid = false;
     std::size_t removed = 0;
-    if (m_batching) m_spare.reserve(m_spare.size() + m_entries.size());
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (picks(it->second)) {
-            if (m_batching) {
-                const auto next = std::next(it);
-                m_spare.push_back(m_entries.extract(it));
-                it = next;
-            } else {
-                it = m_entries.erase(it);
-            }
-            ++removed;
-        } else {
-            ++it;
+    // The runs are made anew from the entries that stay, in one walk.
+    std::vector<std::vector<Entry*>> kept;
+    std::vector<Entry*> run;
+    run.reserve(Entries::kRunLength);
+    std::vector<Entry*> gone;
+    for (Entry& entry : m_entries) {
+        if (picks(entry.second)) {
+            gone.push_back(&entry);
+            continue;
         }
+        if (run.size() >= Entries::kRunLength) {
+            kept.push_back(std::move(run));
+            run = {};
+            run.reserve(Entries::kRunLength);
+        }
+        run.push_back(&entry);
     }
-    if (removed == 0) return 0;
+    if (gone.empty()) return 0;
+    if (!run.empty()) kept.push_back(std::move(run));
+    removed = gone.size();
+    m_entries.Assign(std::move(kept), m_entries.size() - removed);
+    m_free.reserve(m_free.size() + removed);
+    for (Entry* entry : gone) FreeEntry(entry);
     // The index keeps its buttons (and their lists' room) for the filing
     // that usually follows.
-    for (auto& [button, list] : m_index) list.placed.clear();
+    for (ButtonEntries& list : m_buttons) list.placed.clear();
     m_ports.clear();
     const Key* previous = nullptr;
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+    for (Entry& entry : m_entries) {
         // Map order: each button's list comes out in map order too.
-        IndexOf(IndexKeyOf(it->first.holderId, it->first.buttonId)).placed.push_back(it);
-        if (!previous || previous->port != it->first.port || previous->code != it->first.code)
-            AddUse(it->first.port, it->first.code);
-        previous = &it->first;
+        IndexOf(IndexKeyOf(entry.first.holderId, entry.first.buttonId)).placed.push_back(&entry);
+        if (!previous || previous->port != entry.first.port || previous->code != entry.first.code)
+            AddUse(entry.first.port, entry.first.code);
+        previous = &entry.first;
     }
     return removed;
 }
@@ -355,9 +561,10 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
     if (InCleanRun(key)) {
         // A held-back entry of the run leaves the batch where it stands.
         for (std::size_t at = m_runStart; at < m_pending.size(); ++at) {
-            Entries::node_type& node = m_pending[at].node;
-            if (node.empty() || &node.mapped() != entry) continue;
-            m_spare.push_back(std::move(node));
+            Entry*& node = m_pending[at].node;
+            if (!node || &node->second != entry) continue;
+            FreeEntry(node);
+            node = nullptr;
             if (at + 1 == m_pending.size()) m_pending.pop_back();
             return true;
         }
@@ -367,14 +574,16 @@ bool CQ7CodeMapList::Erase(const CQXCodeMap* entry)
     }
     ButtonEntries* found = FindIndex(key);
     if (!found) return false;
-    for (const Entries::iterator it : found->placed) {
-        if (&it->second == entry) {
-            Erase(it);
+    for (Entry* placed : found->placed) {
+        if (&placed->second == entry) {
+            EraseAt(m_entries.Find(placed));
             return true;
         }
     }
     return false;
 }
+
+// ---- Queries ----
 
 std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::int32_t buttonId) const
 {
@@ -386,9 +595,9 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
         // The button's held-back entries join its placed ones in map order.
         std::vector<std::pair<const Key*, CQXCodeMap*>> all;
         if (const ButtonEntries* list = FindIndex(key))
-            for (const Entries::iterator it : list->placed) all.emplace_back(&it->first, &it->second);
+            for (Entry* placed : list->placed) all.emplace_back(&placed->first, &placed->second);
         for (std::size_t at = m_runStart; at < m_pending.size(); ++at)
-            if (!m_pending[at].node.empty()) all.emplace_back(&m_pending[at].key, &m_pending[at].node.mapped());
+            if (m_pending[at].node) all.emplace_back(&m_pending[at].key, &m_pending[at].node->second);
         std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
         found.reserve(all.size());
         for (const auto& [at, entry] : all) found.push_back(entry);
@@ -400,7 +609,7 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesOf(std::int32_t holderId, std::i
     const ButtonEntries* list = FindIndex(key);
     if (!list) return found;
     found.reserve(list->placed.size());
-    for (const Entries::iterator it : list->placed) found.push_back(&it->second);
+    for (Entry* placed : list->placed) found.push_back(&placed->second);
     return found;
 }
 
@@ -417,9 +626,9 @@ std::vector<CQXCodeMap*> CQ7CodeMapList::EntriesAt(std::int32_t port, std::int32
 {
     Settle();
     std::vector<CQXCodeMap*> found;
-    for (auto it = m_entries.lower_bound(LowestKey(port, code));
+    for (auto it = m_entries.LowerBound(LowestKey(port, code));
          it != m_entries.end() && it->first.port == port && it->first.code == code; ++it)
-        found.push_back(const_cast<CQXCodeMap*>(&it->second));
+        found.push_back(&it->second);
     return found;
 }
 
@@ -482,28 +691,29 @@ void CQ7CodeMapList::Clear()
 {
     m_pending.clear();
     m_runClean = false;
-    m_refiledValid = false;
     m_lastRunValid = false;
-    m_spare.clear();
-    m_entries.clear();
-    m_index.clear();
+    m_entries.Clear();
+    m_holders.clear();
+    m_buttons.clear();
     m_lastIndex = nullptr;
+    m_lastHolder = nullptr;
+    m_free.clear();
+    m_store.clear();
     m_ports.clear();
 }
 
-bool CQ7CodeMapList::CodeSharedWith(Entries::iterator it) const
+bool CQ7CodeMapList::CodeSharedWith(Entries::const_iterator it) const
 {
     const Key& key = it->first;
     if (it != m_entries.begin()) {
         const Key& before = std::prev(it)->first;
         if (before.port == key.port && before.code == key.code) return true;
     }
-    // The last entry has none after it (asked first: its successor is found
-    // only by climbing to the root).
-    if (it == std::prev(m_entries.end())) return false;
     const auto after = std::next(it);
-    return after->first.port == key.port && after->first.code == key.code;
+    return after != m_entries.end() && after->first.port == key.port && after->first.code == key.code;
 }
+
+// ---- Codes in use ----
 
 void CQ7CodeMapList::AddUseLookedUp(std::int32_t port, std::int32_t code)
 {
@@ -564,11 +774,20 @@ void CQ7CodeMapList::RemoveUse(std::int32_t port, std::int32_t code)
         const std::int32_t first = run->first;
         const std::int32_t last = run->second;
         if (first <= code && code <= last) {
-            // The upper part is made first: should that fail, the run is
-            // still whole.
-            if (code < last) codes.runs.emplace_hint(std::next(run), code + 1, last);
-            if (first < code) run->second = code - 1;
-            else codes.runs.erase(run);
+            if (first == code && code < last) {
+                // The run's first code: its node is moved to the next one,
+                // so that codes going out of use from the bottom of a run
+                // (an undone power assign) allocate nothing.
+                auto node = codes.runs.extract(run++);
+                node.key() = code + 1;
+                codes.runs.insert(run, std::move(node));
+            } else {
+                // The upper part is made first: should that fail, the run
+                // is still whole.
+                if (code < last) codes.runs.emplace_hint(std::next(run), code + 1, last);
+                if (first < code) run->second = code - 1;
+                else codes.runs.erase(run);
+            }
         }
     }
     if (codes.runs.empty()) m_ports.erase(portIt);

@@ -8,7 +8,9 @@
 
 #include "model/resources/CQXCodeMap.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -37,8 +40,135 @@ public:
             return sequence < other.sequence;
         }
     };
-    // The entries live in the map's nodes: their addresses stay while filed.
-    using Entries = std::map<Key, CQXCodeMap>;
+    // An entry and its place in map order. The entries live in the map's
+    // store: their addresses stay while filed.
+    struct Entry {
+        Key first;
+        CQXCodeMap second;
+    };
+    // The entries in map order, held as sorted runs of at most kRunLength
+    // entries: an entry above all others is appended to the last run, one
+    // elsewhere goes into its run (found by halving), which splits in two
+    // when full. Iterators stay good until the next change but through the
+    // Erase that returns the next one.
+    class Entries {
+    public:
+        static constexpr std::size_t kRunLength = 256;
+        template <bool Const>
+        class Iterator {
+        public:
+            using iterator_category = std::bidirectional_iterator_tag;
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = std::conditional_t<Const, const Entry*, Entry*>;
+            using reference = std::conditional_t<Const, const Entry&, Entry&>;
+            Iterator() = default;
+            Iterator(const Entries* owner, std::size_t run, std::size_t at) : m_owner(owner), m_run(run), m_at(at) {}
+            operator Iterator<true>() const
+                requires(!Const)
+            {
+                return {m_owner, m_run, m_at};
+            }
+            reference operator*() const { return *m_owner->m_runs[m_run][m_at]; }
+            pointer operator->() const { return m_owner->m_runs[m_run][m_at]; }
+            Iterator& operator++()
+            {
+                if (++m_at == m_owner->m_runs[m_run].size()) {
+                    ++m_run;
+                    m_at = 0;
+                }
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator was = *this;
+                ++*this;
+                return was;
+            }
+            Iterator& operator--()
+            {
+                if (m_at == 0) {
+                    --m_run;
+                    m_at = m_owner->m_runs[m_run].size();
+                }
+                --m_at;
+                return *this;
+            }
+            Iterator operator--(int)
+            {
+                Iterator was = *this;
+                --*this;
+                return was;
+            }
+            bool operator==(const Iterator& other) const { return m_run == other.m_run && m_at == other.m_at; }
+            std::size_t Run() const { return m_run; }
+            std::size_t At() const { return m_at; }
+
+        private:
+            const Entries* m_owner = nullptr;
+            std::size_t m_run = 0;
+            std::size_t m_at = 0;
+        };
+        using iterator = Iterator<false>;
+        using const_iterator = Iterator<true>;
+        using reverse_iterator = std::reverse_iterator<iterator>;
+        using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+        iterator begin() { return {this, 0, 0}; }
+        iterator end() { return {this, m_runs.size(), 0}; }
+        const_iterator begin() const { return {this, 0, 0}; }
+        const_iterator end() const { return {this, m_runs.size(), 0}; }
+        reverse_iterator rbegin() { return reverse_iterator(end()); }
+        reverse_iterator rend() { return reverse_iterator(begin()); }
+        const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+        const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+
+    private:
+        friend class CQ7CodeMapList;
+        // The first entry not below the key.
+        iterator LowerBound(const Key& key) const;
+        // The entry's place (end() when it is not filed).
+        iterator Find(const Entry* entry) const;
+        // Files the entry in key order; std::bad_alloc leaves the entries as
+        // they were.
+        iterator Insert(Entry* entry)
+        {
+            // Above every entry, with room in the last run: the usual filing
+            // of codes given out in ascending order.
+            if (!m_runs.empty() && m_runs.back().size() < kRunLength && m_lastKeys.back() < entry->first) {
+                m_runs.back().push_back(entry);
+                m_lastKeys.back() = entry->first;
+                ++m_size;
+                return {this, m_runs.size() - 1, m_runs.back().size() - 1};
+            }
+            return InsertElsewhere(entry);
+        }
+        // Insert for the entries the last run cannot take.
+        iterator InsertElsewhere(Entry* entry);
+        // Takes the entry out; the next one.
+        iterator Erase(iterator it);
+        // Takes every entry out (their store stays).
+        void Clear()
+        {
+            m_runs.clear();
+            m_lastKeys.clear();
+            m_size = 0;
+        }
+        // Takes the runs made elsewhere (sorted, none empty, each below the
+        // next) of that many entries.
+        void Assign(std::vector<std::vector<Entry*>> runs, std::size_t size);
+        // Each run is sorted, not empty, and below the next one.
+        std::vector<std::vector<Entry*>> m_runs;
+        // Each run's last key, side by side: the run of a key is found
+        // without reading the entries.
+        std::vector<Key> m_lastKeys;
+        std::size_t m_size = 0;
+        // The run an entry was last found in: the next one looked for most
+        // likely stands there too (a button's entries, an undo's).
+        mutable std::size_t m_lastRun = 0;
+    };
 
     CQ7CodeMapList() = default;
     CQ7CodeMapList(const CQ7CodeMapList&) = delete;
@@ -55,9 +185,8 @@ public:
     void EndBatch();
     // Files the code entry (no event) as the only one of its holder and
     // button: the same as deleting every entry of the button and inserting
-    // it, but the node of
-    // the button's last entry (or one a deletion left) holds it and the
-    // place after the entry filed so before is tried first, so that codes
+    // it, but the store of the button's last entry (or one a deletion left)
+    // holds it, and an entry above all others is appended, so that codes
     // given out in ascending order are filed in constant time. Outside a
     // batch only (CanRefile); std::bad_alloc leaves the button without
     // entries.
@@ -74,11 +203,16 @@ public:
         const std::string* holderName = nullptr;
         const std::string* buttonName = nullptr;
     };
-    // Refile for each row in turn, the rows' look-ups made ahead so that
-    // their memory is fetched at once rather than button by button. A row
+    // Refile for each row in turn, the rows of one holder found by button
+    // id in the holder's index, looked up once. A row
     // without memory for its entry leaves its button without entries and
     // the rows after it are filed still; the number of such rows.
     std::size_t RefileRows(const Refiling* rows, std::size_t count);
+    // Deletes every entry of each row's holder and button, in map order, as
+    // Erase would one by one (the rows' codes and names are not read), the
+    // rows of one holder found by button id; outside a batch only
+    // (CanRefile). The number deleted.
+    std::size_t EraseButtonEntries(const Refiling* rows, std::size_t count);
     // Deletes the entry (same pointer); false when the map does not hold it.
     bool Erase(const CQXCodeMap* entry);
     Entries::iterator Erase(Entries::iterator it);
@@ -146,7 +280,17 @@ private:
     // The entries of one holder's button in map order, by holder and button
     // (a button whose entries were all removed keeps an empty list).
     struct ButtonEntries {
-        std::vector<Entries::iterator> placed;
+        std::vector<Entry*> placed;
+        // Outside a batch, the store of the button's last entry to go: the
+        // button's next filing takes it (its names most likely the same).
+        Entry* kept = nullptr;
+    };
+    // The buttons of one holder: those with an id below kDenseIds by their
+    // id, the others by hash (a null pointer names no button).
+    static constexpr std::int32_t kDenseIds = 2048;
+    struct HolderIndex {
+        std::vector<ButtonEntries*> byId;
+        std::unordered_map<std::int32_t, ButtonEntries*> others;
     };
     static std::uint64_t IndexKeyOf(std::int32_t holderId, std::int32_t buttonId)
     {
@@ -156,9 +300,12 @@ private:
 
     // A button's index list (made when absent): the last one asked for is
     // kept at hand, since filing asks for one button several times in a
-    // row. The index never drops a button's node, but Clear, so the pointer
+    // row. The index never drops a button's list, but Clear, so the pointer
     // stays good until then.
     ButtonEntries* FindIndex(std::uint64_t key) const;
+    // The holder's buttons (the last holder asked for kept at hand); null
+    // when none was indexed.
+    HolderIndex* FindHolder(std::int32_t holderId) const;
     // Refile with the button's index list found (null: none yet).
     CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
@@ -166,7 +313,7 @@ private:
     ButtonEntries& IndexOf(std::uint64_t key);
     // Whether another entry than it stands on its port and code (its
     // neighbours in map order tell).
-    bool CodeSharedWith(Entries::iterator it) const;
+    bool CodeSharedWith(Entries::const_iterator it) const;
     // Counts the code in use; a code in use already stays as it is.
     void AddUse(std::int32_t port, std::int32_t code)
     {
@@ -195,7 +342,7 @@ private:
     }
     void RemoveUse(std::int32_t port, std::int32_t code);
     // Files the entry in its button's list (looked up when not given).
-    void AddToIndex(Entries::iterator it, ButtonEntries* list = nullptr);
+    void AddToIndex(Entry* entry, ButtonEntries* list = nullptr);
     // Within a batch, one bit per hash of holder and button for every entry
     // filed: a clear bit says the button has no held-back entry (and, once
     // the object entries are gone, no entry at all).
@@ -216,14 +363,11 @@ private:
     // button and at once files it again under its name): they are then
     // read and deleted there, without the batch being placed.
     bool InCleanRun(std::uint64_t key) const { return m_runClean && m_runKey == key && !m_pending.empty(); }
-    // Asks for a node's memory ahead of its use.
-    static void PrefetchNode(Entries::node_type& node)
+    // Asks for an entry's memory ahead of its use.
+    static void PrefetchEntry(const Entry* entry)
     {
-        // The tree's links stand just before the key; the entry after it.
-        constexpr std::size_t kLinks = 32;
-        constexpr std::size_t kSize = kLinks + sizeof(Entries::value_type);
-        const char* at = reinterpret_cast<const char*>(&node.key()) - kLinks;
-        for (std::size_t offset = 0; offset < kSize; offset += 64) __builtin_prefetch(at + offset, 1);
+        const char* at = reinterpret_cast<const char*>(entry);
+        for (std::size_t offset = 0; offset < sizeof(Entry); offset += 64) __builtin_prefetch(at + offset, 1);
     }
     // Places the held-back entries (see BeginBatch).
     void Settle() const
@@ -231,15 +375,21 @@ private:
         if (!m_pending.empty()) const_cast<CQ7CodeMapList*>(this)->PlacePending();
     }
     void PlacePending();
-    // Files a made entry: the map, the index, the codes in use.
-    Entries::iterator Place(Entries::const_iterator hint, Entries::node_type node, ButtonEntries* list = nullptr);
-    void RemoveFromIndex(Entries::iterator it);
+    // Files a made entry: the map, the index, the codes in use; on
+    // std::bad_alloc the entry's store is given back and the map is as it
+    // was.
+    Entry* Place(Entry* entry, ButtonEntries* list = nullptr);
+    // The button's list it left (null when it was not indexed).
+    ButtonEntries* RemoveFromIndex(const Entry* entry);
+    // Store for the button's next entry: the one it kept, else a free one,
+    // else a new one (std::bad_alloc when none can be made).
+    Entry* TakeEntry(ButtonEntries* list);
+    // Gives an entry's store back for the entries filed next.
+    void FreeEntry(Entry* entry) noexcept;
+    // Deletes a placed entry: the index, the codes in use, the store (kept
+    // for its button when it was the button's last one); the next one.
+    Entries::iterator EraseAt(Entries::iterator it);
 
-    // The entry filed last by Refile (while m_refiledValid): its neighbour
-    // is the first place tried for the next one. Every deletion of it
-    // forgets it.
-    Entries::iterator m_refiled;
-    bool m_refiledValid = false;
     // The port and run of codes in use that AddUse grew last (while
     // m_lastRunValid): a code just above it joins it without a look-up.
     // Every other change of the runs forgets it.
@@ -247,14 +397,18 @@ private:
     std::map<std::int32_t, std::int32_t>::iterator m_lastRun;
     bool m_lastRunIsLast = false;  // no run after it on its port
     bool m_lastRunValid = false;
-    // Outside a batch, up to this many nodes of deleted entries are kept for
-    // the entries filed next (an undone power assign files them again).
-    static constexpr std::size_t kSpareKept = 1024;
-
     Entries m_entries;
-    std::unordered_map<std::uint64_t, ButtonEntries> m_index;
+    // The entries' store (addresses stay); those not in use wait in m_free.
+    std::deque<Entry> m_store;
+    std::vector<Entry*> m_free;
+    // Every indexed button's list (their addresses stay), found through the
+    // holders' indexes.
+    std::deque<ButtonEntries> m_buttons;
+    std::unordered_map<std::int32_t, HolderIndex> m_holders;
     mutable std::uint64_t m_lastIndexKey = 0;
     mutable ButtonEntries* m_lastIndex = nullptr;
+    mutable std::int32_t m_lastHolderId = 0;
+    mutable HolderIndex* m_lastHolder = nullptr;
     std::map<std::int32_t, PortCodes> m_ports;
     std::uint64_t m_sequence = 0;
     bool m_batching = false;
@@ -263,12 +417,12 @@ private:
     // Within a batch: no entry with a holder id above 0 stands in the map
     // but those filed in the batch.
     bool m_objectsGone = false;
-    // Held-back entries (their nodes already made, so their addresses stay;
-    // an empty node is one deleted before it was placed); the filed marks
-    // above note their buttons.
+    // Held-back entries (already made, so their addresses stay; a null one
+    // is one deleted before it was placed); the filed marks above note their
+    // buttons.
     struct Pending {
         Key key;
-        Entries::node_type node;
+        Entry* node = nullptr;
         // The button's index list, looked up when the batch is placed.
         ButtonEntries* list = nullptr;
     };
@@ -278,8 +432,4 @@ private:
     std::uint64_t m_runKey = 0;
     std::size_t m_runStart = 0;
     bool m_runClean = false;
-    // Within a batch, the nodes of deleted entries wait to hold new ones.
-    std::vector<Entries::node_type> m_spare;
-    // The index lists of RefileRows' rows (kept for their room).
-    std::vector<ButtonEntries*> m_rowLists;
 };

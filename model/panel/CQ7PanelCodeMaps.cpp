@@ -178,6 +178,15 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList
             at = end;
             continue;
         }
+        // Rows without a code (a cleared or undone assign) only delete the
+        // buttons' entries, as RemoveCodeMap would: in one run too.
+        if (map && map->CanRefile())
+            while (end < count && rows[end].code <= 0) ++end;
+        if (end > at) {
+            map->EraseButtonEntries(rows + at, end - at);
+            at = end;
+            continue;
+        }
         const CQ7CodeMapList::Refiling& row = rows[at++];
         const HRESULT hr = RefileCodeMap(kind, row.port, row.code, row.holderId, row.buttonId, *row.holderName,
                                          *row.buttonName, VARIANT_FALSE);

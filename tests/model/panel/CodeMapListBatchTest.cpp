@@ -189,4 +189,126 @@ TEST(CodeMapListBatch, RowsOfButtonsWhoseEntriesWentTakeTheirNodesAndJoinTheRuns
     EXPECT_EQ(runs.FirstUsedAbove(2, 6), std::numeric_limits<std::int32_t>::max());
 }
 
+// Rows filed together, in every state a button's index can be in (never
+// filed, its entries gone and its node kept, still filed with one or two
+// entries), against the same filing one button at a time: erase its entries,
+// insert the new one. Button ids below, at and above the holder's dense range
+// and negative ones; two holders whose rows interleave; a button listed
+// twice, and a holder's first rows at the end of the rows; then the
+// buttons' entries go together (as an undo takes them) against one by one,
+// and they are filed again under new names, on codes above, within and
+// below the others.
+TEST(CodeMapListBatch, RowsFiledTogetherShowEveryReaderWhatOneByOneFilingShows)
+{
+    using Named = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string, std::string>;
+    const auto named = [](const CQXCodeMap& e) -> Named {
+        return {e.Port(), e.Code(), e.PageId(), e.ButtonId(), e.PageName(), e.ButtonName()};
+    };
+    const auto allOf = [&](const CQ7CodeMapList& map) {
+        std::vector<Named> out;
+        for (const auto& [key, e] : map.All()) out.push_back(named(e));
+        return out;
+    };
+    const auto listed = [&](const std::vector<CQXCodeMap*>& entries) {
+        std::vector<Named> out;
+        for (const CQXCodeMap* e : entries) out.push_back(named(*e));
+        return out;
+    };
+    const std::vector<std::pair<std::int32_t, std::int32_t>> buttons = {
+        {2, 1}, {2, 2}, {2, 2047}, {2, 2048}, {7, 3}, {7, 1}, {2, 5000}, {2, -4}, {2, 3}, {8, 1}};
+    CQ7CodeMapList together, alone;
+    for (CQ7CodeMapList* map : {&together, &alone}) {
+        map->Insert(Made(1, 4, 9, 1, "other"));
+        map->Insert(Made(1, 30, 9, 2, "other"));
+        // Button 2 of holder 2 has two entries, button 3 one.
+        map->Insert(Made(1, 6, 2, 2, "old"));
+        map->Insert(Made(1, 8, 2, 2, "old"));
+        map->Insert(Made(1, 9, 2, 3, "old"));
+    }
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(allOf(together), allOf(alone));
+        for (const auto& [holder, button] : buttons)
+            EXPECT_EQ(listed(together.EntriesOf(holder, button)), listed(alone.EntriesOf(holder, button)))
+                << holder << "/" << button;
+        for (std::int32_t code = 0; code <= 61; ++code) {
+            EXPECT_EQ(listed(together.EntriesAt(1, code)), listed(alone.EntriesAt(1, code))) << code;
+            EXPECT_EQ(together.FirstUnusedFrom(1, code), alone.FirstUnusedFrom(1, code)) << code;
+            EXPECT_EQ(together.FirstUsedAbove(1, code), alone.FirstUsedAbove(1, code)) << code;
+        }
+        EXPECT_EQ(together.HighestCodeBelowPort(2, false), alone.HighestCodeBelowPort(2, false));
+    };
+    // Each round's codes: ascending above everything, then within and
+    // below the others' codes.
+    const std::vector<std::vector<std::int32_t>> rounds = {{31, 32, 33, 34, 35, 36, 37, 38, 39, 43},
+                                                           {10, 11, 12, 40, 41, 42, 5, 3, 2, 1},
+                                                           {50, 51, 52, 53, 54, 55, 56, 57, 58, 61}};
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        const std::string pages[] = {"Page 2 (" + std::to_string(round) + ")", "Page 7"};
+        std::vector<std::string> names;
+        for (const auto& [holder, button] : buttons)
+            names.push_back("B" + std::to_string(button) + (round == 1 ? " renamed" : ""));
+        std::vector<CQ7CodeMapList::Refiling> rows;
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            rows.push_back({1, rounds[round][i], buttons[i].first, buttons[i].second,
+                            &pages[buttons[i].first == 2 ? 0 : 1], &names[i]});
+            // A button of the second holder again within its holder's rows,
+            // on a code of its own: the later row holds.
+            if (i == 5) rows.push_back({1, 60, 7, 3, &pages[1], &names[4]});
+        }
+        // The last rows: a holder never filed before, its button twice.
+        rows.push_back({1, 59, 8, 1, &pages[1], &names[9]});
+        EXPECT_EQ(together.RefileRows(rows.data(), rows.size()), 0u);
+        for (const CQ7CodeMapList::Refiling& row : rows) {
+            for (CQXCodeMap* e : alone.EntriesOf(row.holderId, row.buttonId)) EXPECT_TRUE(alone.Erase(e));
+            alone.Insert(std::make_unique<CQXCodeMap>(row.port, row.code, nullptr, row.holderId, row.buttonId,
+                                                      *row.holderName, *row.buttonName, VARIANT_FALSE, 0,
+                                                      CQXCodeMap::kNoEvent, 0));
+        }
+        compare("filed");
+        // The buttons' entries go (one button with a second entry, on a
+        // code another shares), all rows at once in one map and entry by
+        // entry in the other; the next round files them again.
+        for (CQ7CodeMapList* map : {&together, &alone}) map->Insert(Made(1, rounds[round][3], 2, 1, "second"));
+        compare("second entry");
+        std::vector<CQ7CodeMapList::Refiling> taken;
+        for (const auto& [holder, button] : buttons) taken.push_back({1, 0, holder, button, nullptr, nullptr});
+        EXPECT_EQ(together.EraseButtonEntries(taken.data(), taken.size()), buttons.size() + 1);
+        for (const auto& [holder, button] : buttons)
+            for (CQXCodeMap* e : alone.EntriesOf(holder, button)) EXPECT_TRUE(alone.Erase(e));
+        compare("taken");
+    }
+}
+
+// A button's entry filed again in the store it kept takes names of the
+// same length that differ in one character only, wherever it stands, and
+// keeps names that are the same.
+TEST(CodeMapListBatch, AKeptEntryFiledAgainTakesNamesThatDifferInOneCharacter)
+{
+    CQ7CodeMapList map;
+    std::int32_t code = 1;
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            SCOPED_TRACE(std::to_string(length) + "/" + std::to_string(at));
+            const std::string page(length, 'p'), button(length, 'b');
+            std::string otherPage = page, otherButton = button;
+            otherPage[at] = 'q';
+            otherButton[at] = 'c';
+            const std::vector<CQ7CodeMapList::Refiling> first = {{1, code++, 2, 1, &page, &button}};
+            const std::vector<CQ7CodeMapList::Refiling> second = {{1, code++, 2, 1, &otherPage, &otherButton}};
+            const std::vector<CQ7CodeMapList::Refiling> third = {{1, code++, 2, 1, &otherPage, &button}};
+            for (const auto* rows : {&first, &second, &third, &third}) {
+                EXPECT_EQ(map.RefileRows(rows->data(), rows->size()), 0u);
+                const std::vector<CQXCodeMap*> filed = map.EntriesOf(2, 1);
+                ASSERT_EQ(filed.size(), 1u);
+                EXPECT_EQ(filed[0]->PageName(), *rows->front().holderName);
+                EXPECT_EQ(filed[0]->ButtonName(), *rows->front().buttonName);
+                // Its entry goes: the button keeps the store for the next.
+                EXPECT_TRUE(map.Erase(filed[0]));
+            }
+        }
+    }
+}
+
 }  // namespace
