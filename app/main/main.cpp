@@ -1,5 +1,6 @@
 // The program: the process-wide objects, the application's start-up, the
 // main loop and the shutdown.
+#include "app/CHeapPrefault.h"
 #include "app/CRavlin5.h"
 #include "app/CStartupPreparation.h"
 #include "platform/fonts/FontConfiguration.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv)
 {
+    // The heap the main thread takes up to the window's first paint is
+    // faulted in on a worker while the main thread goes on.
+    CHeapPrefault heapPrefault;
     // The program's font listings share the configuration Qt's font
     // database loads and releases at exit, so the configuration files are
     // parsed once.
