@@ -2,19 +2,22 @@
 // Up to the window's first paint the main thread allocates some megabytes
 // (the widgets, the window's backing picture, the page images), and its
 // first touch of each fresh page of the heap is a page fault on the main
-// thread, thousands of them. Here the heap is grown once by the size start-up
-// takes and the block given straight back (it stays at the heap's top, where
-// the next allocations are carved from), and a worker has the kernel fault
-// those pages in (MADV_POPULATE_WRITE) while the main thread goes on.
-// Nothing is written into the memory: what the program computes is the same.
+// thread, thousands of them. Here a block of the size the frame's build and
+// first paint take is allocated on the main thread and a worker writes it
+// (zeros, a page at a time: the faults are the worker's); once the worker has
+// ended the block is given back to the allocator, whose next allocations
+// are carved from those pages. The block is the prefault's own while the
+// worker writes it: nothing else is touched, and what the program computes
+// is the same.
 // So that the large blocks of start-up (above the C library's first mapping
-// threshold, 128 KiB) come from that heap too, and the heap's top is not
-// handed back to the system when a block is freed, the allocator's
-// thresholds are set as the C library raises them itself once a large block
-// has been freed (mapping 32 MiB, trimming 64 MiB).
-// Where the kernel cannot populate pages (before Linux 5.14) or the block
-// does not lie in the heap (another allocator, such as a sanitizer's),
-// nothing is faulted in ahead.
+// threshold, 128 KiB) come from the heap too, and freed pages are not handed
+// back to the system at once, the allocator's thresholds are set as the C
+// library raises them itself once a large block has been freed (mapping
+// 32 MiB, trimming 64 MiB).
+// Where the allocator takes no thresholds (a sanitizer's) nothing is
+// prefaulted. The worker writes with plain stores: the page faults take no lock of the
+// process's mappings that the main thread's mapping calls (libraries,
+// thread stacks) would wait for.
 #pragma once
 
 #include <cstddef>
@@ -22,28 +25,31 @@
 
 class CHeapPrefault {
 public:
-    // The heap start-up takes on the main thread up to the first paint (a
-    // 20-page project: some 11 MiB of fresh pages), with room to spare.
+    // The heap the main thread takes from the frame's build to the first
+    // paint (a 20-page project: some 10 MiB of fresh pages), with room to spare.
     static constexpr std::size_t kStartupBytes = std::size_t(16) << 20;
 
-    // Grows the heap and starts the worker. Call on the main thread before
-    // any other thread is started.
+    // Allocates the block and starts the worker. Call on the main thread
+    // before any other thread is started.
     explicit CHeapPrefault(std::size_t bytes = kStartupBytes);
-    // Waits for the worker.
+    // Releases the block (as Release()).
     ~CHeapPrefault();
     CHeapPrefault(const CHeapPrefault&) = delete;
     CHeapPrefault& operator=(const CHeapPrefault&) = delete;
 
-    // Waits for the worker: the bytes faulted in, 0 when none were.
-    std::size_t Wait();
+    // Waits for the worker and gives the block back to the allocator: the
+    // bytes the worker wrote, 0 when none were or it was released before.
+    std::size_t Release();
+    // Whether a block is held (until Release()).
+    bool Holds() const { return m_block != nullptr; }
 
-    // Has the kernel fault in the pages wholly inside the range, writable,
-    // without changing what they hold, a slice at a time (so that the
-    // process's mappings are not held up for long): the bytes faulted in,
-    // stopping at the first slice the kernel refuses.
-    static std::size_t Populate(void* start, std::size_t bytes);
+    // Writes zeros over the bytes, a page at a time, so that each page is
+    // faulted in on the calling thread: the bytes written.
+    static std::size_t Touch(unsigned char* block, std::size_t bytes);
 
 private:
+    unsigned char* m_block = nullptr;
+    std::size_t m_bytes = 0;
     std::thread m_worker;
-    std::size_t m_populated = 0;  // written by the worker until joined
+    std::size_t m_touched = 0;  // written by the worker until joined
 };

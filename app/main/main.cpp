@@ -15,8 +15,8 @@
 
 int main(int argc, char** argv)
 {
-    // The heap the main thread takes up to the window's first paint is
-    // faulted in on a worker while the main thread goes on.
+    // The heap the frame's build and first paint take is faulted in on a
+    // worker while Qt and the managers are made.
     CHeapPrefault heapPrefault;
     // The program's font listings share the configuration Qt's font
     // database loads and releases at exit, so the configuration files are
@@ -25,6 +25,7 @@ int main(int argc, char** argv)
     // The start-up work that needs no window system begins at once and runs
     // while Qt, the managers and the frame are made.
     CStartupPreparation preparation;
+    preparation.SetHeapPrefault(&heapPrefault);
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravlin5"));
     QApplication::setOrganizationName(QStringLiteral("ORV Corp."));
