@@ -1,12 +1,17 @@
 #include "app/CHeapPrefault.h"
 
+#include <elf.h>
+#include <link.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <exception>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,6 +25,11 @@ constexpr int kTrimThreshold = 64 << 20;
 
 CHeapPrefault::CHeapPrefault(std::size_t bytes)
 {
+    try {
+        m_codeReader = std::thread([] { ReadLoadedCode(); });
+    } catch (const std::exception&) {
+        // The code's pages are mapped as the main thread first runs them.
+    }
     if (bytes == 0 || bytes >= static_cast<std::size_t>(kMappingThreshold)) return;
     // A block of the heap proper, whose pages the allocator hands out again
     // once it is freed (a mapped block would go back to the system).
@@ -35,7 +45,11 @@ CHeapPrefault::CHeapPrefault(std::size_t bytes)
     }
 }
 
-CHeapPrefault::~CHeapPrefault() { Release(); }
+CHeapPrefault::~CHeapPrefault()
+{
+    Release();
+    if (m_codeReader.joinable()) m_codeReader.join();
+}
 
 std::size_t CHeapPrefault::Release()
 {
@@ -55,4 +69,34 @@ std::size_t CHeapPrefault::Touch(unsigned char* block, std::size_t bytes)
     const std::size_t step = pageSize > 0 ? static_cast<std::size_t>(pageSize) : 4096;
     for (std::size_t at = 0; at < bytes; at += step) std::memset(block + at, 0, std::min(step, bytes - at));
     return bytes;
+}
+
+std::size_t CHeapPrefault::ReadLoadedCode()
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return 0;
+    // The ranges first: the loader's list is held only while it is walked.
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* found = static_cast<std::vector<std::pair<std::uintptr_t, std::uintptr_t>>*>(data);
+            for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0 || (segment.p_flags & PF_R) == 0)
+                    continue;
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                found->emplace_back(start, start + segment.p_filesz);
+            }
+            return 0;
+        },
+        &ranges);
+    const auto page = static_cast<std::uintptr_t>(pageSize);
+    std::size_t pages = 0;
+    for (const auto& [start, end] : ranges) {
+        for (std::uintptr_t at = start & ~(page - 1); at < end; at += page, ++pages) {
+            const std::uintptr_t byte = std::max(at, start);
+            (void)*reinterpret_cast<const volatile unsigned char*>(byte);
+        }
+    }
+    return pages;
 }

@@ -18,6 +18,9 @@
 // prefaulted. The worker writes with plain stores: the page faults take no lock of the
 // process's mappings that the main thread's mapping calls (libraries,
 // thread stacks) would wait for.
+// A second worker reads the pages of the code loaded so far (the program's
+// and its libraries'), so that the main thread's first run through the
+// window's code finds them mapped.
 #pragma once
 
 #include <cstddef>
@@ -32,7 +35,7 @@ public:
     // Allocates the block and starts the worker. Call on the main thread
     // before any other thread is started.
     explicit CHeapPrefault(std::size_t bytes = kStartupBytes);
-    // Releases the block (as Release()).
+    // Releases the block (as Release()) and waits for the code's reader.
     ~CHeapPrefault();
     CHeapPrefault(const CHeapPrefault&) = delete;
     CHeapPrefault& operator=(const CHeapPrefault&) = delete;
@@ -46,10 +49,14 @@ public:
     // Writes zeros over the bytes, a page at a time, so that each page is
     // faulted in on the calling thread: the bytes written.
     static std::size_t Touch(unsigned char* block, std::size_t bytes);
+    // Reads a byte of each page of the loaded objects' readable code
+    // segments: the pages read.
+    static std::size_t ReadLoadedCode();
 
 private:
     unsigned char* m_block = nullptr;
     std::size_t m_bytes = 0;
     std::thread m_worker;
     std::size_t m_touched = 0;  // written by the worker until joined
+    std::thread m_codeReader;
 };

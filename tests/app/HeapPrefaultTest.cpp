@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <cstring>
 #include <thread>
 
@@ -90,6 +93,31 @@ TEST(HeapPrefault, TheBlockIsHeldUntilReleasedAndItsPagesServeTheNextAllocations
     CHeapPrefault none(0);
     EXPECT_FALSE(none.Holds());
     EXPECT_EQ(none.Release(), 0u);
+}
+
+TEST(HeapPrefault, TheCodeReaderReadsEveryPageOfTheLoadedCode)
+{
+    // The process's code mappings as the kernel lists them: the test
+    // program's own, and all of them.
+    const std::size_t page = PageSize();
+    std::size_t ownPages = 0;
+    std::size_t allPages = 0;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, mode, offset, device, inode, path;
+        fields >> range >> mode >> offset >> device >> inode >> path;
+        if (mode.size() < 3 || mode[0] != 'r' || mode[2] != 'x') continue;
+        const std::size_t dash = range.find('-');
+        const std::size_t pages =
+            (std::stoull(range.substr(dash + 1), nullptr, 16) - std::stoull(range.substr(0, dash), nullptr, 16)) / page;
+        allPages += pages;
+        if (!path.empty() && path.find("test_app") != std::string::npos) ownPages += pages;
+    }
+    ASSERT_GT(ownPages, 0u);
+    const std::size_t read = CHeapPrefault::ReadLoadedCode();
+    EXPECT_GE(read, ownPages);
+    EXPECT_LE(read, allPages + 64);
 }
 
 }  // namespace
