@@ -10,8 +10,6 @@
 #include <cstring>
 #include <cstdint>
 #include <exception>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -26,7 +24,7 @@ constexpr int kTrimThreshold = 64 << 20;
 CHeapPrefault::CHeapPrefault(std::size_t bytes)
 {
     try {
-        m_codeReader = std::thread([] { ReadLoadedCode(); });
+        m_codeReader = std::thread([code = LoadedCode()] { ReadPages(code); });
     } catch (const std::exception&) {
         // The code's pages are mapped as the main thread first runs them.
     }
@@ -71,15 +69,12 @@ std::size_t CHeapPrefault::Touch(unsigned char* block, std::size_t bytes)
     return bytes;
 }
 
-std::size_t CHeapPrefault::ReadLoadedCode()
+CHeapPrefault::CodeRanges CHeapPrefault::LoadedCode()
 {
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pageSize <= 0) return 0;
-    // The ranges first: the loader's list is held only while it is walked.
-    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    CodeRanges ranges;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
-            auto* found = static_cast<std::vector<std::pair<std::uintptr_t, std::uintptr_t>>*>(data);
+            auto* found = static_cast<CodeRanges*>(data);
             for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
                 const ElfW(Phdr)& segment = info->dlpi_phdr[i];
                 if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0 || (segment.p_flags & PF_R) == 0)
@@ -90,13 +85,18 @@ std::size_t CHeapPrefault::ReadLoadedCode()
             return 0;
         },
         &ranges);
+    return ranges;
+}
+
+std::size_t CHeapPrefault::ReadPages(const CodeRanges& ranges)
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0) return 0;
     const auto page = static_cast<std::uintptr_t>(pageSize);
     std::size_t pages = 0;
     for (const auto& [start, end] : ranges) {
-        for (std::uintptr_t at = start & ~(page - 1); at < end; at += page, ++pages) {
-            const std::uintptr_t byte = std::max(at, start);
-            (void)*reinterpret_cast<const volatile unsigned char*>(byte);
-        }
+        for (std::uintptr_t at = start & ~(page - 1); at < end; at += page, ++pages)
+            (void)*reinterpret_cast<const volatile unsigned char*>(std::max(at, start));
     }
     return pages;
 }

@@ -18,16 +18,24 @@
 // prefaulted. The worker writes with plain stores: the page faults take no lock of the
 // process's mappings that the main thread's mapping calls (libraries,
 // thread stacks) would wait for.
-// A second worker reads the pages of the code loaded so far (the program's
-// and its libraries'), so that the main thread's first run through the
-// window's code finds them mapped.
+// A second worker reads the pages of the code loaded with the program (its
+// own and its libraries', which stay loaded for the whole run; the list is
+// taken on the main thread before any library is loaded or unloaded), so
+// that the main thread's first run through the window's code finds them
+// mapped.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <thread>
+#include <utility>
+#include <vector>
 
 class CHeapPrefault {
 public:
+    // The start and end of each readable code segment.
+    using CodeRanges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
+
     // The heap the main thread takes from the frame's build to the first
     // paint (a 20-page project: some 10 MiB of fresh pages), with room to spare.
     static constexpr std::size_t kStartupBytes = std::size_t(16) << 20;
@@ -49,9 +57,11 @@ public:
     // Writes zeros over the bytes, a page at a time, so that each page is
     // faulted in on the calling thread: the bytes written.
     static std::size_t Touch(unsigned char* block, std::size_t bytes);
-    // Reads a byte of each page of the loaded objects' readable code
-    // segments: the pages read.
-    static std::size_t ReadLoadedCode();
+    // The readable code segments of the objects loaded now.
+    static CodeRanges LoadedCode();
+    // Reads a byte of each page of the ranges (which must stay mapped): the
+    // pages read.
+    static std::size_t ReadPages(const CodeRanges& ranges);
 
 private:
     unsigned char* m_block = nullptr;

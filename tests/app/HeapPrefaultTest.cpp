@@ -115,7 +115,7 @@ TEST(HeapPrefault, TheCodeReaderReadsEveryPageOfTheLoadedCode)
         if (!path.empty() && path.find("test_app") != std::string::npos) ownPages += pages;
     }
     ASSERT_GT(ownPages, 0u);
-    const std::size_t read = CHeapPrefault::ReadLoadedCode();
+    const std::size_t read = CHeapPrefault::ReadPages(CHeapPrefault::LoadedCode());
     EXPECT_GE(read, ownPages);
     EXPECT_LE(read, allPages + 64);
 }
