@@ -3,6 +3,7 @@
 #include <elf.h>
 #include <link.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,9 +95,21 @@ std::size_t CHeapPrefault::ReadPages(const CodeRanges& ranges)
     if (pageSize <= 0) return 0;
     const auto page = static_cast<std::uintptr_t>(pageSize);
     std::size_t pages = 0;
+    std::vector<unsigned char> resident;
     for (const auto& [start, end] : ranges) {
-        for (std::uintptr_t at = start & ~(page - 1); at < end; at += page, ++pages)
-            (void)*reinterpret_cast<const volatile unsigned char*>(std::max(at, start));
+        if (end <= start) continue;
+        // Only the pages the system holds in memory already: a page still on
+        // disk is left for the main thread to read when it needs it, so that
+        // a first start does not read all the code from disk.
+        const std::uintptr_t first = start & ~(page - 1);
+        const std::uintptr_t last = (end + page - 1) & ~(page - 1);
+        resident.assign((last - first) / page, 0);
+        if (mincore(reinterpret_cast<void*>(first), last - first, resident.data()) != 0) continue;
+        for (std::size_t i = 0; i < resident.size(); ++i) {
+            if ((resident[i] & 1) == 0) continue;
+            (void)*reinterpret_cast<const volatile unsigned char*>(std::max(first + i * page, start));
+            ++pages;
+        }
     }
     return pages;
 }

@@ -20,9 +20,9 @@
 // thread stacks) would wait for.
 // A second worker reads the pages of the code loaded with the program (its
 // own and its libraries', which stay loaded for the whole run; the list is
-// taken on the main thread before any library is loaded or unloaded), so
-// that the main thread's first run through the window's code finds them
-// mapped.
+// taken on the main thread before any library is loaded or unloaded) that
+// are in memory already, so that the main thread's first run through the
+// window's code finds them mapped; pages still on disk are not read ahead.
 #pragma once
 
 #include <cstddef>
@@ -59,8 +59,8 @@ public:
     static std::size_t Touch(unsigned char* block, std::size_t bytes);
     // The readable code segments of the objects loaded now.
     static CodeRanges LoadedCode();
-    // Reads a byte of each page of the ranges (which must stay mapped): the
-    // pages read.
+    // Reads a byte of each page of the ranges (which must stay mapped) that
+    // the system holds in memory already: the pages read.
     static std::size_t ReadPages(const CodeRanges& ranges);
 
 private:

@@ -15,6 +15,7 @@
 #include <string>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -115,9 +116,26 @@ TEST(HeapPrefault, TheCodeReaderReadsEveryPageOfTheLoadedCode)
         if (!path.empty() && path.find("test_app") != std::string::npos) ownPages += pages;
     }
     ASSERT_GT(ownPages, 0u);
+    // The test's own code, run from the file just built, is in memory.
     const std::size_t read = CHeapPrefault::ReadPages(CHeapPrefault::LoadedCode());
-    EXPECT_GE(read, ownPages);
+    EXPECT_GE(read, ownPages / 2);
     EXPECT_LE(read, allPages + 64);
+
+    // Pages not in memory are not read (nor brought in): here a readable
+    // mapping never touched, one touched page of it read.
+    const std::size_t pages = 16;
+    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    static_cast<volatile unsigned char*>(mapped)[5 * page] = 1;
+    EXPECT_EQ(CHeapPrefault::ReadPages({{start, start + pages * page}}), 1u);
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
+    std::size_t inMemory = 0;
+    for (unsigned char r : resident) inMemory += r & 1;
+    EXPECT_EQ(inMemory, 1u);
+    EXPECT_EQ(CHeapPrefault::ReadPages({{start, start}}), 0u);
+    munmap(mapped, pages * page);
 }
 
 }  // namespace
