@@ -15,9 +15,9 @@
 // library raises them itself once a large block has been freed (mapping
 // 32 MiB, trimming 64 MiB).
 // Where the allocator takes no thresholds (a sanitizer's) nothing is
-// prefaulted. The worker writes with plain stores: the page faults take no lock of the
-// process's mappings that the main thread's mapping calls (libraries,
-// thread stacks) would wait for.
+// prefaulted. The worker writes with plain stores: its page faults take no
+// lock of the process's mappings that the main thread's mapping calls
+// (libraries, thread stacks) would wait for.
 // A second worker reads the pages of the code loaded with the program (its
 // own and its libraries', which stay loaded for the whole run; the list is
 // taken on the main thread before any library is loaded or unloaded) that
