@@ -402,6 +402,8 @@ bool CRavlin5::CreateMainFrame()
     // The frame's texts are the window system's first use of the font
     // configuration, which a worker is loading.
     m_preparation->WaitForFontConfiguration();
+    // The frame's widgets and pictures take the heap pages faulted in ahead.
+    m_preparation->ReleasePrefaultedHeap();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame()) {
         m_startupExitCode = 1;

@@ -1,5 +1,7 @@
 #include "app/CStartupPreparation.h"
 
+#include "app/CHeapPrefault.h"
+
 #include "model/resources/SystemFontCatalogue.h"
 #include "platform/fonts/FontConfiguration.h"
 #include "platform/workdir/CWorkFolder.h"
@@ -100,6 +102,11 @@ CStartupPreparation::~CStartupPreparation()
     WaitForFolderRemoval();
 }
 
+void CStartupPreparation::ReleasePrefaultedHeap()
+{
+    if (m_heapPrefault != nullptr) m_heapPrefault->Release();
+}
+
 void CStartupPreparation::PrepareImageReading()
 {
     if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
@@ -157,6 +164,7 @@ CSystemFontInfoList CStartupPreparation::TakeInstalledFonts()
 
 void CStartupPreparation::Finish()
 {
+    ReleasePrefaultedHeap();
     JoinLibraries();
     JoinFonts();
     if (m_imagesWorker.joinable()) m_imagesWorker.join();

@@ -30,6 +30,7 @@
 #include <string>
 #include <thread>
 
+class CHeapPrefault;
 class CXmlTransport;
 namespace Q8Apps {
 class ReaderLibraryHold;
@@ -44,6 +45,12 @@ public:
     CStartupPreparation(const CStartupPreparation&) = delete;
     CStartupPreparation& operator=(const CStartupPreparation&) = delete;
 
+    // The heap block a worker faults in while start-up goes on (the program's
+    // own, made first in main): released before the frame is made.
+    void SetHeapPrefault(CHeapPrefault* prefault) { m_heapPrefault = prefault; }
+    // Gives the prefaulted heap block back to the allocator (after waiting for
+    // its worker), so that the frame's build and first paint take its pages.
+    void ReleasePrefaultedHeap();
     // Starts the image reader's set-up; call once the Qt application exists.
     void PrepareImageReading();
     // Qt's raster engine (as of Qt 6.4) splits a large fill among the
@@ -81,6 +88,7 @@ private:
     std::thread m_fontsWorker;
     std::thread m_imagesWorker;
     std::thread m_foldersWorker;
+    CHeapPrefault* m_heapPrefault = nullptr;
     int m_removedFolders = 0;
     int m_fillThreads = 0;  // the pool's own number while limited, else 0
     std::unique_ptr<CXmlTransport> m_xml;  // holds the XML library's set-up

@@ -1,5 +1,6 @@
 // The program: the process-wide objects, the application's start-up, the
 // main loop and the shutdown.
+#include "app/CHeapPrefault.h"
 #include "app/CRavlin5.h"
 #include "app/CStartupPreparation.h"
 #include "platform/fonts/FontConfiguration.h"
@@ -14,6 +15,9 @@
 
 int main(int argc, char** argv)
 {
+    // The heap the frame's build and first paint take is faulted in on a
+    // worker while Qt and the managers are made.
+    CHeapPrefault heapPrefault;
     // The program's font listings share the configuration Qt's font
     // database loads and releases at exit, so the configuration files are
     // parsed once.
@@ -21,6 +25,7 @@ int main(int argc, char** argv)
     // The start-up work that needs no window system begins at once and runs
     // while Qt, the managers and the frame are made.
     CStartupPreparation preparation;
+    preparation.SetHeapPrefault(&heapPrefault);
     QApplication qtApplication(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ravlin5"));
     QApplication::setOrganizationName(QStringLiteral("ORV Corp."));
