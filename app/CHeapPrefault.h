@@ -11,39 +11,28 @@
 // is the same.
 // So that the large blocks of start-up (above the C library's first mapping
 // threshold, 128 KiB) come from the heap too, and freed pages are not handed
-// back to the system at once, the allocator's thresholds are set as the C
-// library raises them itself once a large block has been freed (mapping
-// 32 MiB, trimming 64 MiB).
+// back to the system at once, the allocator's thresholds are set for the
+// whole run to the highest the C library raises them to itself as large
+// blocks are freed (mapping 32 MiB, trimming 64 MiB): up to 64 MiB of free
+// heap may be kept rather than given back.
 // Where the allocator takes no thresholds (a sanitizer's) nothing is
 // prefaulted. The worker writes with plain stores: its page faults take no
 // lock of the process's mappings that the main thread's mapping calls
 // (libraries, thread stacks) would wait for.
-// A second worker reads the pages of the code loaded with the program (its
-// own and its libraries', which stay loaded for the whole run; the list is
-// taken on the main thread before any library is loaded or unloaded) that
-// are in memory already, so that the main thread's first run through the
-// window's code finds them mapped; pages still on disk are not read ahead.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <thread>
-#include <utility>
-#include <vector>
 
 class CHeapPrefault {
 public:
-    // The start and end of each readable code segment.
-    using CodeRanges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
-
     // The heap the main thread takes from the frame's build to the first
     // paint (a 20-page project: some 10 MiB of fresh pages), with room to spare.
     static constexpr std::size_t kStartupBytes = std::size_t(16) << 20;
 
-    // Allocates the block and starts the worker. Call on the main thread
-    // before any other thread is started.
+    // Allocates the block and starts the worker. Call on the main thread.
     explicit CHeapPrefault(std::size_t bytes = kStartupBytes);
-    // Releases the block (as Release()) and waits for the code's reader.
+    // Releases the block (as Release()).
     ~CHeapPrefault();
     CHeapPrefault(const CHeapPrefault&) = delete;
     CHeapPrefault& operator=(const CHeapPrefault&) = delete;
@@ -57,16 +46,10 @@ public:
     // Writes zeros over the bytes, a page at a time, so that each page is
     // faulted in on the calling thread: the bytes written.
     static std::size_t Touch(unsigned char* block, std::size_t bytes);
-    // The readable code segments of the objects loaded now.
-    static CodeRanges LoadedCode();
-    // Reads a byte of each page of the ranges (which must stay mapped) that
-    // the system holds in memory already: the pages read.
-    static std::size_t ReadPages(const CodeRanges& ranges);
 
 private:
     unsigned char* m_block = nullptr;
     std::size_t m_bytes = 0;
     std::thread m_worker;
     std::size_t m_touched = 0;  // written by the worker until joined
-    std::thread m_codeReader;
 };

@@ -10,12 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <cstring>
 #include <thread>
-#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RVL_TEST_WITH_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define RVL_TEST_WITH_ASAN 1
+#endif
 
 namespace {
 
@@ -49,6 +54,9 @@ TEST(HeapPrefault, PagesWrittenOnAWorkerAreZeroAndCostTheirUserNoFaults)
     const std::size_t bytes = pages * page - page / 2;
     void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(mapped, MAP_FAILED);
+    // In small pages, as the heap's first pages are: one huge page would be
+    // one fault whoever took it.
+    madvise(mapped, pages * page, MADV_NOHUGEPAGE);
     auto* block = static_cast<unsigned char*>(mapped);
 
     std::size_t touched = 0;
@@ -71,7 +79,7 @@ TEST(HeapPrefault, TheBlockIsHeldUntilReleasedAndItsPagesServeTheNextAllocations
 {
     const std::size_t bytes = std::size_t(4) << 20;
     CHeapPrefault prefault(bytes);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RVL_TEST_WITH_ASAN)
     // The sanitizer's allocator takes no thresholds: nothing is prefaulted.
     EXPECT_FALSE(prefault.Holds());
     EXPECT_EQ(prefault.Release(), 0u);
@@ -94,48 +102,6 @@ TEST(HeapPrefault, TheBlockIsHeldUntilReleasedAndItsPagesServeTheNextAllocations
     CHeapPrefault none(0);
     EXPECT_FALSE(none.Holds());
     EXPECT_EQ(none.Release(), 0u);
-}
-
-TEST(HeapPrefault, TheCodeReaderReadsEveryPageOfTheLoadedCode)
-{
-    // The process's code mappings as the kernel lists them: the test
-    // program's own, and all of them.
-    const std::size_t page = PageSize();
-    std::size_t ownPages = 0;
-    std::size_t allPages = 0;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        std::istringstream fields(line);
-        std::string range, mode, offset, device, inode, path;
-        fields >> range >> mode >> offset >> device >> inode >> path;
-        if (mode.size() < 3 || mode[0] != 'r' || mode[2] != 'x') continue;
-        const std::size_t dash = range.find('-');
-        const std::size_t pages =
-            (std::stoull(range.substr(dash + 1), nullptr, 16) - std::stoull(range.substr(0, dash), nullptr, 16)) / page;
-        allPages += pages;
-        if (!path.empty() && path.find("test_app") != std::string::npos) ownPages += pages;
-    }
-    ASSERT_GT(ownPages, 0u);
-    // The test's own code, run from the file just built, is in memory.
-    const std::size_t read = CHeapPrefault::ReadPages(CHeapPrefault::LoadedCode());
-    EXPECT_GE(read, ownPages / 2);
-    EXPECT_LE(read, allPages + 64);
-
-    // Pages not in memory are not read (nor brought in): here a readable
-    // mapping never touched, one touched page of it read.
-    const std::size_t pages = 16;
-    void* mapped = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    static_cast<volatile unsigned char*>(mapped)[5 * page] = 1;
-    EXPECT_EQ(CHeapPrefault::ReadPages({{start, start + pages * page}}), 1u);
-    std::vector<unsigned char> resident(pages);
-    ASSERT_EQ(mincore(mapped, pages * page, resident.data()), 0);
-    std::size_t inMemory = 0;
-    for (unsigned char r : resident) inMemory += r & 1;
-    EXPECT_EQ(inMemory, 1u);
-    EXPECT_EQ(CHeapPrefault::ReadPages({{start, start}}), 0u);
-    munmap(mapped, pages * page);
 }
 
 }  // namespace
