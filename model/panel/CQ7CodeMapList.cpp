@@ -536,8 +536,10 @@ std::size_t CQ7CodeMapList::EraseIf(const std::function<bool(const CQXCodeMap&)>
     if (gone.empty()) return 0;
     if (!run.empty()) kept.push_back(std::move(run));
     removed = gone.size();
-    m_entries.Assign(std::move(kept), m_entries.size() - removed);
+    // Room for the spare entries before any leaves the runs: a failure here
+    // leaves the map as it was.
     m_free.reserve(m_free.size() + removed);
+    m_entries.Assign(std::move(kept), m_entries.size() - removed);
     for (Entry* entry : gone) FreeEntry(entry);
     // The index keeps its buttons (and their lists' room) for the filing
     // that usually follows.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -312,3 +313,101 @@ TEST(CodeMapListBatch, AKeptEntryFiledAgainTakesNamesThatDifferInOneCharacter)
 }
 
 }  // namespace
+
+TEST(CodeMapListBatch, ManyEntriesInMixedOrderStandInMapOrderAcrossRuns)
+{
+    // Enough entries for several runs, filed in mixed order with many equal
+    // keys, then thinned entry by entry, by a test and by a walk, and filed
+    // again below, between and above the others: every reader follows the
+    // order the keys and the filing give.
+    CQ7CodeMapList map;
+    struct Filed {
+        std::int32_t port, code, holder, button;
+        std::uint64_t order;
+        std::string name;
+    };
+    std::vector<Filed> reference;
+    std::uint64_t order = 0;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::int32_t>((seed >> 8) % below);
+    };
+    const auto file = [&](std::int32_t port, std::int32_t code, std::int32_t holder, std::int32_t button) {
+        const std::string name = "e" + std::to_string(order);
+        ASSERT_NE(map.Insert(Made(port, code, holder, button, name)), nullptr);
+        reference.push_back({port, code, holder, button, order++, name});
+    };
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<Filed> sorted = reference;
+        std::sort(sorted.begin(), sorted.end(), [](const Filed& a, const Filed& b) {
+            return std::tie(a.port, a.code, a.holder, a.button, a.order) <
+                   std::tie(b.port, b.code, b.holder, b.button, b.order);
+        });
+        std::vector<std::string> expected, forward, backward;
+        for (const Filed& f : sorted) expected.push_back(f.name);
+        for (const auto& [key, e] : map.All()) forward.push_back(e.ButtonName());
+        const CQ7CodeMapList& reading = map;
+        for (auto it = reading.All().rbegin(); it != reading.All().rend(); ++it) backward.push_back(it->second.ButtonName());
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, expected);
+        EXPECT_EQ(backward, expected);
+        EXPECT_EQ(map.Size(), expected.size());
+        if (!sorted.empty()) EXPECT_EQ(reading.All().rbegin()->second.ButtonName(), sorted.back().name);
+        for (std::int32_t port = 1; port <= 3; ++port)
+            for (std::int32_t code = 0; code < 300; code += 7) {
+                std::vector<std::string> at, want;
+                for (const CQXCodeMap* e : map.EntriesAt(port, code)) at.push_back(e->ButtonName());
+                for (const Filed& f : sorted)
+                    if (f.port == port && f.code == code) want.push_back(f.name);
+                EXPECT_EQ(at, want) << port << "/" << code;
+            }
+        for (std::int32_t holder = 1; holder <= 4; ++holder)
+            for (std::int32_t button = 0; button < 30; button += 5) {
+                std::vector<std::string> of, want;
+                for (const CQXCodeMap* e : map.EntriesOf(holder, button)) of.push_back(e->ButtonName());
+                for (const Filed& f : sorted)
+                    if (f.holder == holder && f.button == button) want.push_back(f.name);
+                EXPECT_EQ(of, want) << holder << "/" << button;
+            }
+    };
+    for (int i = 0; i < 1500; ++i) file(1 + next(3), next(300), 1 + next(4), next(30));
+    check("filed in mixed order");
+
+    // Every third entry in map order, one by one.
+    std::vector<const CQXCodeMap*> picked;
+    int at = 0;
+    for (const auto& [key, e] : map.All())
+        if (at++ % 3 == 0) picked.push_back(&e);
+    for (const CQXCodeMap* e : picked) {
+        const std::string name = e->ButtonName();
+        ASSERT_TRUE(map.Erase(e));
+        reference.erase(std::find_if(reference.begin(), reference.end(), [&](const Filed& f) { return f.name == name; }));
+    }
+    check("every third erased");
+
+    // A whole port, which spans runs, by a test.
+    EXPECT_GT(map.EraseIf([](const CQXCodeMap& e) { return e.Port() == 2; }), 0u);
+    reference.erase(std::remove_if(reference.begin(), reference.end(), [](const Filed& f) { return f.port == 2; }),
+                    reference.end());
+    check("port 2 erased");
+
+    // The codes from 100 to 199 of port 1 by a walk that erases as it goes.
+    for (auto it = map.All().begin(); it != map.All().end();)
+        it = it->second.Port() == 1 && it->second.Code() >= 100 && it->second.Code() < 200 ? map.Erase(it) : std::next(it);
+    reference.erase(std::remove_if(reference.begin(), reference.end(),
+                                   [](const Filed& f) { return f.port == 1 && f.code >= 100 && f.code < 200; }),
+                    reference.end());
+    check("a range walked away");
+
+    // Filed again: below everything, into the gaps, and above everything.
+    for (std::int32_t code = 299; code >= 0; code -= 3) file(1, code, 1 + code % 4, code % 30);
+    for (std::int32_t code = 0; code < 300; code += 2) file(2, code, 2, code % 30);
+    for (std::int32_t code = 0; code < 400; ++code) file(3, 300 + code, 3, code % 30);
+    check("filed again");
+
+    map.Clear();
+    reference.clear();
+    check("cleared");
+}
