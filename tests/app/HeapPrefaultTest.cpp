@@ -2,6 +2,7 @@
 // that then uses them no page faults, and the block, once released, is the
 // allocator's again.
 #include "app/CHeapPrefault.h"
+#include "support/Sanitizers.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -12,15 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RVL_TEST_WITH_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RVL_TEST_WITH_ASAN 1
-#endif
 
 namespace {
 

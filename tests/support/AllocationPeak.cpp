@@ -1,4 +1,5 @@
 #include "support/AllocationPeak.h"
+#include "support/Sanitizers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,15 +10,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RVL_TEST_WITH_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define RVL_TEST_WITH_ASAN 1
-#endif
 
 #ifdef RVL_TEST_WITH_ASAN
 extern "C" {

@@ -355,22 +355,24 @@ TEST(CodeMapListBatch, ManyEntriesInMixedOrderStandInMapOrderAcrossRuns)
         EXPECT_EQ(backward, expected);
         EXPECT_EQ(map.Size(), expected.size());
         if (!sorted.empty()) EXPECT_EQ(reading.All().rbegin()->second.ButtonName(), sorted.back().name);
+        // The entries a look-up lists are those of the sorted ones it picks.
+        const auto sameAs = [&](const std::vector<CQXCodeMap*>& listed, auto picks) {
+            std::vector<std::string> got, want;
+            for (const CQXCodeMap* e : listed) got.push_back(e->ButtonName());
+            for (const Filed& f : sorted)
+                if (picks(f)) want.push_back(f.name);
+            return got == want;
+        };
         for (std::int32_t port = 1; port <= 3; ++port)
-            for (std::int32_t code = 0; code < 300; code += 7) {
-                std::vector<std::string> at, want;
-                for (const CQXCodeMap* e : map.EntriesAt(port, code)) at.push_back(e->ButtonName());
-                for (const Filed& f : sorted)
-                    if (f.port == port && f.code == code) want.push_back(f.name);
-                EXPECT_EQ(at, want) << port << "/" << code;
-            }
+            for (std::int32_t code = 0; code < 300; code += 7)
+                EXPECT_TRUE(sameAs(map.EntriesAt(port, code),
+                                         [&](const Filed& f) { return f.port == port && f.code == code; }))
+                    << port << "/" << code;
         for (std::int32_t holder = 1; holder <= 4; ++holder)
-            for (std::int32_t button = 0; button < 30; button += 5) {
-                std::vector<std::string> of, want;
-                for (const CQXCodeMap* e : map.EntriesOf(holder, button)) of.push_back(e->ButtonName());
-                for (const Filed& f : sorted)
-                    if (f.holder == holder && f.button == button) want.push_back(f.name);
-                EXPECT_EQ(of, want) << holder << "/" << button;
-            }
+            for (std::int32_t button = 0; button < 30; button += 5)
+                EXPECT_TRUE(sameAs(map.EntriesOf(holder, button),
+                                         [&](const Filed& f) { return f.holder == holder && f.button == button; }))
+                    << holder << "/" << button;
     };
     for (int i = 0; i < 1500; ++i) file(1 + next(3), next(300), 1 + next(4), next(30));
     check("filed in mixed order");

@@ -58,6 +58,20 @@ Expected Reference(const GfGlyph& g, int sx, int sy, int ew, int eh, bool cutout
     return e;
 }
 
+// The mask's place, size and pixels are the expected ones.
+void ExpectMaskIs(const GfEffectMask& mask, const Expected& expected)
+{
+    EXPECT_EQ(mask.left, expected.left);
+    EXPECT_EQ(mask.top, expected.top);
+    ASSERT_EQ(mask.width, expected.width);
+    ASSERT_EQ(mask.rows, expected.rows);
+    EXPECT_EQ(mask.pitch, mask.width);
+    EXPECT_EQ(mask.byteSize, 28 + expected.width * expected.rows);
+    ASSERT_TRUE(mask.buffer);
+    ASSERT_EQ(std::vector<std::uint8_t>(mask.buffer.get(), mask.buffer.get() + expected.pixels.size()),
+              expected.pixels);
+}
+
 // A glyph of random coverage, with runs of no ink and of full ink as real
 // glyphs have, and rows padded past the width with bytes that must not
 // count.
@@ -135,15 +149,8 @@ TEST(EffectMaskTest, MatchesThePixelByPixelRulesOverRandomGlyphsAndMaps)
         // exactly, so that a read past it is caught) on odd ones.
         GfEffectMask mask;
         ASSERT_TRUE(mask.build(*glyph, effect, n % 2 == 0 ? &shared : nullptr));
-        EXPECT_EQ(mask.left, expected.left);
-        EXPECT_EQ(mask.top, expected.top);
-        ASSERT_EQ(mask.width, expected.width);
-        ASSERT_EQ(mask.rows, expected.rows);
-        EXPECT_EQ(mask.pitch, mask.width);
-        EXPECT_EQ(mask.byteSize, 28 + expected.width * expected.rows);
-        ASSERT_TRUE(mask.buffer);
-        const std::vector<std::uint8_t> got(mask.buffer.get(), mask.buffer.get() + expected.pixels.size());
-        ASSERT_EQ(got, expected.pixels);
+        ExpectMaskIs(mask, expected);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -249,15 +256,8 @@ TEST(EffectMaskTest, RingMasksMatchTheGeneralRoutine)
         const GfEffectMask::Made alone = GfEffectMask::make(*glyph, plan, nullptr);
         for (const GfEffectMask::Made* made : {&first, &second, &alone}) {
             ASSERT_TRUE(*made);
-            const GfEffectMask& mask = **made;
-            EXPECT_EQ(mask.left, expected.left);
-            EXPECT_EQ(mask.top, expected.top);
-            ASSERT_EQ(mask.width, expected.width);
-            ASSERT_EQ(mask.rows, expected.rows);
-            EXPECT_EQ(mask.byteSize, 28 + expected.width * expected.rows);
-            ASSERT_TRUE(mask.buffer);
-            ASSERT_EQ(std::vector<std::uint8_t>(mask.buffer.get(), mask.buffer.get() + expected.pixels.size()),
-                      expected.pixels);
+            ExpectMaskIs(**made, expected);
+            if (HasFatalFailure()) return;
         }
     }
     EXPECT_GT(rings, 1000);
