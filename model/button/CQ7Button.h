@@ -191,15 +191,6 @@ public:
     const std::string& GetTouchMapText() const { return m_touchMap; }
     const std::string& GetDescriptionText() const { return m_description; }
     HRESULT GetNameText(std::string* out) const;
-    // Asks for the memory of the type, the ports and the codes and of the
-    // panel and holder ahead of their use (a walk over many buttons fetches
-    // them all at once).
-    void PrefetchCodes() const
-    {
-        __builtin_prefetch(&m_panel);
-        __builtin_prefetch(&m_addressPort, 1);
-        __builtin_prefetch(&m_type, 1);
-    }
 
     // ---- Setters ----
     // The validating setter of a property id (the "Button Set " dispatch of
