@@ -9,6 +9,8 @@
 #include "model/actions/CQ8ActionContainer.h"
 #include "model/button/CQ7ButtonActionOwner.h"
 #include "model/button/CQ7PropertyReadTag.h"
+#include "model/button/IQ7ButtonHolder.h"
+#include "model/button/IQ7ButtonPanel.h"
 #include "model/core/PropertyIds.h"
 #include "platform/Variant.h"
 
@@ -191,15 +193,6 @@ public:
     const std::string& GetTouchMapText() const { return m_touchMap; }
     const std::string& GetDescriptionText() const { return m_description; }
     HRESULT GetNameText(std::string* out) const;
-    // Asks for the memory of the type, the ports and the codes and of the
-    // panel and holder ahead of their use (a walk over many buttons fetches
-    // them all at once).
-    void PrefetchCodes() const
-    {
-        __builtin_prefetch(&m_panel);
-        __builtin_prefetch(&m_addressPort, 1);
-        __builtin_prefetch(&m_type, 1);
-    }
 
     // ---- Setters ----
     // The validating setter of a property id (the "Button Set " dispatch of
@@ -253,9 +246,25 @@ public:
     // and no joystick flag), false when there is nothing to file or the
     // button did it all itself (a joystick's level codes).
     bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code);
-    // The same for a caller that asked the button's holder id already (a
-    // walk over many buttons of one holder asks it once).
-    bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId);
+    // The highest code of a code-map kind the setters take.
+    static constexpr std::int32_t MaxCodeOf(std::int32_t kind)
+    {
+        return kind == kCodeMapAddress || kind == kCodeMapChannel ? 4000 : 600;
+    }
+    // AssignPortAndCodeUnfiled for a caller that asked the button's holder
+    // id already (a walk over many buttons of one holder asks it once);
+    // inline, since an assign sets many buttons in a row.
+    bool AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code, std::int32_t holderId)
+    {
+        if (kind == kCodeMapLevel && m_type == 4) {
+            (void)AssignPortAndCode(kind, port, code);
+            return false;
+        }
+        if (!StorePortAndCode(kind, port, code)) return false;
+        // As RegisterCodeMap files them.
+        if (!m_panel) return false;
+        return holderId <= kExternalHolderBase || ((m_flags >> kOverride) & 1u) != 0;
+    }
     HRESULT SetLevelPort(const VARIANT& value);
     HRESULT SetLevelAux(const VARIANT& value);
     // Re-registers the button's entries of a code-map kind.
@@ -344,7 +353,16 @@ public:
 private:
     // Sets the port and code of a code-map kind without filing them; false
     // when either is outside the setters' ranges (nothing changes then).
-    bool StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code);
+    bool StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
+    {
+        if (port < 0 || port > 100 || code < 0 || code > MaxCodeOf(kind)) return false;
+        std::int32_t& p =
+            kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
+        std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
+        p = port;
+        c = code;
+        return true;
+    }
     bool TakesProperty(std::int32_t id, std::int16_t complete, std::int16_t geometry, std::int16_t name,
                        std::int32_t withStates) const;
     // The value the write holds for a property of 0x302..0x36F other than

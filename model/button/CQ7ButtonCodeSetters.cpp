@@ -22,9 +22,11 @@ struct CodeKind {
 CodeKind KindOf(std::int32_t kind)
 {
     switch (kind) {
-    case kCodeMapAddress: return {kPropButtonAddressCode, 4000, PasteControl::RetainAddressCodes};
-    case kCodeMapChannel: return {kPropButtonChannelCode, 4000, PasteControl::RetainChannelCodes};
-    default: return {kPropButtonLevelCode, 600, PasteControl::RetainLevelCodes};
+    case kCodeMapAddress:
+        return {kPropButtonAddressCode, CQ7Button::MaxCodeOf(kind), PasteControl::RetainAddressCodes};
+    case kCodeMapChannel:
+        return {kPropButtonChannelCode, CQ7Button::MaxCodeOf(kind), PasteControl::RetainChannelCodes};
+    default: return {kPropButtonLevelCode, CQ7Button::MaxCodeOf(kind), PasteControl::RetainLevelCodes};
     }
 }
 
@@ -163,18 +165,6 @@ HRESULT CQ7Button::SetPort(std::int32_t kind, const VARIANT& value)
     return S_OK;
 }
 
-// Only the setters of this file store a pair: inlined into them.
-inline bool CQ7Button::StorePortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
-{
-    const CodeKind k = KindOf(kind);
-    if (port < 0 || port > 100 || code < 0 || code > k.maxCode) return false;
-    std::int32_t& p = kind == kCodeMapAddress ? m_addressPort : (kind == kCodeMapChannel ? m_channelPort : m_levelPort);
-    std::int32_t& c = kind == kCodeMapAddress ? m_address : (kind == kCodeMapChannel ? m_channel : m_level);
-    p = port;
-    c = code;
-    return true;
-}
-
 HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     if (!StorePortAndCode(kind, port, code)) return S_FALSE;
@@ -186,19 +176,6 @@ HRESULT CQ7Button::AssignPortAndCode(std::int32_t kind, std::int32_t port, std::
 bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code)
 {
     return AssignPortAndCodeUnfiled(kind, port, code, HolderID());
-}
-
-bool CQ7Button::AssignPortAndCodeUnfiled(std::int32_t kind, std::int32_t port, std::int32_t code,
-                                         std::int32_t holderId)
-{
-    if (kind == kCodeMapLevel && m_type == 4) {
-        (void)AssignPortAndCode(kind, port, code);
-        return false;
-    }
-    if (!StorePortAndCode(kind, port, code)) return false;
-    // As RegisterCodeMap files them.
-    if (!m_panel) return false;
-    return holderId <= kExternalHolderBase || TestFlagBit(kOverride);
 }
 
 HRESULT CQ7Button::SetAddress(const VARIANT& value) { return SetCode(kCodeMapAddress, value); }

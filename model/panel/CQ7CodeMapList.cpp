@@ -208,13 +208,21 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         return FindIndex(IndexKeyOf(row.holderId, row.buttonId));
     };
     // The store the row a few rows on takes is fetched while this one is
-    // filed.
+    // filed; the list looked up for it then is the one it is filed with,
+    // unless a row between went the long road, which may index buttons
+    // (the rows after it are looked up anew).
     constexpr std::size_t kAhead = 4;
+    ButtonEntries* ahead[kAhead] = {};
+    std::size_t lookedUpFrom = kAhead;  // rows from here on were looked up ahead
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count)
-            if (const ButtonEntries* next = listOf(rows[i + kAhead]); next && next->kept) PrefetchEntry(next->kept);
         const Refiling& row = rows[i];
-        ButtonEntries* list = listOf(row);
+        // Read before the row kAhead on takes its place.
+        ButtonEntries* list = i >= lookedUpFrom ? ahead[i % kAhead] : listOf(row);
+        if (i + kAhead < count) {
+            ButtonEntries* next = listOf(rows[i + kAhead]);
+            ahead[i % kAhead] = next;
+            if (next && next->kept) PrefetchEntry(next->kept);
+        }
         if (list && list->placed.empty()) {
             // The usual row (its button has no entry, as after an undo): the
             // store the button kept (or a free one) holds the entry, which is
@@ -250,8 +258,10 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
             }
             continue;
         }
-        // The filing may index the holder, which the run then looks up anew.
+        // The filing may index the holder, which the run then looks up anew,
+        // and the buttons of the rows looked up ahead.
         holderFound = false;
+        lookedUpFrom = i + kAhead + 1;
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
                      VARIANT_FALSE);
