@@ -354,25 +354,30 @@ TEST(CodeMapListBatch, ManyEntriesInMixedOrderStandInMapOrderAcrossRuns)
         EXPECT_EQ(forward, expected);
         EXPECT_EQ(backward, expected);
         EXPECT_EQ(map.Size(), expected.size());
-        if (!sorted.empty()) EXPECT_EQ(reading.All().rbegin()->second.ButtonName(), sorted.back().name);
-        // The entries a look-up lists are those of the sorted ones it picks.
-        const auto sameAs = [&](const std::vector<CQXCodeMap*>& listed, auto picks) {
-            std::vector<std::string> got, want;
-            for (const CQXCodeMap* e : listed) got.push_back(e->ButtonName());
+        if (!sorted.empty()) {
+            EXPECT_EQ(reading.All().rbegin()->second.ButtonName(), sorted.back().name);
+        }
+        // The entries a look-up lists, and those of the sorted ones it picks.
+        using Names = std::vector<std::string>;
+        const auto listedAndPicked = [&](const std::vector<CQXCodeMap*>& listed, auto picks) {
+            std::pair<Names, Names> both;
+            for (const CQXCodeMap* e : listed) both.first.push_back(e->ButtonName());
             for (const Filed& f : sorted)
-                if (picks(f)) want.push_back(f.name);
-            return got == want;
+                if (picks(f)) both.second.push_back(f.name);
+            return both;
         };
         for (std::int32_t port = 1; port <= 3; ++port)
-            for (std::int32_t code = 0; code < 300; code += 7)
-                EXPECT_TRUE(sameAs(map.EntriesAt(port, code),
-                                         [&](const Filed& f) { return f.port == port && f.code == code; }))
-                    << port << "/" << code;
-        for (std::int32_t holder = 1; holder <= 4; ++holder)
-            for (std::int32_t button = 0; button < 30; button += 5)
-                EXPECT_TRUE(sameAs(map.EntriesOf(holder, button),
-                                         [&](const Filed& f) { return f.holder == holder && f.button == button; }))
-                    << holder << "/" << button;
+            for (std::int32_t code = 0; code < 300; code += 7) {
+                const auto [got, want] = listedAndPicked(
+                    map.EntriesAt(port, code), [&](const Filed& f) { return f.port == port && f.code == code; });
+                EXPECT_EQ(got, want) << port << "/" << code;
+            }
+        for (std::int32_t holder = 1; holder <= 9; ++holder)
+            for (std::int32_t button = 0; button < 30; button += 5) {
+                const auto [got, want] = listedAndPicked(
+                    map.EntriesOf(holder, button), [&](const Filed& f) { return f.holder == holder && f.button == button; });
+                EXPECT_EQ(got, want) << holder << "/" << button;
+            }
     };
     for (int i = 0; i < 1500; ++i) file(1 + next(3), next(300), 1 + next(4), next(30));
     check("filed in mixed order");
@@ -408,6 +413,31 @@ TEST(CodeMapListBatch, ManyEntriesInMixedOrderStandInMapOrderAcrossRuns)
     for (std::int32_t code = 0; code < 300; code += 2) file(2, code, 2, code % 30);
     for (std::int32_t code = 0; code < 400; ++code) file(3, 300 + code, 3, code % 30);
     check("filed again");
+
+    // Rows filed anew together, each its button's only entry: buttons with
+    // entries and without, a holder first met in the middle of the rows, a
+    // button listed twice, codes above everything and among the others.
+    const std::string holderName = "page";
+    std::vector<std::string> names;
+    std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>> wanted;
+    for (std::int32_t i = 0; i < 40; ++i) {
+        // Row 31 lists the button of row 7 again.
+        const std::int32_t holder = i == 17 || i == 18 || i == 25 ? 9 : i == 31 ? 4 : 1 + i % 4;
+        const std::int32_t button = i == 31 ? 7 : i % 30;
+        wanted.emplace_back(i < 20 ? 1 : 3, i < 20 ? 1000 + i : 5 * i, holder, button);
+    }
+    names.reserve(wanted.size());
+    std::vector<CQ7CodeMapList::Refiling> rows;
+    for (const auto& [port, code, holder, button] : wanted) {
+        names.push_back("e" + std::to_string(order));
+        rows.push_back({port, code, holder, button, &holderName, &names.back()});
+        reference.erase(std::remove_if(reference.begin(), reference.end(),
+                                       [&](const Filed& f) { return f.holder == holder && f.button == button; }),
+                        reference.end());
+        reference.push_back({port, code, holder, button, order++, names.back()});
+    }
+    EXPECT_EQ(map.RefileRows(rows.data(), rows.size()), 0u);
+    check("rows filed anew");
 
     map.Clear();
     reference.clear();
