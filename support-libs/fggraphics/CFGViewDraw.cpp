@@ -268,7 +268,9 @@ void CFGView::ProcessInvalidQueue()
 
 CFGRect CFGView::ZoomRect(const CFGRect& r) const
 {
-    if (m_zoom == 1.0) return CFGRect(r.left, r.top, r.right + 1, r.bottom + 1);
+    // The right and bottom edges are exclusive in the window's rectangle.
+    const auto after = [](std::int32_t v) { return v == INT32_MAX ? v : v + 1; };
+    if (m_zoom == 1.0) return CFGRect(r.left, r.top, after(r.right), after(r.bottom));
     // Rounded outwards, with a pixel to spare on each side: a window pixel
     // shows the surface pixel nearest its centre, so a change a pixel or
     // two wide (which rounding to the nearest would make an empty
@@ -278,7 +280,8 @@ CFGRect CFGView::ZoomRect(const CFGRect& r) const
         const double z = (up ? std::ceil(x) + 1.0 : std::floor(x) - 1.0);
         return z > INT32_MAX ? INT32_MAX : z < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(z);
     };
-    return CFGRect(scaled(r.left, false), scaled(r.top, false), scaled(r.right + 1, true), scaled(r.bottom + 1, true));
+    return CFGRect(scaled(r.left, false), scaled(r.top, false), scaled(after(r.right), true),
+                   scaled(after(r.bottom), true));
 }
 
 HRESULT CFGView::RedrawRect(const CFGRect& pageRect)
