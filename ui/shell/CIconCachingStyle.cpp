@@ -4,6 +4,9 @@
 #include "ui/shell/CThemeIconsAhead.h"
 
 #include <QGuiApplication>
+#include <QLinearGradient>
+#include <QMainWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
@@ -19,6 +22,78 @@ bool IsFusionOwnIcon(const QStyle* style, QStyle::StandardPixmap which)
            which == QStyle::SP_TitleBarCloseButton || which == QStyle::SP_DockWidgetCloseButton;
 }
 
+bool IsFusion(const QStyle* style)
+{
+    return style != nullptr && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+// Fusion's toolbar panel: a gradient across the bar, lighter at its start,
+// and light and dark lines at its edges, which depend on the bar's side of
+// the window and its place in its row of bars.
+void DrawFusionToolBar(const QStyleOptionToolBar& bar, QPainter* painter)
+{
+    const QRect r = bar.rect;
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    if (!(bar.state & QStyle::State_Horizontal))
+        gradient = QLinearGradient(r.left(), r.center().y(), r.right(), r.center().y());
+    gradient.setColorAt(0, bar.palette.window().color().lighter(104));
+    gradient.setColorAt(1, bar.palette.window().color());
+    painter->fillRect(r, gradient);
+
+    const QColor light(255, 255, 255, 90);
+    const QColor shadow(0, 0, 0, 60);
+    const auto row = [&](int y, const QColor& colour) { painter->fillRect(QRect(r.left(), y, r.width(), 1), colour); };
+    const auto column = [&](int x, const QColor& colour) { painter->fillRect(QRect(x, r.top(), 1, r.height()), colour); };
+    using Place = QStyleOptionToolBar::ToolBarPosition;
+    const Place place = bar.positionOfLine;
+    const bool last = place == Place::End;
+    switch (bar.toolBarArea) {
+    case Qt::TopToolBarArea:
+        row(r.top(), light);
+        if (last || place == Place::OnlyOne) {
+            row(r.bottom() - 1, shadow);
+            row(r.bottom(), light);
+        } else {
+            row(r.bottom(), shadow);
+        }
+        break;
+    case Qt::BottomToolBarArea:
+        if (last) {
+            row(r.top(), shadow);
+            row(r.top() + 1, light);
+            row(r.bottom(), shadow);
+        } else if (place == Place::Middle) {
+            row(r.top(), light);
+            row(r.bottom(), shadow);
+        } else {
+            row(r.top(), light);
+            row(r.bottom() - 1, shadow);
+            row(r.bottom(), light);
+        }
+        break;
+    case Qt::LeftToolBarArea:
+        if (place == Place::Middle || last) column(r.left(), light);
+        if (last) {
+            column(r.right() - 1, shadow);
+            column(r.right(), light);
+        } else {
+            column(r.right(), shadow);
+        }
+        break;
+    case Qt::RightToolBarArea:
+        if (last || place == Place::OnlyOne) {
+            column(r.left(), shadow);
+            column(r.left() + 1, light);
+        } else {
+            column(r.left(), light);
+        }
+        if (place == Place::Middle || last) column(r.right(), shadow);
+        break;
+    default:
+        break;
+    }
+}
+
 bool IsExtensionIcon(QStyle::StandardPixmap which)
 {
     return which == QStyle::SP_ToolBarHorizontalExtensionButton || which == QStyle::SP_ToolBarVerticalExtensionButton;
@@ -27,6 +102,25 @@ bool IsExtensionIcon(QStyle::StandardPixmap which)
 }  // namespace
 
 CIconCachingStyle::CIconCachingStyle(QStyle* base) : QProxyStyle(base) {}
+
+void CIconCachingStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(option);
+    // A one-pixel fill matches a one-pixel line only on whole device pixels
+    // (no scaling, as for a high-density screen, and no antialiasing).
+    if (element != CE_ToolBar || bar == nullptr || painter == nullptr || !IsFusion(baseStyle()) ||
+        painter->deviceTransform().type() > QTransform::TxTranslate ||
+        painter->testRenderHint(QPainter::Antialiasing)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // Fusion gives the panel only to a main window's own toolbars.
+    if (widget != nullptr && qobject_cast<const QMainWindow*>(widget->parentWidget()) == nullptr) return;
+    painter->save();
+    DrawFusionToolBar(*bar, painter);
+    painter->restore();
+}
 
 QIcon CIconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                       const QWidget* widget) const

@@ -10,6 +10,11 @@
 // extension, a hidden pane's title bar), so an icon is made only when it is
 // first drawn, measured or asked about; until then the widget holds an icon
 // that stands for it.
+//
+// The Fusion style's bevel lines on a main window's toolbars are drawn here
+// as one-pixel fills of the same colours at the same places: Fusion draws
+// them as lines, which the raster engine breaks into one span per pixel and
+// hands to its thread pool in pieces, once for every line of every toolbar.
 #pragma once
 
 #include <QIcon>
@@ -24,6 +29,8 @@ public:
     // proxy owns it.
     explicit CIconCachingStyle(QStyle* base = nullptr);
 
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
 

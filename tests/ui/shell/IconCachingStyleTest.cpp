@@ -5,7 +5,10 @@
 // another icon of the kind was made, and after the icon was copied.
 #include "ui/shell/CIconCachingStyle.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMainWindow>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -79,6 +82,88 @@ TEST(IconCachingStyle, AToolbarShowsItsExtensionIconOnceItOverflows)
     option.initFrom(extension);
     EXPECT_EQ(Pixels(extension->icon()),
               Pixels(reference->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &option)));
+}
+
+// A main window's toolbar panel draws as Fusion draws it: for every side of
+// the window and place in a row of bars, on whole pixels, scaled as on a
+// high-density screen, and antialiased.
+TEST(IconCachingStyle, ToolbarPanelsDrawAsTheWrappedStyleDraws)
+{
+    std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("Fusion")));
+    CIconCachingStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
+                                     Qt::RightToolBarArea};
+    const QStyleOptionToolBar::ToolBarPosition places[] = {
+        QStyleOptionToolBar::Beginning, QStyleOptionToolBar::Middle, QStyleOptionToolBar::End,
+        QStyleOptionToolBar::OnlyOne};
+    struct Paint {
+        qreal scale;
+        bool antialiased;
+        QPoint offset;
+    };
+    const Paint paints[] = {{1.0, false, {0, 0}}, {1.0, false, {3, 5}}, {2.0, false, {0, 0}}, {1.0, true, {0, 0}}};
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(40, 90, 160));
+    for (const Qt::ToolBarArea area : areas) {
+        for (const QStyleOptionToolBar::ToolBarPosition place : places) {
+            for (const Paint& paint : paints) {
+                for (const QPalette& colours : {QPalette(QApplication::palette()), palette}) {
+                    SCOPED_TRACE(testing::Message() << "area " << area << " place " << place << " scale "
+                                                    << paint.scale << " antialiased " << paint.antialiased);
+                    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+                    QStyleOptionToolBar option;
+                    option.rect = horizontal ? QRect(paint.offset, QSize(230, 31)) : QRect(paint.offset, QSize(29, 170));
+                    option.palette = colours;
+                    option.toolBarArea = area;
+                    option.positionOfLine = place;
+                    option.state = horizontal ? QStyle::State_Horizontal : QStyle::State_None;
+                    const auto draw = [&](const QStyle& with) {
+                        QImage image(QSize(240, 180) * paint.scale, QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(paint.scale);
+                        image.fill(QColor(128, 20, 200));
+                        QPainter painter(&image);
+                        painter.setRenderHint(QPainter::Antialiasing, paint.antialiased);
+                        painter.setPen(QColor(10, 200, 30));
+                        with.drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
+                        painter.drawPoint(0, 0);  // the painter's own pen is left as it was
+                        painter.end();
+                        return image;
+                    };
+                    EXPECT_EQ(draw(style), draw(*reference));
+                }
+            }
+        }
+    }
+}
+
+TEST(IconCachingStyle, AMainWindowsToolbarsShowAsWithTheWrappedStyle)
+{
+    std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("Fusion")));
+    CIconCachingStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto shown = [](QStyle* with) {
+        QMainWindow window;
+        window.setStyle(with);
+        window.resize(700, 500);
+        for (const Qt::ToolBarArea area :
+             {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+            for (int i = 0; i < 3; ++i) {
+                auto* bar = new QToolBar;
+                bar->setStyle(with);
+                bar->addAction(QStringLiteral("One"));
+                bar->addAction(QStringLiteral("Two"));
+                window.addToolBar(area, bar);
+                if (i == 1) window.addToolBarBreak(area);
+            }
+        }
+        // A toolbar outside a main window draws no panel.
+        auto* loose = new QToolBar;
+        loose->setStyle(with);
+        loose->addAction(QStringLiteral("Loose"));
+        window.setCentralWidget(loose);
+        window.show();
+        return window.grab().toImage();
+    };
+    EXPECT_EQ(shown(&style), shown(reference.get()));
 }
 
 }  // namespace
