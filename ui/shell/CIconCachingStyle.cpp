@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 // The icons the Fusion style draws from pictures of its own (built-in XPM
@@ -108,10 +110,13 @@ void CIconCachingStyle::drawControl(ControlElement element, const QStyleOption* 
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(option);
     // A one-pixel fill matches a one-pixel line only on whole device pixels
-    // (no scaling, as for a high-density screen, and no antialiasing).
+    // (no scaling, as for a high-density screen, no shift by part of a
+    // pixel, and no antialiasing).
+    const auto onWholePixels = [](const QTransform& t) {
+        return t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+    };
     if (element != CE_ToolBar || bar == nullptr || painter == nullptr || !IsFusion(baseStyle()) ||
-        painter->deviceTransform().type() > QTransform::TxTranslate ||
-        painter->testRenderHint(QPainter::Antialiasing)) {
+        !onWholePixels(painter->deviceTransform()) || painter->testRenderHint(QPainter::Antialiasing)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }

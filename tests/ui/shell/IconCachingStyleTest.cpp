@@ -85,8 +85,9 @@ TEST(IconCachingStyle, AToolbarShowsItsExtensionIconOnceItOverflows)
 }
 
 // A main window's toolbar panel draws as Fusion draws it: for every side of
-// the window and place in a row of bars, on whole pixels, scaled as on a
-// high-density screen, and antialiased.
+// the window and place in a row of bars, on whole pixels, shifted by part
+// of a pixel, scaled as on a high-density screen, and antialiased; the
+// painter's pen, brush and hints are left as they were.
 TEST(IconCachingStyle, ToolbarPanelsDrawAsTheWrappedStyleDraws)
 {
     std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -100,8 +101,12 @@ TEST(IconCachingStyle, ToolbarPanelsDrawAsTheWrappedStyleDraws)
         qreal scale;
         bool antialiased;
         QPoint offset;
+        QPointF shift;  // of the painter
     };
-    const Paint paints[] = {{1.0, false, {0, 0}}, {1.0, false, {3, 5}}, {2.0, false, {0, 0}}, {1.0, true, {0, 0}}};
+    const Paint paints[] = {{1.0, false, {0, 0}, {}},         {1.0, false, {3, 5}, {}},
+                            {1.0, false, {0, 0}, {2, 1}},     {1.0, false, {0, 0}, {0.5, 0.5}},
+                            {1.0, false, {2, 3}, {0.3, 0.7}}, {2.0, false, {0, 0}, {}},
+                            {1.0, true, {0, 0}, {}}};
     QPalette palette = QApplication::palette();
     palette.setColor(QPalette::Window, QColor(40, 90, 160));
     for (const Qt::ToolBarArea area : areas) {
@@ -109,7 +114,8 @@ TEST(IconCachingStyle, ToolbarPanelsDrawAsTheWrappedStyleDraws)
             for (const Paint& paint : paints) {
                 for (const QPalette& colours : {QPalette(QApplication::palette()), palette}) {
                     SCOPED_TRACE(testing::Message() << "area " << area << " place " << place << " scale "
-                                                    << paint.scale << " antialiased " << paint.antialiased);
+                                                    << paint.scale << " antialiased " << paint.antialiased
+                                                    << " shift " << paint.shift.x() << "," << paint.shift.y());
                     const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
                     QStyleOptionToolBar option;
                     option.rect = horizontal ? QRect(paint.offset, QSize(230, 31)) : QRect(paint.offset, QSize(29, 170));
@@ -123,8 +129,14 @@ TEST(IconCachingStyle, ToolbarPanelsDrawAsTheWrappedStyleDraws)
                         image.fill(QColor(128, 20, 200));
                         QPainter painter(&image);
                         painter.setRenderHint(QPainter::Antialiasing, paint.antialiased);
+                        painter.translate(paint.shift);
                         painter.setPen(QColor(10, 200, 30));
+                        painter.setBrush(QColor(200, 10, 30));
+                        const QPainter::RenderHints hints = painter.renderHints();
                         with.drawControl(QStyle::CE_ToolBar, &option, &painter, nullptr);
+                        EXPECT_EQ(painter.pen().color(), QColor(10, 200, 30));
+                        EXPECT_EQ(painter.brush().color(), QColor(200, 10, 30));
+                        EXPECT_EQ(painter.renderHints(), hints);
                         painter.drawPoint(0, 0);  // the painter's own pen is left as it was
                         painter.end();
                         return image;
@@ -155,11 +167,15 @@ TEST(IconCachingStyle, AMainWindowsToolbarsShowAsWithTheWrappedStyle)
                 if (i == 1) window.addToolBarBreak(area);
             }
         }
-        // A toolbar outside a main window draws no panel.
-        auto* loose = new QToolBar;
+        // A toolbar outside a main window (in a widget of the window's
+        // centre) draws no panel.
+        auto* centre = new QWidget;
+        centre->setStyle(with);
+        auto* loose = new QToolBar(centre);
         loose->setStyle(with);
         loose->addAction(QStringLiteral("Loose"));
-        window.setCentralWidget(loose);
+        loose->move(20, 20);
+        window.setCentralWidget(centre);
         window.show();
         return window.grab().toImage();
     };
