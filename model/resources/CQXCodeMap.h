@@ -88,8 +88,20 @@ public:
     std::vector<Q8DataModel::CQ8Action*>& ActionList() { return m_actions; }
 
 private:
+    // Whether the texts of n bytes, at least a word each, are the same: their
+    // first and last words (overlapping when shorter than two).
+    template <typename Word>
+    static bool SameEnds(const char* x, const char* y, std::size_t n)
+    {
+        Word x0, x1, y0, y1;
+        std::memcpy(&x0, x, sizeof(Word));
+        std::memcpy(&y0, y, sizeof(Word));
+        std::memcpy(&x1, x + n - sizeof(Word), sizeof(Word));
+        std::memcpy(&y1, y + n - sizeof(Word), sizeof(Word));
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+    }
     // Whether the texts are the same; short ones (names mostly are) are read
-    // a word at a time, the first and the last word overlapping.
+    // a word at a time.
     static bool SameText(const std::string& a, const std::string& b)
     {
         const std::size_t n = a.size();
@@ -97,22 +109,8 @@ private:
         const char* x = a.data();
         const char* y = b.data();
         if (n > 16) return std::memcmp(x, y, n) == 0;
-        if (n >= 8) {
-            std::uint64_t x0, x1, y0, y1;
-            std::memcpy(&x0, x, 8);
-            std::memcpy(&y0, y, 8);
-            std::memcpy(&x1, x + n - 8, 8);
-            std::memcpy(&y1, y + n - 8, 8);
-            return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-        }
-        if (n >= 4) {
-            std::uint32_t x0, x1, y0, y1;
-            std::memcpy(&x0, x, 4);
-            std::memcpy(&y0, y, 4);
-            std::memcpy(&x1, x + n - 4, 4);
-            std::memcpy(&y1, y + n - 4, 4);
-            return ((x0 ^ y0) | (x1 ^ y1)) == 0;
-        }
+        if (n >= 8) return SameEnds<std::uint64_t>(x, y, n);
+        if (n >= 4) return SameEnds<std::uint32_t>(x, y, n);
         for (std::size_t i = 0; i < n; ++i)
             if (x[i] != y[i]) return false;
         return true;
