@@ -24,6 +24,8 @@ CHeapPrefault::CHeapPrefault(std::size_t bytes)
     // A block of the heap proper, whose pages the allocator hands out again
     // once it is freed (a mapped block would go back to the system).
     if (mallopt(M_MMAP_THRESHOLD, kMappingThreshold) == 0 || mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 0) return;
+    // The thresholds stay for the run whatever follows: without the block
+    // or its worker nothing is prefaulted, and the allocator works on.
     m_block = static_cast<unsigned char*>(std::malloc(bytes));
     if (m_block == nullptr) return;
     m_bytes = bytes;

@@ -16,9 +16,10 @@
 // blocks are freed (mapping 32 MiB, trimming 64 MiB): up to 64 MiB of free
 // heap may be kept rather than given back.
 // Where the allocator takes no thresholds (a sanitizer's) nothing is
-// prefaulted. The worker writes with plain stores: its page faults take no
-// lock of the process's mappings that the main thread's mapping calls
-// (libraries, thread stacks) would wait for.
+// prefaulted. The worker writes with plain stores: each of its page faults
+// holds the process's mappings at most briefly, for reading, so the main
+// thread's mapping calls (libraries, thread stacks) hardly wait for it (a
+// call that populates the whole block at once would hold them throughout).
 #pragma once
 
 #include <cstddef>
