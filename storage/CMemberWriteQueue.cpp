@@ -4,8 +4,9 @@
 #include "storage/CTransportDocument.h"
 #include "storage/xml/CXmlItemWriter.h"
 
+#include "platform/threading/RunPieces.h"
+
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <new>
 
@@ -17,7 +18,6 @@ constexpr unsigned kSaveThreads = 4;
 // A list of at least twice this many children is freed in pieces of at
 // least this many, on up to four threads.
 constexpr std::size_t kFreePieceChildren = 4096;
-constexpr unsigned kFreeThreads = 4;
 
 // Frees a member's tree. The long lists of a large member (the map
 // member's entries, some hundred thousand items) are freed in pieces side
@@ -26,7 +26,7 @@ constexpr unsigned kFreeThreads = 4;
 void FreeTree(std::unique_ptr<CQ7DataModelItem> tree) noexcept
 {
     if (!tree) return;
-    const unsigned threads = std::min(kFreeThreads, std::thread::hardware_concurrency());
+    const unsigned threads = std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::thread::hardware_concurrency());
     std::vector<CQ7DataModelItem*> items;
     try {
         std::size_t count = 0;
@@ -54,21 +54,7 @@ void FreeTree(std::unique_ptr<CQ7DataModelItem> tree) noexcept
         const std::size_t to = items.size() * (piece + 1) / pieces;
         for (std::size_t k = from; k < to; ++k) delete items[k];
     };
-    // No allocation from here: a piece no thread is had for is freed here.
-    std::array<std::thread, kFreeThreads> helpers;
-    std::array<bool, kFreeThreads> here{};
-    here[0] = true;
-    for (std::size_t piece = 1; piece < pieces; ++piece) {
-        try {
-            helpers[piece] = std::thread(release, piece);
-        } catch (...) {
-            here[piece] = true;
-        }
-    }
-    for (std::size_t piece = 0; piece < pieces; ++piece)
-        if (here[piece]) release(piece);
-    for (std::thread& helper : helpers)
-        if (helper.joinable()) helper.join();
+    Threading::RunPieces(pieces, release);
 }
 
 }  // namespace

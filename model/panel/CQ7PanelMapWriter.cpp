@@ -12,6 +12,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7PanelButtonServices.h"
+#include "platform/threading/RunPieces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -98,7 +99,6 @@ constexpr CodeSection kCommand{kPropMapCommandMap, CQ7PanelCodeMaps::CodeMapComm
 // at least this many, on up to four threads: the entries of a large project
 // are the larger part of the save's map.
 constexpr std::size_t kPieceEntries = 4096;
-constexpr unsigned kMostPieceThreads = 4;
 
 // One map entry of a code section, without a parent.
 Item MakeCodeEntry(const CQXCodeMap& code, const CodeSection& kind)
@@ -129,7 +129,8 @@ std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, c
 {
     const std::size_t count = codes.size();
     std::vector<Item> entries(count);
-    const unsigned threads = std::min(kMostPieceThreads, std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned threads =
+        std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::max(1u, std::thread::hardware_concurrency()));
     const std::size_t pieces =
         count < 2 * kPieceEntries ? 1 : std::min<std::size_t>(threads, count / kPieceEntries);
     std::atomic<bool> failed{false};
@@ -143,22 +144,7 @@ std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, c
             failed = true;
         }
     };
-    // Room for every piece before any thread starts: nothing allocates
-    // while one runs.
-    std::vector<std::thread> helpers;
-    helpers.reserve(pieces);
-    std::vector<std::size_t> here;
-    here.reserve(pieces);
-    here.push_back(0);
-    for (std::size_t piece = 1; piece < pieces; ++piece) {
-        try {
-            helpers.emplace_back(make, piece);
-        } catch (...) {
-            here.push_back(piece);
-        }
-    }
-    for (const std::size_t piece : here) make(piece);
-    for (std::thread& helper : helpers) helper.join();
+    Threading::RunPieces(pieces, make);
     if (failed) throw std::bad_alloc();
     return entries;
 }

@@ -2,6 +2,7 @@
 
 #include "model/core/PropertyIds.h"
 #include "platform/TextCodec.h"
+#include "platform/threading/RunPieces.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +22,8 @@ constexpr char kDocumentName[] = "#document";
 // The threads a long list of elements is written on, in pieces.
 unsigned PieceThreads()
 {
-    static const unsigned threads = std::min(4u, std::thread::hardware_concurrency());
+    static const unsigned threads =
+        std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::thread::hardware_concurrency());
     return threads;
 }
 
@@ -624,23 +626,7 @@ HRESULT CXmlItemWriter::WritePieces(CQ7DataModelItem* parent, const Node& elemen
             results[at] = E_UNEXPECTED;
         }
     };
-    // The first piece on this thread; a piece no thread is had for too.
-    // Room for every piece before any thread starts: nothing allocates
-    // while one runs.
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(pieces));
-    std::vector<std::int32_t> here;
-    here.reserve(static_cast<std::size_t>(pieces));
-    here.push_back(0);
-    for (std::int32_t p = 1; p < pieces; ++p) {
-        try {
-            helpers.emplace_back(run, p);
-        } catch (...) {
-            here.push_back(p);
-        }
-    }
-    for (const std::int32_t p : here) run(p);
-    for (std::thread& helper : helpers) helper.join();
+    Threading::RunPieces(static_cast<std::size_t>(pieces), [&run](std::size_t p) noexcept { run(static_cast<std::int32_t>(p)); });
     for (const HRESULT hr : results)
         if (FAILED(hr)) return hr;
     m_pieces = std::move(texts);
