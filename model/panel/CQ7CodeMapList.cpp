@@ -190,23 +190,8 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
 {
     std::size_t failed = 0;
     // The rows of one holder find their buttons' lists by id in the holder's
-    // index, looked up once for the run (it stays where it is; its list of
-    // ids is read anew for each row, since a filing may grow it).
-    std::int32_t holderId = 0;
-    const HolderIndex* holder = nullptr;
-    bool holderFound = false;
-    const auto listOf = [&](const Refiling& row) -> ButtonEntries* {
-        if (!holderFound || row.holderId != holderId) {
-            holderId = row.holderId;
-            holder = FindHolder(holderId);
-            holderFound = true;
-        }
-        if (!holder) return nullptr;
-        if (row.buttonId >= 0 && row.buttonId < kDenseIds)
-            return static_cast<std::size_t>(row.buttonId) < holder->byId.size() ? holder->byId[row.buttonId]
-                                                                                 : nullptr;
-        return FindIndex(IndexKeyOf(row.holderId, row.buttonId));
-    };
+    // index, looked up once for the run.
+    RunHolder run;
     // The store the row a few rows on takes is fetched while this one is
     // filed; the list looked up for it then is the one it is filed with,
     // unless a row between went the long road, which may index buttons
@@ -217,9 +202,9 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const Refiling& row = rows[i];
         // Read before the row kAhead on takes its place.
-        ButtonEntries* list = i >= lookedUpFrom ? ahead[i % kAhead] : listOf(row);
+        ButtonEntries* list = i >= lookedUpFrom ? ahead[i % kAhead] : ListOf(run, row);
         if (i + kAhead < count) {
-            ButtonEntries* next = listOf(rows[i + kAhead]);
+            ButtonEntries* next = ListOf(run, rows[i + kAhead]);
             ahead[i % kAhead] = next;
             if (next && next->kept) PrefetchEntry(next->kept);
         }
@@ -260,7 +245,7 @@ std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
         }
         // The filing may index the holder, which the run then looks up anew,
         // and the buttons of the rows looked up ahead.
-        holderFound = false;
+        run.Forget();
         lookedUpFrom = i + kAhead + 1;
         try {
             RefileIn(list, row.port, row.code, row.holderId, row.buttonId, *row.holderName, *row.buttonName,
@@ -404,13 +389,7 @@ CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::FindIndex(std::uint64_t key) cons
     if (m_lastIndex && m_lastIndexKey == key) return m_lastIndex;
     const HolderIndex* holder = FindHolder(static_cast<std::int32_t>(key >> 32));
     if (!holder) return nullptr;
-    const std::int32_t buttonId = static_cast<std::int32_t>(static_cast<std::uint32_t>(key));
-    ButtonEntries* found = nullptr;
-    if (buttonId >= 0 && buttonId < kDenseIds) {
-        if (static_cast<std::size_t>(buttonId) < holder->byId.size()) found = holder->byId[buttonId];
-    } else if (const auto it = holder->others.find(buttonId); it != holder->others.end()) {
-        found = it->second;
-    }
+    ButtonEntries* const found = ListIn(*holder, static_cast<std::int32_t>(static_cast<std::uint32_t>(key)));
     if (!found) return nullptr;
     m_lastIndexKey = key;
     m_lastIndex = found;
@@ -474,24 +453,10 @@ CQ7CodeMapList::Entries::iterator CQ7CodeMapList::Erase(Entries::iterator it) { 
 std::size_t CQ7CodeMapList::EraseButtonEntries(const Refiling* rows, std::size_t count)
 {
     std::size_t removed = 0;
-    std::int32_t holderId = 0;
-    const HolderIndex* holder = nullptr;
-    bool holderFound = false;
+    // Deleting indexes nothing: the holder looked up for the run stays.
+    RunHolder run;
     for (std::size_t i = 0; i < count; ++i) {
-        const Refiling& row = rows[i];
-        // Deleting indexes nothing: the holder looked up for the run stays.
-        if (!holderFound || row.holderId != holderId) {
-            holderId = row.holderId;
-            holder = FindHolder(holderId);
-            holderFound = true;
-        }
-        if (!holder) continue;
-        ButtonEntries* list = nullptr;
-        if (row.buttonId >= 0 && row.buttonId < kDenseIds) {
-            if (static_cast<std::size_t>(row.buttonId) < holder->byId.size()) list = holder->byId[row.buttonId];
-        } else {
-            list = FindIndex(IndexKeyOf(row.holderId, row.buttonId));
-        }
+        ButtonEntries* const list = ListOf(run, rows[i]);
         if (!list) continue;
         // Front first, as Erase of each of EntriesOf's entries in turn: the
         // last to go is the one whose store the button keeps.

@@ -306,6 +306,33 @@ private:
     // The holder's buttons (the last holder asked for kept at hand); null
     // when none was indexed.
     HolderIndex* FindHolder(std::int32_t holderId) const;
+    // The list of a holder's button; null when none.
+    static ButtonEntries* ListIn(const HolderIndex& holder, std::int32_t buttonId)
+    {
+        if (buttonId >= 0 && buttonId < kDenseIds)
+            return static_cast<std::size_t>(buttonId) < holder.byId.size() ? holder.byId[buttonId] : nullptr;
+        const auto it = holder.others.find(buttonId);
+        return it != holder.others.end() ? it->second : nullptr;
+    }
+    // The holder of a run of rows, looked up once for the run (it stays
+    // where it is; its lists are read anew for each row). Forget() when a
+    // filing may have indexed the holder.
+    struct RunHolder {
+        std::int32_t id = 0;
+        const HolderIndex* holder = nullptr;
+        bool found = false;
+        void Forget() { found = false; }
+    };
+    // The list of the row's button through the run's holder; null when none.
+    ButtonEntries* ListOf(RunHolder& run, const Refiling& row) const
+    {
+        if (!run.found || row.holderId != run.id) {
+            run.id = row.holderId;
+            run.holder = FindHolder(run.id);
+            run.found = true;
+        }
+        return run.holder ? ListIn(*run.holder, row.buttonId) : nullptr;
+    }
     // Refile with the button's index list found (null: none yet).
     CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,

@@ -219,9 +219,7 @@ public:
     // interface (a walk over many buttons looks each one up).
     CQ7Button* ButtonAt(std::int32_t id) const
     {
-        if (m_buttonCount == 0 || id <= 0 || id > m_slotCapacity) return nullptr;
-        if (static_cast<std::size_t>(id) >= m_buttons.size()) return nullptr;
-        return m_buttons[static_cast<std::size_t>(id)].get();
+        return m_buttonCount == 0 || id > m_slotCapacity ? nullptr : Slot(id);
     }
     HRESULT GetButtonByIndex(std::int32_t n, CQ7Button** out) const;
     HRESULT GetButtonByZOrder(std::int32_t zOrder, CQ7Button** out) const;
@@ -351,7 +349,11 @@ private:
     void FixDuplicateZOrderOf(CQ7Button* added);
     void MoveToTopOfLayer(CQ7Button* button);
     std::int32_t LowestFreeSlot() const;
-    CQ7Button* Slot(std::int32_t id) const;
+    CQ7Button* Slot(std::int32_t id) const
+    {
+        if (id <= 0 || static_cast<std::size_t>(id) >= m_buttons.size()) return nullptr;
+        return m_buttons[static_cast<std::size_t>(id)].get();
+    }
 
     // Command handling.
     HRESULT ExecutePageSet(CQ8Command* command);

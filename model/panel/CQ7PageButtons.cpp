@@ -31,12 +31,6 @@ std::int32_t LayerOf(const CQ7Button& button) { return button.TestFlagBit(CQ7But
 
 }  // namespace
 
-CQ7Button* CQ7Page::Slot(std::int32_t id) const
-{
-    if (id <= 0 || static_cast<std::size_t>(id) >= m_buttons.size()) return nullptr;
-    return m_buttons[static_cast<std::size_t>(id)].get();
-}
-
 std::int32_t CQ7Page::LowestFreeSlot() const
 {
     for (std::size_t i = 1; i < m_buttons.size(); ++i)
