@@ -1106,13 +1106,7 @@ void CFGButton::DrawBitmap(CFGButtonState* state, unsigned char* colour, unsigne
                         std::memset(alpha + at, 255, n);
                     }
                 };
-                if (runs == nullptr) {
-                    put(r.y0, r.y1);
-                    continue;
-                }
-                for (const RowRun& run : *runs)
-                    if (run.first < r.y1 && run.second > r.y0)
-                        put(std::max<std::int64_t>(run.first, r.y0), std::min<std::int64_t>(run.second, r.y1));
+                ForRowsInRuns(r.y0, r.y1, runs, put);
             }
         } else {
             BlendImageRectRows(c, a, w, h, colour, alpha, size.width, size.height, 0, 0, w, h, static_cast<int>(x),

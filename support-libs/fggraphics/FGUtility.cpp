@@ -710,29 +710,6 @@ void BlendRowIntoDestination(unsigned char* s, unsigned char* sa, unsigned char*
 
 }  // namespace
 
-namespace {
-
-// Calls rows(from, to) for the parts of destination rows [y0, y1) inside
-// the runs (all of them without runs), in ascending order.
-template <typename F>
-void ForRowsInRuns(std::int64_t y0, std::int64_t y1, const std::vector<RowRun>* runs, F&& rows)
-{
-    if (runs == nullptr) {
-        rows(y0, y1);
-        return;
-    }
-    const auto end = runs->end();
-    auto run = std::lower_bound(runs->begin(), end, y0, [](const RowRun& r, std::int64_t y) { return r.second <= y; });
-    for (; run != end && run->first < y1; ++run) {
-        const std::int64_t from = std::max<std::int64_t>(run->first, y0);
-        const std::int64_t to = std::min<std::int64_t>(run->second, y1);
-        if (from < to)
-            rows(from, to);
-    }
-}
-
-}  // namespace
-
 void BlendImageRect(unsigned char* sourceColour, unsigned char* sourceAlpha, int sourceWidth, int sourceHeight,
                     unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                     int top, int right, int bottom, int x, int y, int intoDestination)

@@ -16,6 +16,7 @@
 
 #include "platform/ResultCodes.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,6 +71,24 @@ void BlendImageRectRows(unsigned char* sourceColour, unsigned char* sourceAlpha,
                         unsigned char* destColour, unsigned char* destAlpha, int destWidth, int destHeight, int left,
                         int top, int right, int bottom, int x, int y, int intoDestination,
                         const std::vector<RowRun>* runs);
+// Calls rows(from, to) for the parts of rows [y0, y1) inside the runs (all
+// of them without runs), in ascending order.
+template <typename F>
+void ForRowsInRuns(std::int64_t y0, std::int64_t y1, const std::vector<RowRun>* runs, F&& rows)
+{
+    if (runs == nullptr) {
+        rows(y0, y1);
+        return;
+    }
+    const auto end = runs->end();
+    auto run = std::lower_bound(runs->begin(), end, y0, [](const RowRun& r, std::int64_t y) { return r.second <= y; });
+    for (; run != end && run->first < y1; ++run) {
+        const std::int64_t from = std::max<std::int64_t>(run->first, y0);
+        const std::int64_t to = std::min<std::int64_t>(run->second, y1);
+        if (from < to)
+            rows(from, to);
+    }
+}
 
 // The rows of a picture buffer that are read afterwards, while a picture is
 // composed for a surface that samples only some (per thread): row blends of

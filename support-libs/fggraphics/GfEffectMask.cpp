@@ -175,11 +175,13 @@ GfEffectMask::Made GfEffectMask::make(const GfGlyph& glyph, const Plan& plan, Sc
     if (bytes == 0) return nullptr;
     void* block = ::operator new(bytes, std::nothrow);
     if (!block) return nullptr;
-    Made mask(::new (block) GfEffectMask());
-    mask->place(glyph, plan);
-    if (bytes > kPixelsAt) mask->buffer = Buffer(static_cast<std::uint8_t*>(block) + kPixelsAt, BufferRelease(false));
-    if (!mask->fill(glyph, plan, scratch)) return nullptr;
-    return mask;
+    Made mask = makeIn(block, glyph, plan, scratch);
+    if (!mask) {
+        ::operator delete(block);
+        return nullptr;
+    }
+    // The block is the mask's own.
+    return Made(mask.release(), Release(true));
 }
 
 GfEffectMask::Made GfEffectMask::makeIn(void* block, const GfGlyph& glyph, const Plan& plan, Scratch* scratch)

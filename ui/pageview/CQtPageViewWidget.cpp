@@ -54,7 +54,15 @@ void CQtPageViewWidget::SetView(CFGView* view)
         m_view->SetCheckerboard(12, colorRef(palette().color(QPalette::Base)),
                                 colorRef(palette().color(QPalette::Button)));
     }
-    update();
+    RequestPaint();
+}
+
+void CQtPageViewWidget::RequestPaint(const QRect& area)
+{
+    if (area.isNull())
+        update();
+    else
+        update(area);
     m_waiting = true;
 }
 
@@ -64,8 +72,7 @@ void CQtPageViewWidget::InvalidateClientRect(const RECT& rect, bool erase)
     const int l = std::max(rect.left, 0), t = std::max(rect.top, 0);
     const int r = std::min(rect.right, width()), b = std::min(rect.bottom, height());
     if (r > l && b > t) {
-        update(QRect(l, t, r - l, b - t));
-        m_waiting = true;
+        RequestPaint(QRect(l, t, r - l, b - t));
     }
     // A repaint erases the inverting outlines.
     if (!m_outlines.empty()) {
@@ -97,8 +104,7 @@ void CQtPageViewWidget::ResizeWindow(std::int32_t width, std::int32_t height)
 {
     move(0, 0);
     resize(std::max(width, 1), std::max(height, 1));
-    update();
-    m_waiting = true;
+    RequestPaint();
 }
 
 void CQtPageViewWidget::ResizeParentFrame(std::int32_t width, std::int32_t height)
@@ -231,8 +237,7 @@ void CQtPageViewWidget::DrawOutline(const RECT& rect)
         m_outlines.erase(found);
     else
         m_outlines.push_back(rect);
-    update();
-    m_waiting = true;
+    RequestPaint();
 }
 
 void CQtPageViewWidget::paintEvent(QPaintEvent*)

@@ -56,6 +56,9 @@ protected:
 private:
     void TakeModifiers(Qt::KeyboardModifiers modifiers);
     static std::int32_t KeyOf(int qtKey);
+    // Asks for a paint of the area (a null one: the whole widget) that the
+    // view waits for.
+    void RequestPaint(const QRect& area = QRect());
 
     CFGView* m_view = nullptr;
     QTimer m_timer;
