@@ -2,10 +2,13 @@
 
 #include "app/MenuCommandIds.h"
 #include "ui/shell/CDeferredIconEngine.h"
+#include "ui/shell/CPictureFilesAhead.h"
 #include "ui/shell/CSvgFileIconEngine.h"
 #include "ui/shell/CThemeIconsAhead.h"
 
+#include <QApplication>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QtGlobal>
 #include <QString>
 #include <QStringList>
@@ -137,9 +140,15 @@ QIcon CommandIcon(std::uint32_t id)
         return CDeferredIconEngine::Deferred(
             [row] {
                 QIcon icon;
-                if (row.themeName != nullptr &&
-                    !CThemeIconsAhead::Instance().Take(QString::fromLatin1(row.themeName), &icon))
-                    icon = ThemeIcon(row.themeName);
+                if (row.themeName != nullptr) {
+                    const QString name = QString::fromLatin1(row.themeName);
+                    if (CThemeIconsAhead::Instance().Take(name, &icon))
+                        // Its picture files decoded ahead, where its first
+                        // draw loads them from.
+                        CPictureFilesAhead::Instance().Put(name);
+                    else
+                        icon = ThemeIcon(row.themeName);
+                }
                 if (icon.isNull() && row.ownName != nullptr) icon = CSvgFileIconEngine::FromFile(OwnIconPath(row.ownName));
                 return icon;
             },
@@ -190,11 +199,22 @@ void LookUpCommandIconsAhead()
     QStringList names;
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
+    // The toolbars draw the icons at the style's toolbar icon size; the
+    // theme's PNG pictures of that size are decoded on the worker too, for
+    // the icons to load at the first paint (CPictureFilesAhead).
+    const QStyle* style = QApplication::style();
+    const int size = style != nullptr ? style->pixelMetric(QStyle::PM_ToolBarIconSize) : 0;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
     // A theme icon drawn from an SVG file is drawn by Qt's SVG icon engine,
     // whose plugin is loaded when the first such icon is drawn: the worker
     // loads it (with an icon of the program's own) after the lookups, so
     // that the first paint does not wait for it.
     CThemeIconsAhead::Instance().Start(
         names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); },
-        [] { const QIcon engineLoaded(OwnIconPath("workspace")); });
+        [names, size, searchPaths, theme] {
+            const QIcon engineLoaded(OwnIconPath("workspace"));
+            for (const auto& [name, files] : CPictureFilesAhead::ThemeFiles(searchPaths, theme, names, size))
+                CPictureFilesAhead::Instance().Read(name, files);
+        });
 }
