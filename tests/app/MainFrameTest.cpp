@@ -22,6 +22,8 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CDesignViewWidget.h"
+#include "ui/shell/CPictureFilesAhead.h"
+#include "ui/shell/CThemeIconsAhead.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
@@ -37,6 +39,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
+#include <QStyle>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTest>
@@ -672,6 +676,44 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
         }
     }
     EXPECT_GT(buttons, 60);
+}
+
+TEST_F(MainFrameTest, TheToolbarsThemePicturesAreDecodedAheadAtTheirSizeAndPutForTheirIcons)
+{
+    Start();
+    // The size the pictures are decoded at is the one the toolbars draw.
+    const int size = QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize);
+    EXPECT_EQ(frame->iconSize(), QSize(size, size));
+    QStringList names;
+    for (const CommandIconRow& row : CommandIconRows())
+        if (row.themeName != nullptr) names.append(QString::fromLatin1(row.themeName));
+    const auto files = CPictureFilesAhead::ThemeFiles(QIcon::themeSearchPaths(), QIcon::themeName(), names, size);
+    ASSERT_FALSE(files.empty()) << "the installed theme has no PNG pictures at the toolbars' size";
+
+    // A start's look-up decodes them; each command's icon, made on the main
+    // thread, puts its own where their load finds them, as the load makes them.
+    QPixmapCache::clear();
+    LookUpCommandIconsAhead();
+    CThemeIconsAhead::Instance().Wait();
+    int checked = 0;
+    for (const CommandIconRow& row : CommandIconRows()) {
+        if (row.themeName == nullptr || files.count(QString::fromLatin1(row.themeName)) == 0) continue;
+        SCOPED_TRACE(row.themeName);
+        EXPECT_FALSE(CommandIcon(row.id).isNull());
+        for (const QString& file : files.at(QString::fromLatin1(row.themeName))) {
+            const QString key = CPictureFilesAhead::LoadKey(file);
+            QPixmap put;
+            ASSERT_TRUE(QPixmapCache::find(key, &put)) << file.toStdString();
+            QPixmapCache::remove(key);
+            QPixmap decoded;
+            ASSERT_TRUE(decoded.load(file));
+            EXPECT_EQ(put.devicePixelRatio(), decoded.devicePixelRatio());
+            EXPECT_EQ(put.toImage().format(), decoded.toImage().format());
+            EXPECT_TRUE(put.toImage() == decoded.toImage());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -84,10 +84,12 @@ void CPictureFilesAhead::Read(const QString& name, const QStringList& files)
         picture.image = QImageReader(file).read();
         if (!picture.image.isNull()) pictures.push_back(std::move(picture));
     }
-    if (pictures.empty()) return;
+    // A later read of the name replaces the pictures an earlier one left.
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::vector<Picture>& kept = m_pictures[name];
-    for (Picture& picture : pictures) kept.push_back(std::move(picture));
+    if (pictures.empty())
+        m_pictures.erase(name);
+    else
+        m_pictures[name] = std::move(pictures);
 }
 
 int CPictureFilesAhead::Put(const QString& name)

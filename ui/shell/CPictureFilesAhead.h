@@ -26,7 +26,8 @@ public:
     CPictureFilesAhead& operator=(const CPictureFilesAhead&) = delete;
 
     // Decodes the files (on any thread) and keeps their pictures under the
-    // name; a file that is missing or decodes to nothing is left out.
+    // name, in place of any kept there before; a file that is missing or
+    // decodes to nothing is left out.
     void Read(const QString& name, const QStringList& files);
     // On the main thread: puts the pictures kept under the name in the
     // pixmap cache, where QPixmap::load finds them, and forgets them; gives
