@@ -7,7 +7,9 @@
 // of decoding the file. The pixmap put is the one the load would make: the
 // image QImageReader reads of the file, made a pixmap. The key is taken
 // before the file is decoded, so that a file changed since is missed (and
-// decoded by the load) rather than given the old picture.
+// decoded by the load) rather than given the old picture. The key is
+// written as Qt writes it; were Qt to write it otherwise, every load would
+// miss and decode its file as before (a test checks the key).
 #pragma once
 
 #include <QImage>
