@@ -347,10 +347,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     if (!beginAt) options.startPort = 1;
 
     // On a page or popup page the buttons' new codes are filed in the code
-    // maps together once all are set, as each button would file its own.
-    // The external buttons' copies follow their button one by one.
+    // maps a block of buttons at a time, as each button would file its own:
+    // the rows of a block are still in the nearest caches when they are
+    // filed, however many buttons there are. The external buttons' copies
+    // follow their button one by one.
     const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
     const IQ7ButtonPanel* services = m_panel.ButtonServices();
+    constexpr std::size_t kRowBlock = 128;
     std::vector<CQ7CodeMapList::Refiling> rows;
     std::string holderName;
     std::int32_t namedHolder = 0;
@@ -385,6 +388,10 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             b->SetCommand(nullptr);
             if (!b->AssignPortAndCodeUnfiled(map, port, code, id)) return;
             rows.push_back({port, code, id, b->ID(), &holderName, &b->Name()});
+            if (rows.size() == kRowBlock) {
+                m_panel.RefileCodeMaps(map, rows.data(), rows.size());
+                rows.clear();
+            }
             return;
         }
         if (b) SetCodes(*b, kind, port, code);
@@ -429,7 +436,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         processed.resize(ids.size());
         oldPorts.resize(ids.size());
         oldCodes.resize(ids.size());
-        if (holder) rows.reserve(ids.size());
+        if (holder) rows.reserve(std::min(ids.size(), kRowBlock));
         const bool clear = action == kClear;
         // One pair handed out for each button taken (read as the apply of
         // given rows reads them: a missing pair clears the button's codes).
@@ -478,7 +485,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         // The buttons found while replaying are set without a second
         // look-up (all of them found: one for each id applied).
         const bool found = processedButtons.size() == appliedIds.size();
-        if (holder) rows.reserve(appliedIds.size());
+        if (holder) rows.reserve(std::min(appliedIds.size(), kRowBlock));
         for (std::size_t i = 0; i < appliedIds.size(); ++i) {
             const std::int32_t port = i < newPorts.size() ? newPorts[i] : 1;
             const std::int32_t code = i < newCodes.size() ? newCodes[i] : 0;

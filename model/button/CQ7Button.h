@@ -418,15 +418,19 @@ private:
     std::int32_t m_copyId = 0;
     IQ7ButtonPanel* m_panel = nullptr;     // not owned
     IQ7ButtonHolder* m_holder = nullptr;   // not owned
+    // The type, ports and codes stand next to the links and, in the base,
+    // the id, name and command: a walk that gives many buttons new codes
+    // reads and writes only these, in a few cache lines of each button.
+    std::int32_t m_type = 0, m_addressPort = 1, m_address = 0, m_channelPort = 1, m_channel = 0;
+    std::int32_t m_levelPort = 1, m_level = 0, m_levelAux = 0;
     // Numeric properties
     std::int32_t m_repeatInterval = 0, m_rangeStateMax = 2, m_levelTimeUp = 2, m_levelTimeDown = 2;
     std::int32_t m_stateCount = 0, m_animTimeUp = 2, m_animTimeDown = 2, m_maxTextLength = 0;
     std::int32_t m_shapeStyle = 0, m_displayType = 0, m_levelValueType = 0, m_dragType = 0, m_class = 0;
     std::int32_t m_remotePort = 5900, m_colorDepth = 16, m_inputType = 1, m_rangeType = 0;
     std::int32_t m_rangeLow = 0, m_rangeHigh = 255, m_rangeIncrement = 256, m_levelValue = 0;
-    std::int32_t m_zOrder = 0, m_themeStyle = 0, m_addressPort = 1, m_address = 0, m_channelPort = 1;
-    std::int32_t m_channel = 0, m_levelPort = 1, m_level = 0, m_levelAux = 0, m_touchStyle = 0;
-    std::int32_t m_levelFunction = 0, m_feedback = 1, m_type = 0, m_direction = 0;
+    std::int32_t m_zOrder = 0, m_themeStyle = 0, m_touchStyle = 0;
+    std::int32_t m_levelFunction = 0, m_feedback = 1, m_direction = 0;
     std::int32_t m_listBoxSelectable = 1, m_listTableRow = 0, m_listTableColumn = 0;
     std::int32_t m_listBoxRowHeight = 0, m_listBoxPrefRowHeight = 0, m_listBoxColumnPadding = 0;
     std::int32_t m_listBoxRowPadding = 0, m_subPageSet = 0, m_orientation = 0, m_spacing = 0;

@@ -388,6 +388,74 @@ TEST_F(PowerAssignTest, UndoAndRedoGiveBackTheWholeStateEachTime)
     EXPECT_EQ((std::vector<std::int32_t>{1, 4, 5, 6}), codes);
 }
 
+// More buttons than are filed in one block: the maps end as when each
+// button's codes are set one by one (buttons with codes of their own,
+// joysticks that file their two level codes themselves, types without
+// level codes between), and the undo gives back the state before.
+TEST_F(PowerAssignTest, ManyButtonsAreFiledAsEachButtonFilesItsOwnCodes)
+{
+    struct Case {
+        std::int32_t kind, portProperty, codeProperty;
+    };
+    for (const Case& k : {Case{1, kPropButtonChannelPort, kPropButtonChannelCode},
+                          Case{3, kPropButtonLevelPort, kPropButtonLevelCode}}) {
+        SCOPED_TRACE(k.kind);
+        RemoveAll();
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < 300; ++i) {
+            const std::int32_t id = Add(k.kind == 3 && i % 37 == 5 ? 4 : k.kind == 3 && i % 53 == 7 ? 5 : 0);
+            if (i % 7 == 3) {
+                // A code of its own, filed before.
+                Button(id)->SetChannelPort(VARIANT::I4(2));
+                Button(id)->SetChannel(VARIANT::I4(100 + i));
+                Button(id)->SetLevelPort(VARIANT::I4(2));
+                Button(id)->SetLevel(VARIANT::I4(100 + i));
+            }
+            ids.push_back(id);
+        }
+        const auto entries = [&] {
+            std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string,
+                                   std::string, std::int32_t>>
+                out;
+            for (std::int32_t kind : {CQ7Panel::CodeMapChannel, CQ7Panel::CodeMapLevel}) {
+                const CQ7CodeMapList* map = panel->CodeMapList(kind);
+                if (!map) continue;
+                for (const auto& [key, e] : map->All())
+                    out.emplace_back(kind, e.Port(), e.Code(), e.PageId(), e.ButtonId(), e.PageName(), e.ButtonName(),
+                                     e.SecondFlag());
+            }
+            return out;
+        };
+        const auto codes = [&] {
+            std::vector<std::pair<std::int32_t, std::int32_t>> out;
+            for (std::int32_t id : ids) out.emplace_back(Read(id, k.portProperty), Read(id, k.codeProperty));
+            return out;
+        };
+        const auto before = entries();
+        const auto codesBefore = codes();
+        auto c = Assign(kAssign, k.kind, ids, Params{});
+        ASSERT_EQ(S_OK, Run(c.get()));
+        const auto assigned = entries();
+        const auto codesAssigned = codes();
+        EXPECT_NE(codesBefore, codesAssigned);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, entries());
+        EXPECT_EQ(codesBefore, codes());
+        // The same codes set one by one through the setters.
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            if (k.kind == 1) {
+                Button(ids[i])->SetChannelPort(VARIANT::I4(codesAssigned[i].first));
+                Button(ids[i])->SetChannel(VARIANT::I4(codesAssigned[i].second));
+            } else {
+                Button(ids[i])->SetLevelPort(VARIANT::I4(codesAssigned[i].first));
+                Button(ids[i])->SetLevel(VARIANT::I4(codesAssigned[i].second));
+            }
+        }
+        EXPECT_EQ(codesAssigned, codes());
+        EXPECT_EQ(assigned, entries());
+    }
+}
+
 // Without the panel's type in the database nothing is assigned.
 class PowerAssignWithoutTypeTest : public ArrangeFixture {};
 
