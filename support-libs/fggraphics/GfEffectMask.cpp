@@ -595,21 +595,30 @@ GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* 
         const std::size_t margin = 2 * toPitch;
         ZeroWide(to - margin - 2, margin + 2);
         const std::uint16_t noInk = 0;
-        if (width > kWide && width <= 2 * kWide) {
-            // The common width of a large glyph: two moves a row.
-            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
-                const __m256i head = LoadWide(from);
+        std::size_t r = job.glyphRows;
+        if (width >= kWide && width <= 2 * kWide - 2 && r > 1) {
+            // The common width of a large glyph: the first row as any, each
+            // row after it in two moves, the first of them taken from two
+            // bytes before the row, those two bytes (the end of the row
+            // above) turned into the zero columns behind the row above.
+            CopyRowWide(to, from, width);
+            from += fromPitch;
+            to += toPitch;
+            const __m256i keep = _mm256_set_epi64x(-1, -1, -1, static_cast<long long>(~0xFFFFull));
+            for (--r; r > 0; --r, from += fromPitch, to += toPitch) {
+                const __m256i head = _mm256_and_si256(LoadWide(from - 2), keep);
                 const __m256i tail = LoadWide(from + width - kWide);
-                StoreWide(to, head);
+                StoreWide(to - 2, head);
                 StoreWide(to + width - kWide, tail);
-                std::memcpy(to + width, &noInk, 2);
             }
         } else {
-            for (std::size_t r = job.glyphRows; r > 0; --r, from += fromPitch, to += toPitch) {
+            for (; r > 0; --r, from += fromPitch, to += toPitch) {
                 CopyRowWide(to, from, width);
                 std::memcpy(to + width, &noInk, 2);
             }
         }
+        // The last row's zero columns, then the zeros behind the glyph.
+        std::memcpy(to - 2, &noInk, 2);
         ZeroWide(to, margin + kSlack);
     }
     if (job.centreWeight == 255) {

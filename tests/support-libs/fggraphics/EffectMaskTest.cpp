@@ -262,3 +262,39 @@ TEST(EffectMaskTest, RingMasksMatchTheGeneralRoutine)
     }
     EXPECT_GT(rings, 1000);
 }
+
+// A ring's routine copies the glyph's rows into its working copy in moves
+// whose number and form depend on the width: every width from 1 to 70 (so
+// both sides of each bound of the 16- and 32-byte moves), with one, two,
+// three and many rows and with padded rows (whose bytes past the width must
+// not count), the cut-out under the map's centre and under a corner, one
+// working memory serving them all in turn, against the rules.
+TEST(EffectMaskTest, RingMasksOfEveryWidthAroundTheRowMoves)
+{
+    std::mt19937 random(20261230);
+    GfEffectMask::Scratch shared;
+    const std::vector<std::uint8_t> glow = {96, 160, 96, 160, 255, 160, 96, 160, 96};
+    struct Anchor {
+        int sx, sy;
+    };
+    const Anchor anchors[] = {{2, 2}, {1, 3}};
+    for (int width = 1; width <= 70; ++width)
+        for (int rows : {1, 2, 3, 40})
+            for (int padding : {0, 3})
+                for (const Anchor& anchor : anchors) {
+                    SCOPED_TRACE("glyph " + std::to_string(width) + "x" + std::to_string(rows) + " pitch +" +
+                                 std::to_string(padding) + ", cut-out at (" + std::to_string(anchor.sx) + "," +
+                                 std::to_string(anchor.sy) + ")");
+                    const auto glyph = RandomGlyph(random, width, rows, padding);
+                    ASSERT_TRUE(glyph->bitmap);
+                    const FakeEffectDefinition effect(5, anchor.sx, anchor.sy, 3, 3, true, glow);
+                    GfEffectMask::Plan plan;
+                    ASSERT_TRUE(plan.read(effect));
+                    ASSERT_EQ(plan.shape, GfEffectMask::Plan::Shape::Ring);
+                    const Expected expected = Reference(*glyph, anchor.sx, anchor.sy, 3, 3, true, glow);
+                    const GfEffectMask::Made mask = GfEffectMask::make(*glyph, plan, &shared);
+                    ASSERT_TRUE(mask);
+                    ExpectMaskIs(*mask, expected);
+                    if (HasFatalFailure()) return;
+                }
+}
