@@ -1,5 +1,7 @@
 #include "app/CHeapPrefault.h"
 
+#include "platform/threading/WorkerCpu.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -30,7 +32,11 @@ CHeapPrefault::CHeapPrefault(std::size_t bytes)
     if (m_block == nullptr) return;
     m_bytes = bytes;
     try {
-        m_worker = std::thread([this] { m_touched = Touch(m_block, m_bytes); });
+        // Off the main thread's CPU, which it would otherwise take over.
+        m_worker = std::thread([this, creator = Threading::CreatorCpu()] {
+            Threading::LeaveCreatorCpu(creator);
+            m_touched = Touch(m_block, m_bytes);
+        });
     } catch (const std::exception&) {
         // Without a thread there is nothing to gain: the block goes back.
         Release();
