@@ -109,7 +109,7 @@ CStartupPreparation::~CStartupPreparation()
 
 void CStartupPreparation::ReleasePrefaultedHeap()
 {
-    if (m_heapPrefault != nullptr) m_heapPrefault->Release();
+    if (m_heapPrefault != nullptr) m_heapPrefault->ReleaseWritten();
 }
 
 void CStartupPreparation::PrepareImageReading()
