@@ -6,8 +6,9 @@
 // first paint take is allocated on the main thread, in pieces of a megabyte
 // one after another, and a worker writes them in turn (zeros, a page at a
 // time: the faults are the worker's). Once the main thread asks for the
-// block (ReleaseWritten(), before the frame's build) the pieces written so
-// far are given back to the allocator at once, whose next allocations are
+// block (ReleaseWritten(), when the Qt application is made and the
+// start-up's steps begin) the pieces written so far are given back to the
+// allocator at once, whose next allocations are
 // carved from those pages, and the worker gives back each further piece as
 // soon as it has written it: the main thread never waits for the worker. A
 // piece is the prefault's own until it is given back: nothing else is
