@@ -1,5 +1,7 @@
 #include "app/CHeapPrefault.h"
 
+#include "platform/threading/WorkerCpu.h"
+
 #include <malloc.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -21,16 +24,33 @@ constexpr int kTrimThreshold = 64 << 20;
 CHeapPrefault::CHeapPrefault(std::size_t bytes)
 {
     if (bytes == 0 || bytes >= static_cast<std::size_t>(kMappingThreshold)) return;
-    // A block of the heap proper, whose pages the allocator hands out again
-    // once it is freed (a mapped block would go back to the system).
+    // Pieces of the heap proper, whose pages the allocator hands out again
+    // once they are freed (a mapped block would go back to the system).
     if (mallopt(M_MMAP_THRESHOLD, kMappingThreshold) == 0 || mallopt(M_TRIM_THRESHOLD, kTrimThreshold) == 0) return;
     // The thresholds stay for the run whatever follows: without the block
     // or its worker nothing is prefaulted, and the allocator works on.
-    m_block = static_cast<unsigned char*>(std::malloc(bytes));
-    if (m_block == nullptr) return;
-    m_bytes = bytes;
     try {
-        m_worker = std::thread([this] { m_touched = Touch(m_block, m_bytes); });
+        const std::size_t count = (bytes + kPieceBytes - 1) / kPieceBytes;
+        m_pieces.reserve(count);
+        m_pieceBytes.reserve(count);
+        for (std::size_t at = 0; at < bytes; at += kPieceBytes) {
+            const std::size_t size = std::min(kPieceBytes, bytes - at);
+            auto* piece = static_cast<unsigned char*>(std::malloc(size));
+            if (piece == nullptr) break;  // the pieces had so far are prefaulted
+            m_pieces.push_back(piece);
+            m_pieceBytes.push_back(size);
+        }
+    } catch (const std::exception&) {
+        Release();
+        return;
+    }
+    if (m_pieces.empty()) return;
+    try {
+        // Off the main thread's CPU, which it would otherwise take over.
+        m_worker = std::thread([this, creator = Threading::CreatorCpu()] {
+            Threading::LeaveCreatorCpu(creator);
+            WritePieces();
+        });
     } catch (const std::exception&) {
         // Without a thread there is nothing to gain: the block goes back.
         Release();
@@ -39,15 +59,48 @@ CHeapPrefault::CHeapPrefault(std::size_t bytes)
 
 CHeapPrefault::~CHeapPrefault() { Release(); }
 
+void CHeapPrefault::WritePieces()
+{
+    for (std::size_t piece = 0; piece < m_pieces.size(); ++piece) {
+        const std::size_t written = Touch(m_pieces[piece], m_pieceBytes[piece]);
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_touched += written;
+        m_written = piece + 1;
+        if (m_giveBackWritten) GiveBackUpTo(m_written);
+    }
+}
+
+void CHeapPrefault::GiveBackUpTo(std::size_t end)
+{
+    for (; m_givenBack < end; ++m_givenBack) {
+        std::free(m_pieces[m_givenBack]);
+        m_pieces[m_givenBack] = nullptr;
+    }
+}
+
+std::size_t CHeapPrefault::ReleaseWritten()
+{
+    if (m_pieces.empty()) return 0;
+    const std::lock_guard<std::mutex> hold(m_lock);
+    const std::size_t first = m_givenBack;
+    GiveBackUpTo(m_written);
+    m_giveBackWritten = true;
+    std::size_t bytes = 0;
+    for (std::size_t piece = first; piece < m_givenBack; ++piece) bytes += m_pieceBytes[piece];
+    return bytes;
+}
+
 std::size_t CHeapPrefault::Release()
 {
     if (m_worker.joinable()) m_worker.join();
-    std::free(m_block);
-    m_block = nullptr;
-    m_bytes = 0;
-    const std::size_t touched = m_touched;
-    m_touched = 0;
-    return touched;
+    // The worker has ended: what it did not give back goes now.
+    GiveBackUpTo(m_pieces.size());
+    m_pieces.clear();
+    m_pieceBytes.clear();
+    m_written = 0;
+    m_givenBack = 0;
+    m_giveBackWritten = false;
+    return std::exchange(m_touched, 0);
 }
 
 std::size_t CHeapPrefault::Touch(unsigned char* block, std::size_t bytes)

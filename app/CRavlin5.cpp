@@ -220,6 +220,9 @@ bool CRavlin5::BeginPreparation()
         m_ownPreparation = std::make_unique<CStartupPreparation>();
         m_preparation = m_ownPreparation.get();
     }
+    // The heap pages faulted in ahead serve the main thread's allocations
+    // from here on: the managers' as well as the frame's.
+    m_preparation->ReleasePrefaultedHeap();
     m_preparation->PrepareImageReading();
     m_preparation->LimitFillThreads();
     return true;

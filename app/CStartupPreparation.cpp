@@ -9,6 +9,7 @@
 #include "support-libs/q8apps/Q8Apps.h"
 
 #include "platform/dynload/CCryptoLibrary.h"
+#include "platform/threading/WorkerCpu.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -54,12 +55,16 @@ void PrepareImageReader()
     QImageReader(&encoded).read();
 }
 
-// Runs the work on a new thread, or at once when no thread can be started.
+// Runs the work on a new thread (off the main thread's CPU, which it would
+// otherwise take over), or at once when no thread can be started.
 template <class Work>
 std::thread StartWorker(Work work)
 {
     try {
-        return std::thread(work);
+        return std::thread([work, creator = Threading::CreatorCpu()] {
+            Threading::LeaveCreatorCpu(creator);
+            work();
+        });
     } catch (const std::exception&) {
         work();
         return {};
@@ -104,7 +109,7 @@ CStartupPreparation::~CStartupPreparation()
 
 void CStartupPreparation::ReleasePrefaultedHeap()
 {
-    if (m_heapPrefault != nullptr) m_heapPrefault->Release();
+    if (m_heapPrefault != nullptr) m_heapPrefault->ReleaseWritten();
 }
 
 void CStartupPreparation::PrepareImageReading()

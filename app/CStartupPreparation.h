@@ -46,10 +46,12 @@ public:
     CStartupPreparation& operator=(const CStartupPreparation&) = delete;
 
     // The heap block a worker faults in while start-up goes on (the program's
-    // own, made first in main): released before the frame is made.
+    // own, made first in main): released as the start-up's steps begin.
     void SetHeapPrefault(CHeapPrefault* prefault) { m_heapPrefault = prefault; }
-    // Gives the prefaulted heap block back to the allocator (after waiting for
-    // its worker), so that the frame's build and first paint take its pages.
+    // Gives the prefaulted heap back to the allocator, so that the managers,
+    // the frame's build and the first paint take its pages: what its worker
+    // has written at once, the rest as the worker writes it (nothing waits
+    // for the worker; the next calls do nothing).
     void ReleasePrefaultedHeap();
     // Starts the image reader's set-up; call once the Qt application exists.
     void PrepareImageReading();

@@ -1,6 +1,7 @@
 // The heap prefault at start-up: the pages a worker writes cost the thread
 // that then uses them no page faults, and the block, once released, is the
-// allocator's again.
+// allocator's again: the pieces written at once, the rest as the worker
+// writes them.
 #include "app/CHeapPrefault.h"
 #include "support/Sanitizers.h"
 
@@ -10,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -94,6 +98,38 @@ TEST(HeapPrefault, TheBlockIsHeldUntilReleasedAndItsPagesServeTheNextAllocations
     CHeapPrefault none(0);
     EXPECT_FALSE(none.Holds());
     EXPECT_EQ(none.Release(), 0u);
+}
+
+TEST(HeapPrefault, WrittenPiecesGoBackAtOnceAndTheWorkerGivesBackTheRestAsItWritesThem)
+{
+    // Four pieces and a half: the last piece is shorter.
+    const std::size_t bytes = 4 * CHeapPrefault::kPieceBytes + CHeapPrefault::kPieceBytes / 2;
+    const std::size_t inUse = mallinfo2().uordblks;
+    CHeapPrefault prefault(bytes);
+#if defined(RVL_TEST_WITH_ASAN)
+    EXPECT_FALSE(prefault.Holds());
+    EXPECT_EQ(prefault.ReleaseWritten(), 0u);
+    EXPECT_EQ(prefault.Release(), 0u);
+#else
+    ASSERT_TRUE(prefault.Holds());
+    EXPECT_GE(mallinfo2().uordblks, inUse + bytes);
+    // Whole pieces, as many as the worker has written by now (all of them
+    // when it has ended).
+    const std::size_t early = prefault.ReleaseWritten();
+    EXPECT_LE(early, bytes);
+    EXPECT_TRUE(early == bytes || early % CHeapPrefault::kPieceBytes == 0) << early;
+    // The rest goes back without Release(), once the worker has written it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mallinfo2().uordblks >= inUse + CHeapPrefault::kPieceBytes / 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LT(mallinfo2().uordblks, inUse + CHeapPrefault::kPieceBytes / 2);
+    EXPECT_TRUE(prefault.Holds());
+    EXPECT_EQ(prefault.ReleaseWritten(), 0u);  // nothing left to give back
+    EXPECT_EQ(prefault.Release(), bytes);      // every byte was written
+    EXPECT_FALSE(prefault.Holds());
+    EXPECT_EQ(prefault.ReleaseWritten(), 0u);
+    EXPECT_EQ(prefault.Release(), 0u);
+#endif
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "ui/shell/CSvgFileIconEngine.h"
 
+#include "platform/threading/WorkerCpu.h"
+
 #include <QFile>
 #include <QSvgRenderer>
 
@@ -25,7 +27,10 @@ void CSvgPicturesAhead::Start(const QStringList& files, const QSize& size)
         m_size = size;
     }
     try {
-        m_worker = std::thread([this, files, size] { Draw(files, size); });
+        m_worker = std::thread([this, files, size, creator = Threading::CreatorCpu()] {
+            Threading::LeaveCreatorCpu(creator);  // the main thread's, which it would take over
+            Draw(files, size);
+        });
     } catch (const std::exception&) {
         // Without the worker every picture is drawn when it is first needed.
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,5 +1,7 @@
 #include "ui/shell/CThemeIconsAhead.h"
 
+#include "platform/threading/WorkerCpu.h"
+
 #include <exception>
 #include <utility>
 
@@ -16,7 +18,9 @@ void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup, std::funct
     Wait();
     if (names.isEmpty() || !lookup) return;
     try {
-        m_worker = std::thread([this, names, lookup = std::move(lookup), then = std::move(then)] {
+        m_worker = std::thread([this, creator = Threading::CreatorCpu(), names, lookup = std::move(lookup),
+                                then = std::move(then)] {
+            Threading::LeaveCreatorCpu(creator);  // the main thread's, which it would take over
             try {
                 for (const QString& name : names)
                     if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));

@@ -1,0 +1,34 @@
+// Where a worker started ahead of the main thread runs. A new thread often
+// begins on its creator's CPU and, being new, takes it over: the creator
+// (at start-up the main thread, whose work everything waits for) stands
+// ready but idle until the system balances the two, milliseconds later. A
+// worker that finds itself on its creator's CPU therefore moves to another
+// one at once: it is barred from that CPU for a moment, which moves it, and
+// then given its own CPUs back (it stays where it went). What it computes
+// does not change; where it cannot move it runs on where it is.
+#pragma once
+
+#include <sched.h>
+
+namespace Threading {
+
+// The CPU the calling thread runs on, to be handed to a worker it starts;
+// -1 when the system does not say.
+inline int CreatorCpu() { return ::sched_getcpu(); }
+
+// Called first on a new worker with its creator's CPU: moves the worker off
+// that CPU when it runs there and may run elsewhere. True when it moved.
+inline bool LeaveCreatorCpu(int creatorCpu)
+{
+    if (creatorCpu < 0 || creatorCpu >= CPU_SETSIZE || ::sched_getcpu() != creatorCpu) return false;
+    cpu_set_t own;
+    if (::sched_getaffinity(0, sizeof own, &own) != 0 || !CPU_ISSET(creatorCpu, &own) || CPU_COUNT(&own) < 2)
+        return false;
+    cpu_set_t others = own;
+    CPU_CLR(creatorCpu, &others);
+    if (::sched_setaffinity(0, sizeof others, &others) != 0) return false;
+    (void)::sched_setaffinity(0, sizeof own, &own);
+    return true;
+}
+
+}  // namespace Threading
