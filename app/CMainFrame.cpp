@@ -350,9 +350,10 @@ void CMainFrame::CreateMenuBar()
         action->setEnabled(m_handlers.count(id) != 0);
         m_commands[id] = action;
     }
-    // The commands take their states and icons before the menus hold them:
-    // each change to a command in a menu or on a toolbar is passed on to
-    // every menu and button that shows it.
+    // The commands take their kinds, states and icons before the menus
+    // hold them: each change to a command in a menu or on a toolbar is
+    // passed on to every menu and button that shows it.
+    m_viewCommands->MakeCheckable();
     UpdateCommandStates();
     GiveCommandIcons();
     std::map<std::string, QMenu*> menus;
