@@ -350,6 +350,12 @@ void CMainFrame::CreateMenuBar()
         action->setEnabled(m_handlers.count(id) != 0);
         m_commands[id] = action;
     }
+    // The commands take their kinds, states and icons before the menus
+    // hold them: each change to a command in a menu or on a toolbar is
+    // passed on to every menu and button that shows it.
+    m_viewCommands->MakeCheckable();
+    UpdateCommandStates();
+    GiveCommandIcons();
     std::map<std::string, QMenu*> menus;
     for (const MenuRow& row : kMenuRows) {
         QMenu*& menu = menus[row.menu];
@@ -377,7 +383,6 @@ void CMainFrame::CreateMenuBar()
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
     idle->start(250);
-    UpdateCommandStates();
 }
 
 void CMainFrame::UpdateRecentFiles()
@@ -742,6 +747,17 @@ void CMainFrame::GoToPane(std::uint32_t id)
     target->setFocus(Qt::ShortcutFocusReason);
 }
 
+void CMainFrame::GiveCommandIcons()
+{
+    // The icons are made when first drawn or asked about, after the theme
+    // is chosen (ShowCommandIcons).
+    for (const CommandIconRow& row : CommandIconRows())
+        if (QAction* a = Command(row.id)) {
+            a->setIcon(CommandIcon(row.id));
+            m_commandsWithIcons.push_back(a);
+        }
+}
+
 void CMainFrame::ShowCommandIcons()
 {
     UseInstalledIconTheme();
@@ -751,8 +767,13 @@ void CMainFrame::ShowCommandIcons()
     for (const CommandIconRow& row : CommandIconRows())
         if (row.themeName == nullptr && row.ownName != nullptr) ownIcons.append(OwnIconPath(row.ownName));
     CSvgPicturesAhead::Instance().Start(ownIcons, iconSize());
-    for (const CommandIconRow& row : CommandIconRows())
-        if (QAction* a = Command(row.id)) a->setIcon(CommandIcon(row.id));
+    for (const CommandIconRow& row : CommandIconRows()) {
+        QAction* a = Command(row.id);
+        if (a != nullptr &&
+            std::find(m_commandsWithIcons.begin(), m_commandsWithIcons.end(), a) == m_commandsWithIcons.end())
+            a->setIcon(CommandIcon(row.id));
+    }
+    m_commandsWithIcons.clear();
     // Toolbar buttons show their icon; the controls (lists, the zoom box)
     // keep their text.
     for (const auto& [title, bar] : m_toolBars) bar->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -368,7 +368,13 @@ private:
     void RestorePlacement();
     void ShowNextPendingMessage();
     void TogglePane(std::uint32_t id);
-    // The icons of the commands on the toolbars and in the menus.
+    // The icons of the commands made so far, given before the menus and
+    // toolbars hold the commands (an icon given to a command already shown
+    // is passed on to each of its menus and buttons).
+    void GiveCommandIcons();
+    // The icons of the commands on the toolbars and in the menus: those of
+    // commands made after GiveCommandIcons, and the toolbars' buttons shown
+    // as icons.
     void ShowCommandIcons();
     // A GoTo command: the pane is shown when hidden and takes the keyboard focus.
     void GoToPane(std::uint32_t id);
@@ -484,6 +490,8 @@ private:
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentSeparator = nullptr;
     std::map<std::uint32_t, QAction*> m_commands;
+    // The commands GiveCommandIcons gave their icons, until ShowCommandIcons.
+    std::vector<const QAction*> m_commandsWithIcons;
     std::map<std::uint32_t, std::function<void()>> m_handlers;
     std::map<std::uint32_t, QDockWidget*> m_panes;
     std::map<std::string, QToolBar*> m_toolBars;

@@ -165,6 +165,19 @@ void CViewCommands::RegisterHandlers()
     Handle(ID_BUTTON_DISPLAY_NEXT_STATE, [this] { SendDisplayRequest(VC_HINT_DISPLAY_NEXT_STATE); });
 }
 
+void CViewCommands::MakeCheckable()
+{
+    for (const BarToggle& t : kBarToggles)
+        if (QAction* a = m_frame.Command(t.id)) a->setCheckable(true);
+    for (std::uint32_t id : kPaneToggles)
+        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
+    for (std::uint32_t id = kZoomFirstPreset; id <= ID_VIEW_ZOOM_CUSTOM; ++id)
+        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
+    for (std::uint32_t id : {ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, ID_VIEW_MDI_PAGE_TABS, ID_WINDOW_TAB_ICONS,
+                             ID_WINDOW_SHOW_PANEL_NAME, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TABS_AT_BOTTOM})
+        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
+}
+
 void CViewCommands::Attach()
 {
     // The zoom toolbar: full page, fit page, actual size, out, in, the combo.
@@ -200,17 +213,6 @@ void CViewCommands::Attach()
             if (QAction* a = m_frame.Command(id)) display->addAction(a);
         display->addSeparator();
     }
-
-    // Checked items.
-    for (const BarToggle& t : kBarToggles)
-        if (QAction* a = m_frame.Command(t.id)) a->setCheckable(true);
-    for (std::uint32_t id : kPaneToggles)
-        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
-    for (std::uint32_t id = kZoomFirstPreset; id <= ID_VIEW_ZOOM_CUSTOM; ++id)
-        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
-    for (std::uint32_t id : {ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY, ID_VIEW_MDI_PAGE_TABS, ID_WINDOW_TAB_ICONS,
-                             ID_WINDOW_SHOW_PANEL_NAME, ID_WINDOW_TABS_ON_TOP, ID_WINDOW_TABS_AT_BOTTOM})
-        if (QAction* a = m_frame.Command(id)) a->setCheckable(true);
 
     // The rules run when a menu opens, on idle, and when a page window changes.
     for (QMenu* menu : m_frame.findChildren<QMenu*>())

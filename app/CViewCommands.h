@@ -43,6 +43,9 @@ public:
     // The handlers, before the menus are made (a command with a handler
     // starts enabled).
     void RegisterHandlers();
+    // Makes this group's on/off commands checkable, once the commands are
+    // made and before the menus and toolbars hold them.
+    void MakeCheckable();
     // The pieces that need the bars and the MDI area: the zoom combo, the
     // tab menu, the state refresh on menu opening and on idle.
     void Attach();

@@ -650,6 +650,8 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
             EXPECT_TRUE(Draws(QIcon(OwnIconPath(row.ownName))));
         }
         EXPECT_TRUE(Draws(CommandIcon(row.id)));
+        // The command has it, as its menu entries show it.
+        if (QAction* command = frame->Command(row.id)) EXPECT_TRUE(Draws(command->icon()));
     }
     // On the toolbars, each command button shows its icon alone; only the
     // list and entry controls are text. The Properties pane's own small

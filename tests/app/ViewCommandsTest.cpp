@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -392,3 +393,45 @@ TEST_F(ViewCommandsTest, TheOverlaySwitchFlipsItsPreferenceAndBarsToggle)
 }
 
 }  // namespace
+
+TEST_F(ViewCommandsTest, TheOnOffCommandsAreCheckableInTheMenusAndOnTheToolbarsFromTheStart)
+{
+    Start();
+    // The bar and pane switches, the zoom presets and the window switches;
+    // each shows its state from the first paint, in the menus and on the
+    // View toolbar's buttons.
+    std::vector<std::uint32_t> ids = {ID_VIEW_TOOLBAR,
+                                      ID_VIEW_TOOLBARS_VIEW_TOOLBAR,
+                                      ID_VIEW_TOOLBARS_ZOOM_TOOLBAR,
+                                      ID_VIEW_WORKSPACE,
+                                      ID_VIEW_PROPERTIES,
+                                      ID_VIEW_STATE_MANAGER,
+                                      ID_VIEW_TRANSFER_STATUS,
+                                      ID_VIEW_BUTTON_PREVIEW,
+                                      ID_VIEW_MAGNIFIER,
+                                      ID_VIEW_DISPLAY_FUNCTION_STATE_OVERLAY,
+                                      ID_VIEW_MDI_PAGE_TABS,
+                                      ID_WINDOW_TAB_ICONS,
+                                      ID_WINDOW_SHOW_PANEL_NAME,
+                                      ID_WINDOW_TABS_ON_TOP,
+                                      ID_WINDOW_TABS_AT_BOTTOM,
+                                      ID_VIEW_ZOOM_CUSTOM};
+    for (std::uint32_t id = ID_VIEW_ZOOM_25; id <= ID_VIEW_ZOOM_400; ++id) ids.push_back(id);
+    for (std::uint32_t id : ids) {
+        QAction* command = frame->Command(id);
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_TRUE(command->isCheckable()) << id;
+    }
+    QToolBar* view = frame->ToolBar("View");
+    ASSERT_NE(view, nullptr);
+    int switches = 0;
+    for (QAction* a : view->actions()) {
+        if (a->isSeparator()) continue;
+        auto* button = qobject_cast<QToolButton*>(view->widgetForAction(a));
+        ASSERT_NE(button, nullptr) << a->text().toStdString();
+        EXPECT_EQ(button->isCheckable(), a->isCheckable()) << a->text().toStdString();
+        EXPECT_EQ(button->isChecked(), a->isChecked()) << a->text().toStdString();
+        switches += a->isCheckable() ? 1 : 0;
+    }
+    EXPECT_EQ(switches, 6);  // five panes and the overlay
+}

@@ -86,6 +86,25 @@ public:
     }
 };
 
+// The object list: its popup draws the entries indented by their levels.
+// The popup and its view are made when the list first opens (giving the
+// view its drawing ahead would make them with the list).
+class CObjectList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        if (!m_indented) {
+            m_indented = true;
+            setItemDelegate(new CIndentDelegate(this));
+        }
+        QComboBox::showPopup();
+    }
+
+private:
+    bool m_indented = false;
+};
+
 std::string Format(const char* pattern, std::int32_t n)
 {
     char buffer[128];
@@ -103,10 +122,9 @@ CPropertiesBar::CPropertiesBar(const Services& services, QWidget* parent) : QWid
     SetFilter(1, false);
     if (m_services.viewController != nullptr) m_services.viewController->Attach(this);
 
-    m_objectList = new QComboBox(this);
+    m_objectList = new CObjectList(this);
     m_objectList->setObjectName(QStringLiteral("ObjectList"));
     m_objectList->setProperty("controlId", kObjectListId);
-    m_objectList->setItemDelegate(new CIndentDelegate(m_objectList));
     m_objectList->setMaxVisibleItems(20);
     m_objectList->installEventFilter(this);
     connect(m_objectList, QOverload<int>::of(&QComboBox::activated), this,

@@ -12,7 +12,11 @@
 #include "ui/properties/rows/CTextPropertyItem.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -116,6 +120,42 @@ TEST(PropertiesBarTest, TheObjectListShowsThePageAndItsButtonsByNameThenId)
     // No panel: the list empties.
     bar.FillObjectList(0, 0, 0, 0);
     EXPECT_EQ(list->count(), 0);
+}
+
+// An entry as a delegate draws it, on white, in a wide row.
+QImage DrawnEntry(QAbstractItemDelegate* delegate, QComboBox* list, int row)
+{
+    QImage image(400, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.initFrom(list->view());
+    option.rect = image.rect();
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
+    delegate->paint(&painter, option, list->model()->index(row, 0));
+    return image;
+}
+
+TEST(PropertiesBarTest, TheObjectListsPopupDrawsEachEntryIndentedByItsLevel)
+{
+    CBatchPanel project;
+    CPropertiesBar::Services services;
+    services.docManager = &project.Manager();
+    CPropertiesBar bar(services);
+    bar.FillObjectList(project.panelId, project.pageId, 0, project.bargraphButton);
+    QComboBox* list = bar.ObjectList();
+    ASSERT_GT(list->count(), 2);
+    ASSERT_EQ(list->itemData(2, CPropertiesBar::kIndentRole).toInt(), 2);
+    bar.show();
+    list->showPopup();
+    // A level-2 entry is drawn as a plain entry 12 pixels to the right.
+    QStyledItemDelegate plain;
+    const QImage indented = DrawnEntry(list->itemDelegate(), list, 2);
+    const QImage unindented = DrawnEntry(&plain, list, 2);
+    list->hidePopup();
+    EXPECT_NE(indented, unindented);
+    EXPECT_EQ(indented.copy(12, 0, 388, 24), unindented.copy(0, 0, 388, 24));
+    EXPECT_EQ(indented.copy(0, 0, 12, 24), unindented.copy(388, 0, 12, 24));  // white
 }
 
 // The main window's side of context help, recording what the pane asks.
