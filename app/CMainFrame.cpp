@@ -749,8 +749,10 @@ void CMainFrame::GoToPane(std::uint32_t id)
 
 void CMainFrame::GiveCommandIcons()
 {
-    // The icons are made when first drawn or asked about, after the theme
-    // is chosen (ShowCommandIcons).
+    // The icons are made when first drawn or asked about; the theme is
+    // chosen first, so that an icon asked about before the frame is shown
+    // finds the theme's pictures too.
+    UseInstalledIconTheme();
     for (const CommandIconRow& row : CommandIconRows())
         if (QAction* a = Command(row.id)) {
             a->setIcon(CommandIcon(row.id));

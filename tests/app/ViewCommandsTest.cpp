@@ -394,7 +394,7 @@ TEST_F(ViewCommandsTest, TheOverlaySwitchFlipsItsPreferenceAndBarsToggle)
 
 }  // namespace
 
-TEST_F(ViewCommandsTest, TheOnOffCommandsAreCheckableInTheMenusAndOnTheToolbarsFromTheStart)
+TEST_F(ViewCommandsTest, TheOnOffCommandsAreCheckableInTheMenusAndOnTheToolbars)
 {
     Start();
     // The bar and pane switches, the zoom presets and the window switches;
