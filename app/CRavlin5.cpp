@@ -50,6 +50,7 @@
 #include "transfer/CTransferManager.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/shell/CMdiViewHost.h"
+#include "ui/shell/CPictureFilesAhead.h"
 #include "ui/shell/CThemeIconsAhead.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/common/preferences/CQtPreferenceSystem.h"
@@ -198,6 +199,14 @@ bool CRavlin5::RunSteps(const std::vector<Step>& steps)
         if (!(this->*step.run)()) return false;
     }
     return true;
+}
+
+void CRavlin5::DropPicturesAhead()
+{
+    // The toolbars' pictures decoded ahead that no icon made by the first
+    // paint has put are let go: an icon made later decodes its files itself.
+    CThemeIconsAhead::Instance().Wait();
+    CPictureFilesAhead::Instance().Clear();
 }
 
 void CRavlin5::EndStartupBatch()
@@ -490,6 +499,7 @@ bool CRavlin5::FinishStartup()
     m_preparation->Finish();
     m_mainFrame->CallAfterFirstPaint([this] {
         if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
+        DropPicturesAhead();
     });
     if (m_saveStartupAfterPaint)
         m_mainFrame->CallAfterFirstPaint([this] { EndStartupBatch(); });
@@ -815,7 +825,7 @@ bool CRavlin5::StopWatchingSignals()
 bool CRavlin5::FinishStartupWork()
 {
     if (m_preparation != nullptr) m_preparation->RestoreFillThreads();
-    CThemeIconsAhead::Instance().Wait();
+    DropPicturesAhead();
     if (m_preparation != nullptr) {
         m_preparation->Finish();
         m_preparation->WaitForFolderRemoval();

@@ -248,6 +248,7 @@ private:
     bool DeleteTemporaryFiles();
 
     void EndStartupBatch();
+    void DropPicturesAhead();
     void LoadRecentFiles();
     void SaveRecentFiles() const;
     void ShowError(const std::string& text);

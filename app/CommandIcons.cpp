@@ -188,6 +188,15 @@ bool UseInstalledIconTheme()
 
 void LookUpCommandIconsAhead()
 {
+    // The store of the pictures is made here, on the main thread, before
+    // the worker starts and before the worker's store (the start-up makes
+    // neither earlier): made first, it is destroyed after the worker's
+    // store, whose end waits for the worker.
+    CPictureFilesAhead& pictures = CPictureFilesAhead::Instance();
+    // An earlier start's worker uses the icon loader until it ends: the
+    // theme is read (and set) here only once it has.
+    CThemeIconsAhead& ahead = CThemeIconsAhead::Instance();
+    ahead.Wait();
     // A desktop's platform theme may make the theme icons with an engine of
     // its own, which need not bear being made on another thread: there they
     // are looked up when first needed. Only the installed theme, chosen
@@ -210,11 +219,11 @@ void LookUpCommandIconsAhead()
     // whose plugin is loaded when the first such icon is drawn: the worker
     // loads it (with an icon of the program's own) after the lookups, so
     // that the first paint does not wait for it.
-    CThemeIconsAhead::Instance().Start(
+    ahead.Start(
         names, [](const QString& name) { return ThemeIcon(name.toLatin1().constData()); },
-        [names, size, searchPaths, theme] {
+        [&pictures, names, size, searchPaths, theme] {
             const QIcon engineLoaded(OwnIconPath("workspace"));
             for (const auto& [name, files] : CPictureFilesAhead::ThemeFiles(searchPaths, theme, names, size))
-                CPictureFilesAhead::Instance().Read(name, files);
+                pictures.Read(name, files);
         });
 }

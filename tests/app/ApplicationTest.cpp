@@ -14,8 +14,11 @@
 #include "storage/CTransportController.h"
 #include "transfer/CHaldenTransport.h"
 #include "transfer/CTransferManager.h"
+#include "ui/shell/CPictureFilesAhead.h"
 #include "ui/viewctl/CViewController.h"
 
+#include <QImage>
+#include <QPixmapCache>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -322,6 +325,38 @@ TEST_F(ApplicationTest, StartupSettingsCanBeSavedAfterTheFirstPaint)
     for (int i = 0; i < 200 && !savedFirstRun(); ++i) QTest::qWait(10);
     EXPECT_TRUE(savedFirstRun());
     app.ExitInstance();
+}
+
+TEST_F(ApplicationTest, PicturesDecodedAheadAndNotPutAreLetGoOnceStartUpIsDone)
+{
+    // A picture left in the store by the start-up (its icon not made at the
+    // first paint) is let go after the first paint, and at the end of a
+    // start-up that was never painted.
+    const std::string file = folder.File("left.png");
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(qRgba(10, 200, 30, 128));
+    ASSERT_TRUE(picture.save(QString::fromStdString(file), "PNG"));
+    const QString name = QStringLiteral("picture-left-ahead");
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "never painted");
+        QPixmapCache::clear();
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+        ASSERT_NE(app.GetMainFrame(), nullptr);
+        CPictureFilesAhead::Instance().Read(name, {QString::fromStdString(file)});
+        if (painted) {
+            // Asked for after the start-up's own work after the first paint.
+            int put = -1;
+            app.GetMainFrame()->CallAfterFirstPaint([&] { put = CPictureFilesAhead::Instance().Put(name); });
+            app.GetMainFrame()->repaint();
+            for (int i = 0; i < 200 && put < 0; ++i) QTest::qWait(10);
+            EXPECT_EQ(put, 0);
+        }
+        app.ExitInstance();
+        EXPECT_EQ(CPictureFilesAhead::Instance().Put(name), 0);
+    }
+    QPixmapCache::clear();
 }
 
 TEST_F(ApplicationTest, StartUpRemovesTheWorkingFoldersOfEndedCopies)

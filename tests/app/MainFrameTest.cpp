@@ -682,6 +682,10 @@ TEST_F(MainFrameTest, ToolbarButtonsShowIconsFromTheThemeOrTheProgramsOwn)
 
 TEST_F(MainFrameTest, TheToolbarsThemePicturesAreDecodedAheadAtTheirSizeAndPutForTheirIcons)
 {
+    // With a desktop's platform theme the icons are looked up when first
+    // needed, not ahead.
+    if (!qEnvironmentVariableIsEmpty("XDG_CURRENT_DESKTOP") || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
+        GTEST_SKIP() << "a desktop's platform theme is named: its icons are not looked up ahead";
     Start();
     // The size the pictures are decoded at is the one the toolbars draw.
     const int size = QApplication::style()->pixelMetric(QStyle::PM_ToolBarIconSize);
@@ -695,13 +699,35 @@ TEST_F(MainFrameTest, TheToolbarsThemePicturesAreDecodedAheadAtTheirSizeAndPutFo
     // A start's look-up decodes them; each command's icon, made on the main
     // thread, puts its own where their load finds them, as the load makes them.
     QPixmapCache::clear();
+    // The icons kept from earlier starts in this process load their
+    // pictures anew (once no earlier worker uses the icon loader).
+    CThemeIconsAhead::Instance().Wait();
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths());
     LookUpCommandIconsAhead();
     CThemeIconsAhead::Instance().Wait();
     int checked = 0;
+    int drawnChecked = 0;
+    bool drawn = false;
     for (const CommandIconRow& row : CommandIconRows()) {
         if (row.themeName == nullptr || files.count(QString::fromLatin1(row.themeName)) == 0) continue;
         SCOPED_TRACE(row.themeName);
-        EXPECT_FALSE(CommandIcon(row.id).isNull());
+        const QIcon icon = CommandIcon(row.id);
+        EXPECT_FALSE(icon.isNull());
+        // The first one is drawn at the toolbars' size: its load finds a
+        // pixmap put (the very one), whose pixels are a fresh load's below.
+        QPixmap shown;
+        if (!drawn) {
+            drawn = true;
+            std::set<qint64> put;
+            for (const QString& file : files.at(QString::fromLatin1(row.themeName))) {
+                QPixmap found;
+                ASSERT_TRUE(QPixmapCache::find(CPictureFilesAhead::LoadKey(file), &found)) << file.toStdString();
+                put.insert(found.cacheKey());
+            }
+            shown = icon.pixmap(QSize(size, size));
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(put.count(shown.cacheKey()), 1u) << "the icon's load decoded its file again";
+        }
         for (const QString& file : files.at(QString::fromLatin1(row.themeName))) {
             const QString key = CPictureFilesAhead::LoadKey(file);
             QPixmap put;
@@ -712,10 +738,17 @@ TEST_F(MainFrameTest, TheToolbarsThemePicturesAreDecodedAheadAtTheirSizeAndPutFo
             EXPECT_EQ(put.devicePixelRatio(), decoded.devicePixelRatio());
             EXPECT_EQ(put.toImage().format(), decoded.toImage().format());
             EXPECT_TRUE(put.toImage() == decoded.toImage());
+            if (!shown.isNull() && shown.cacheKey() == put.cacheKey()) {
+                EXPECT_NE(decoded.cacheKey(), shown.cacheKey());
+                EXPECT_EQ(shown.devicePixelRatio(), decoded.devicePixelRatio());
+                EXPECT_TRUE(shown.toImage() == decoded.toImage());
+                ++drawnChecked;
+            }
             ++checked;
         }
     }
     EXPECT_GT(checked, 0);
+    EXPECT_EQ(drawnChecked, 1);
 }
 
 }  // namespace

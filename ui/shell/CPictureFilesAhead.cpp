@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -94,8 +95,9 @@ void CPictureFilesAhead::Read(const QString& name, const QStringList& files)
 
 int CPictureFilesAhead::Put(const QString& name)
 {
-    // The pixmap cache and pixmaps made for the screen are the main thread's.
-    const QCoreApplication* application = QCoreApplication::instance();
+    // The pixmap cache and pixmaps made for the screen are the main thread's
+    // of an application with a window system.
+    const auto* application = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
     if (application == nullptr || QThread::currentThread() != application->thread()) return 0;
     std::vector<Picture> pictures;
     {
@@ -106,8 +108,17 @@ int CPictureFilesAhead::Put(const QString& name)
         m_pictures.erase(found);
     }
     int put = 0;
-    for (Picture& picture : pictures)
-        if (QPixmapCache::insert(picture.key, QPixmap::fromImage(std::move(picture.image)))) ++put;
+    for (Picture& picture : pictures) {
+        // A pixmap the cache holds already (loaded by an earlier window, or
+        // put by an earlier start) stays: the icons drawn of it keep theirs.
+        QPixmap kept;
+        if (QPixmapCache::find(picture.key, &kept)) continue;
+        // A pixmap that could not be made would be found and draw nothing:
+        // the load decodes the file instead.
+        QPixmap pixmap = QPixmap::fromImage(std::move(picture.image));
+        if (pixmap.isNull()) continue;
+        if (QPixmapCache::insert(picture.key, pixmap)) ++put;
+    }
     return put;
 }
 

@@ -6,10 +6,14 @@
 // decoded picture there under that key, so that the load finds it instead
 // of decoding the file. The pixmap put is the one the load would make: the
 // image QImageReader reads of the file, made a pixmap. The key is taken
-// before the file is decoded, so that a file changed since is missed (and
-// decoded by the load) rather than given the old picture. The key is
-// written as Qt writes it; were Qt to write it otherwise, every load would
-// miss and decode its file as before (a test checks the key).
+// before the file is decoded, so that a file whose modification time (in
+// whole seconds) or size differs from the key's when it is loaded is missed
+// (and decoded by the load) rather than given the old picture; a file
+// rewritten within the same second at the same size is not told apart and
+// draws the picture decoded before, as a pixmap the load itself has put in
+// the cache would be drawn. The key is written as Qt writes it; were Qt
+// to write it otherwise, every load would miss and decode its file as
+// before (a test checks the key).
 #pragma once
 
 #include <QImage>
@@ -31,8 +35,9 @@ public:
     // name, in place of any kept there before; a file that is missing or
     // decodes to nothing is left out.
     void Read(const QString& name, const QStringList& files);
-    // On the main thread: puts the pictures kept under the name in the
-    // pixmap cache, where QPixmap::load finds them, and forgets them; gives
+    // On the main thread of a QGuiApplication: puts the pictures kept under
+    // the name in the pixmap cache, where QPixmap::load finds them, and
+    // forgets them; a key the cache holds already keeps its pixmap. Gives
     // how many were put (none on another thread).
     int Put(const QString& name);
     // Forgets every picture not put.

@@ -134,6 +134,32 @@ TEST(PictureFilesAhead, TheLoadFindsThePixmapPutAndItIsTheOneItWouldMake)
     EXPECT_FALSE(broke.load(broken));
 }
 
+TEST(PictureFilesAhead, APixmapTheCacheHoldsAlreadyStays)
+{
+    // Loaded by an earlier window (or put by an earlier start): the icons
+    // drawn of it keep their pixmap; only the files not held are put.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString held = folder.filePath(QStringLiteral("held.png"));
+    const QString fresh = folder.filePath(QStringLiteral("fresh.png"));
+    ASSERT_TRUE(Picture(24, 24, QImage::Format_ARGB32, qRgb(120, 30, 200)).save(held, "PNG"));
+    ASSERT_TRUE(Picture(24, 24, QImage::Format_ARGB32, qRgb(20, 130, 40)).save(fresh, "PNG"));
+    QPixmapCache::clear();
+    QPixmap loaded;
+    ASSERT_TRUE(loaded.load(held));
+    ReadOnWorker(QStringLiteral("held"), {held, fresh});
+    EXPECT_EQ(CPictureFilesAhead::Instance().Put(QStringLiteral("held")), 1);
+    QPixmap kept;
+    ASSERT_TRUE(QPixmapCache::find(CPictureFilesAhead::LoadKey(held), &kept));
+    EXPECT_EQ(kept.cacheKey(), loaded.cacheKey());
+    QPixmap again;
+    ASSERT_TRUE(again.load(held));
+    EXPECT_EQ(again.cacheKey(), loaded.cacheKey());
+    QPixmap put;
+    EXPECT_TRUE(QPixmapCache::find(CPictureFilesAhead::LoadKey(fresh), &put));
+    QPixmapCache::clear();
+}
+
 TEST(PictureFilesAhead, AFileChangedAfterItWasReadIsDecodedAnew)
 {
     QTemporaryDir folder;
