@@ -90,6 +90,12 @@ std::size_t CHeapPrefault::ReleaseWritten()
     return bytes;
 }
 
+bool CHeapPrefault::Holds() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_givenBack < m_pieces.size();
+}
+
 std::size_t CHeapPrefault::Release()
 {
     if (m_worker.joinable()) m_worker.join();

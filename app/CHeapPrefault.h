@@ -53,8 +53,9 @@ public:
     // Waits for the worker and gives back what is left of the block: the
     // bytes the worker wrote, 0 when none were or it was released before.
     std::size_t Release();
-    // Whether a block is held (until Release()).
-    bool Holds() const { return !m_pieces.empty(); }
+    // Whether some piece of the block is not yet given back (by
+    // ReleaseWritten(), the worker after it, or Release()).
+    bool Holds() const;
 
     // Writes zeros over the bytes, a page at a time, so that each page is
     // faulted in on the calling thread: the bytes written.
@@ -70,7 +71,7 @@ private:
     std::vector<unsigned char*> m_pieces;  // fixed while the worker runs
     std::vector<std::size_t> m_pieceBytes;
     std::thread m_worker;
-    std::mutex m_lock;  // guards the counts and the flag below
+    mutable std::mutex m_lock;  // guards the counts and the flag below
     std::size_t m_written = 0;     // pieces the worker has written
     std::size_t m_givenBack = 0;   // pieces freed (always the first ones)
     std::size_t m_touched = 0;     // bytes the worker wrote

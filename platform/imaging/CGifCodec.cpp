@@ -3,6 +3,7 @@
 #include "platform/imaging/ImagingResultCodes.h"
 
 #include "platform/dynload/CGifLibrary.h"
+#include "platform/Trace.h"
 
 #include <gif_lib.h>
 
@@ -17,7 +18,15 @@ namespace {
 // the codec's entry points check before anything else is called.
 const SGifFunctions* Gif()
 {
-    static const SGifFunctions* const functions = CGifLibrary::Functions();
+    static const SGifFunctions* const functions = [] {
+        const SGifFunctions* loaded = CGifLibrary::Functions();
+        if (loaded == nullptr) {
+            // Traced once: the codec then reads no GIF for the run.
+            RVL_TRACE_WHERE();
+            TraceMessage("no GIF picture can be read: %s", CGifLibrary::LoadError().c_str());
+        }
+        return loaded;
+    }();
     return functions;
 }
 

@@ -3,11 +3,13 @@
 #include "platform/imaging/ImagingResultCodes.h"
 
 #include "platform/dynload/CJpegLibrary.h"
+#include "platform/Trace.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -154,6 +156,21 @@ HRESULT EncodeInto(const SJpegFunctions* f, jpeg_compress_struct* cinfo, JpegErr
     return S_OK;
 }
 
+// libjpeg's functions, null when it cannot be loaded; why is traced the
+// first time (the codec then reads and writes no JPEG for the run).
+const SJpegFunctions* Jpeg()
+{
+    const SJpegFunctions* functions = CJpegLibrary::Functions();
+    if (functions == nullptr) {
+        static std::once_flag traced;
+        std::call_once(traced, [] {
+            RVL_TRACE_WHERE();
+            TraceMessage("no JPEG picture can be read or written: %s", CJpegLibrary::LoadError().c_str());
+        });
+    }
+    return functions;
+}
+
 }  // namespace
 
 bool CJpegCodec::HasSignature(const std::uint8_t* data, std::size_t size) noexcept
@@ -165,7 +182,7 @@ HRESULT CJpegCodec::ReadHeader(const std::uint8_t* data, std::size_t size, CImag
 {
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    const SJpegFunctions* f = CJpegLibrary::Functions();
+    const SJpegFunctions* f = Jpeg();
     if (f == nullptr)
         return E_IMG_UNSUPPORTED_FORMAT;  // no libjpeg: no JPEG is read
     jpeg_decompress_struct cinfo;
@@ -178,7 +195,7 @@ HRESULT CJpegCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBit
     out.Reset();
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    const SJpegFunctions* f = CJpegLibrary::Functions();
+    const SJpegFunctions* f = Jpeg();
     if (f == nullptr)
         return E_IMG_UNSUPPORTED_FORMAT;  // no libjpeg: no JPEG is read
     jpeg_decompress_struct cinfo;
@@ -195,7 +212,7 @@ HRESULT CJpegCodec::Encode(const CImageBitmap& bitmap, int quality, std::vector<
         quality = 1;
     if (quality > 100)
         quality = 100;
-    const SJpegFunctions* f = CJpegLibrary::Functions();
+    const SJpegFunctions* f = Jpeg();
     if (f == nullptr)
         return E_IMG_WRITE_FAILED;  // no libjpeg: no JPEG is written
     jpeg_compress_struct cinfo;

@@ -18,6 +18,12 @@ inline int CreatorCpu() { return ::sched_getcpu(); }
 
 // Called first on a new worker with its creator's CPU: moves the worker off
 // that CPU when it runs there and may run elsewhere. True when it moved.
+// The worker's CPUs are given back from the snapshot taken before it was
+// barred: a change made to them in that moment (by another program, or as
+// the CPUs the system allows change) is undone. Should the system refuse
+// the snapshot, the worker is given the CPUs it is allowed now with the
+// creator's added back; only if that is refused too does it (and any thread
+// it starts) stay off the creator's CPU.
 inline bool LeaveCreatorCpu(int creatorCpu)
 {
     if (creatorCpu < 0 || creatorCpu >= CPU_SETSIZE || ::sched_getcpu() != creatorCpu) return false;
@@ -27,7 +33,13 @@ inline bool LeaveCreatorCpu(int creatorCpu)
     cpu_set_t others = own;
     CPU_CLR(creatorCpu, &others);
     if (::sched_setaffinity(0, sizeof others, &others) != 0) return false;
-    (void)::sched_setaffinity(0, sizeof own, &own);
+    if (::sched_setaffinity(0, sizeof own, &own) != 0) {
+        cpu_set_t now;
+        if (::sched_getaffinity(0, sizeof now, &now) == 0) {
+            CPU_SET(creatorCpu, &now);
+            (void)::sched_setaffinity(0, sizeof now, &now);  // else it stays barred, as said above
+        }
+    }
     return true;
 }
 

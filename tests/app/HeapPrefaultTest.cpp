@@ -123,7 +123,7 @@ TEST(HeapPrefault, WrittenPiecesGoBackAtOnceAndTheWorkerGivesBackTheRestAsItWrit
     while (mallinfo2().uordblks >= inUse + CHeapPrefault::kPieceBytes / 2 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_LT(mallinfo2().uordblks, inUse + CHeapPrefault::kPieceBytes / 2);
-    EXPECT_TRUE(prefault.Holds());
+    EXPECT_FALSE(prefault.Holds());  // every piece is back
     EXPECT_EQ(prefault.ReleaseWritten(), 0u);  // nothing left to give back
     EXPECT_EQ(prefault.Release(), bytes);      // every byte was written
     EXPECT_FALSE(prefault.Holds());

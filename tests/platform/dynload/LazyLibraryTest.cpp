@@ -165,10 +165,10 @@ TEST(SoundFileLibrary, LoadsOnFirstUse)
     EXPECT_EQ(sound->open("/ravlin5/no/such/sound.wav", SFM_READ, &info), nullptr);
 }
 
-TEST(ImageCodecLibraries, LoadOnFirstUseWithEveryFunction)
+TEST(ImageCodecLibraries, JpegLoadsOnFirstUseWithEveryFunction)
 {
-    // libjpeg: the version its headers describe answers, and its error
-    // manager is set up by the library.
+    // The version its headers describe answers, and its error manager is
+    // set up by the library.
     if (InProcess(CJpegLibrary::kFileName)) GTEST_SKIP() << "libjpeg was loaded by an earlier test of this process";
     const SJpegFunctions* jpeg = CJpegLibrary::Functions();
     ASSERT_NE(jpeg, nullptr) << CJpegLibrary::LoadError();
@@ -182,8 +182,11 @@ TEST(ImageCodecLibraries, LoadOnFirstUseWithEveryFunction)
     jpeg->jpeg_CreateDecompress(&decoder, JPEG_LIB_VERSION, sizeof decoder);
     EXPECT_EQ(decoder.global_state, 200);  // DSTATE_START: made by this very version
     jpeg->jpeg_destroy_decompress(&decoder);
+}
 
-    // giflib: a file that is no GIF is refused by the library itself.
+TEST(ImageCodecLibraries, GifLoadsOnFirstUseWithEveryFunction)
+{
+    // A file that is no GIF is refused by the library itself.
     if (InProcess(CGifLibrary::kFileName)) GTEST_SKIP() << "giflib was loaded by an earlier test of this process";
     const SGifFunctions* gif = CGifLibrary::Functions();
     ASSERT_NE(gif, nullptr) << CGifLibrary::LoadError();
