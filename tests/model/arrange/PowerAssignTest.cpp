@@ -486,10 +486,9 @@ std::vector<std::string> Answers(CQ7Panel& panel, CQ7Page& page)
             continue;
         }
         out.push_back(k + " size " + std::to_string(map->Size()) + " empty " + std::to_string(map->Empty()));
-        std::vector<const CQXCodeMap*> all;
-        for (const auto& e : map->All()) all.push_back(&e.second);
-        line(k + " all", all);
-        line(k + " holder", map->EntriesOfHolder(page.ID()));
+        // An entry a line: a difference names the first entry that differs.
+        for (const auto& e : map->All()) line(k + " entry", std::vector<const CQXCodeMap*>{&e.second});
+        for (const CQXCodeMap* e : map->EntriesOfHolder(page.ID())) line(k + " holder", std::vector{e});
         for (CQ7Button* b : buttons) {
             std::int32_t port = -1, code = -1;
             const HRESULT found = panel.FindCodeMap(kind, page.ID(), b->ID(), &port, &code);
@@ -551,7 +550,8 @@ TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
         SCOPED_TRACE(testing::Message() << "kind " << k.kind);
         RemoveAll();
         // From place 140 on joysticks and a type without level codes come
-        // between (places before it are rows of their own in every kind).
+        // between; before it every listed button is a row of the blocks
+        // filed, in every kind.
         std::vector<std::int32_t> ids;
         for (std::int32_t i = 0; i < 300; ++i) {
             const std::int32_t id = Add(i >= 140 && i % 37 == 5 ? 4 : i >= 140 && i % 53 == 7 ? 5 : 0);
@@ -618,17 +618,24 @@ TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
         EXPECT_EQ(twice, processed[130]);
         EXPECT_NE(given[127], given[130]);
         EXPECT_EQ(given[130], pairsOf({twice})[0]);
+        // The undo gives back the start; the same codes set through the
+        // setters give the assign's answers, and the old ones the start.
         ASSERT_EQ(S_OK, Undo());
-        const Pairs before = pairsOf(processed);
         EXPECT_TRUE(Same(start, answers()));
-        // The assign and its undo through the setters.
+        const Pairs before = pairsOf(processed);
         setAll(processed, given);
-        EXPECT_TRUE(Same(assigned, answers()));
+        const std::vector<std::string> bySetters = answers();
+        EXPECT_TRUE(Same(bySetters, assigned));
         setAll(processed, before);
         EXPECT_TRUE(Same(start, answers()));
         ASSERT_EQ(S_OK, Redo());
-        EXPECT_TRUE(Same(assigned, answers()));
+        EXPECT_TRUE(Same(bySetters, answers()));
 
+        // The clear starts from the codes set through the setters, so that
+        // a fault of the redo does not carry over into it.
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_TRUE(Same(start, answers()));
+        setAll(processed, given);
         Params none;
         none.beginAt = false;
         auto clear = Assign(kClear, k.kind, ids, none);
@@ -638,15 +645,15 @@ TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
         Pairs zero;
         rowsOf(*clear, &clearedIds, &zero);
         EXPECT_EQ(processed, clearedIds);
-        EXPECT_EQ(Pairs(processed.size(), {1, 0}), zero);
+        ASSERT_EQ(Pairs(processed.size(), {1, 0}), zero);
         ASSERT_EQ(S_OK, Undo());
-        EXPECT_TRUE(Same(assigned, answers()));
+        EXPECT_TRUE(Same(bySetters, answers()));
         // The clear and its undo through the setters.
         const Pairs held = pairsOf(processed);
         setAll(processed, zero);
-        EXPECT_TRUE(Same(cleared, answers()));
+        EXPECT_TRUE(Same(answers(), cleared));
         setAll(processed, held);
-        EXPECT_TRUE(Same(assigned, answers()));
+        EXPECT_TRUE(Same(bySetters, answers()));
     }
 }
 
