@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -453,6 +454,206 @@ TEST_F(PowerAssignTest, ManyButtonsAreFiledAsEachButtonFilesItsOwnCodes)
         }
         EXPECT_EQ(codesAssigned, codes());
         EXPECT_EQ(assigned, entries());
+    }
+}
+
+// Everything the code maps answer (each map's entries in order and by
+// holder, button and code, the codes in use and the free ones, the highest
+// port and code) and every button's ports and codes, a line each.
+std::vector<std::string> Answers(CQ7Panel& panel, CQ7Page& page)
+{
+    std::vector<std::string> out;
+    const auto line = [&](const std::string& head, const auto& entries) {
+        std::string s = head;
+        for (const CQXCodeMap* e : entries)
+            s += " [" + std::to_string(e->Port()) + " " + std::to_string(e->Code()) + " " +
+                 std::to_string(e->PageId()) + " " + std::to_string(e->ButtonId()) + " " + e->PageName() + " " +
+                 e->ButtonName() + " " + std::to_string(e->Auxiliary()) + " " + std::to_string(e->SecondFlag()) +
+                 " " + std::to_string(e->EventIndex()) + "]";
+        out.push_back(s);
+    };
+    const std::vector<CQ7Button*> buttons = page.Buttons();
+    for (CQ7Button* b : buttons)
+        out.push_back("button " + std::to_string(b->ID()) + " " + std::to_string(b->GetTypeValue()) + " " +
+                      std::to_string(b->GetChannelPortNumber()) + " " + std::to_string(b->GetChannelCode()) + " " +
+                      std::to_string(b->GetAddressPortNumber()) + " " + std::to_string(b->GetAddressCode()) + " " +
+                      std::to_string(b->GetLevelPortNumber()) + " " + std::to_string(b->GetLevelCode()));
+    for (std::int32_t kind : {CQ7Panel::CodeMapChannel, CQ7Panel::CodeMapAddress, CQ7Panel::CodeMapLevel}) {
+        const std::string k = "map " + std::to_string(kind);
+        const CQ7CodeMapList* map = panel.CodeMapList(kind);
+        if (!map) {
+            out.push_back(k + " none");
+            continue;
+        }
+        out.push_back(k + " size " + std::to_string(map->Size()) + " empty " + std::to_string(map->Empty()));
+        // An entry a line: a difference names the first entry that differs.
+        for (const auto& e : map->All()) line(k + " entry", std::vector<const CQXCodeMap*>{&e.second});
+        for (const CQXCodeMap* e : map->EntriesOfHolder(page.ID())) line(k + " holder", std::vector{e});
+        for (CQ7Button* b : buttons) {
+            std::int32_t port = -1, code = -1;
+            const HRESULT found = panel.FindCodeMap(kind, page.ID(), b->ID(), &port, &code);
+            line(k + " of " + std::to_string(b->ID()) + " found " + std::to_string(found) + " " +
+                     std::to_string(port) + " " + std::to_string(code),
+                 map->EntriesOf(page.ID(), b->ID()));
+        }
+        for (std::int32_t port = 0; port <= 3; ++port)
+            out.push_back(k + " port " + std::to_string(port) + " " + std::to_string(map->HasPort(port)));
+        // The buttons' codes are on ports 1 and 2, from 1 to 400.
+        for (std::int32_t port = 1; port <= 2; ++port) {
+            for (std::int32_t code = 0; code <= 410; ++code) {
+                std::int32_t freePort = -1, freeCode = -1;
+                const HRESULT free = panel.FindFreeCode(kind, port, code, 0, 0, &freePort, &freeCode);
+                line(k + " at " + std::to_string(port) + " " + std::to_string(code) + " unused " +
+                         std::to_string(map->FirstUnusedFrom(port, code)) + " used " +
+                         std::to_string(map->FirstUsedAbove(port, code)) + " free " + std::to_string(free) + " " +
+                         std::to_string(freePort) + " " + std::to_string(freeCode),
+                     map->EntriesAt(port, code));
+            }
+        }
+        for (std::int32_t limit : {1, 2, 3, 101})
+            out.push_back(k + " below " + std::to_string(limit) + " " + std::to_string(map->HighestPortBelow(limit)) +
+                          " " + std::to_string(map->HighestCodeBelowPort(limit, false)) + " " +
+                          std::to_string(map->HighestCodeBelowPort(limit, true)));
+    }
+    return out;
+}
+
+// The answers alike, else the first line that differs.
+testing::AssertionResult Same(const std::vector<std::string>& want, const std::vector<std::string>& got)
+{
+    const std::size_t n = std::min(want.size(), got.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (want[i] != got[i])
+            return testing::AssertionFailure() << "line " << i << ": want '" << want[i] << "', got '" << got[i] << "'";
+    if (want.size() != got.size())
+        return testing::AssertionFailure() << want.size() << " lines wanted, " << got.size() << " got";
+    return testing::AssertionSuccess();
+}
+
+// A button listed twice, at places 127 and 130 (the last row of the first
+// block filed and a row of the second), among more buttons than two blocks
+// hold, for each kind: the assign, its undo and redo, a clear and its undo
+// each leave the buttons and every answer of the code maps as setting the
+// same codes one by one through the setters does.
+TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
+{
+    // Codes of other holders: the walk passes over them.
+    panel->AddChannelCodeMap(1, 200, 900, 200, "Other", "Button");
+    panel->AddAddressCodeMap(1, 200, 900, 200, "Other", "Button");
+    panel->AddLevelCodeMap(1, 200, 900, 200, "Other", "Button", VARIANT_FALSE);
+    struct Case {
+        std::int32_t kind, portProperty, codeProperty;
+    };
+    for (const Case& k : {Case{1, kPropButtonChannelPort, kPropButtonChannelCode},
+                          Case{2, kPropButtonAddressPort, kPropButtonAddressCode},
+                          Case{3, kPropButtonLevelPort, kPropButtonLevelCode}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind);
+        RemoveAll();
+        // From place 140 on joysticks and a type without level codes come
+        // between; before it every listed button is a row of the blocks
+        // filed, in every kind.
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < 300; ++i) {
+            const std::int32_t id = Add(i >= 140 && i % 37 == 5 ? 4 : i >= 140 && i % 53 == 7 ? 5 : 0);
+            if (i % 7 == 3) {
+                // Codes of its own, filed before.
+                Button(id)->SetChannelPort(VARIANT::I4(2));
+                Button(id)->SetChannel(VARIANT::I4(100 + i));
+                Button(id)->SetAddressPort(VARIANT::I4(2));
+                Button(id)->SetAddress(VARIANT::I4(100 + i));
+                Button(id)->SetLevelPort(VARIANT::I4(2));
+                Button(id)->SetLevel(VARIANT::I4(100 + i));
+            }
+            ids.push_back(id);
+        }
+        const std::int32_t twice = ids[127];
+        ids.insert(ids.begin() + 130, twice);
+
+        const auto set = [&](std::int32_t id, std::int32_t port, std::int32_t code) {
+            CQ7Button* b = Button(id);
+            if (k.kind == 1) {
+                b->SetChannelPort(VARIANT::I4(port));
+                b->SetChannel(VARIANT::I4(code));
+            } else if (k.kind == 2) {
+                b->SetAddressPort(VARIANT::I4(port));
+                b->SetAddress(VARIANT::I4(code));
+            } else {
+                b->SetLevelPort(VARIANT::I4(port));
+                b->SetLevel(VARIANT::I4(code));
+            }
+        };
+        using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
+        // The processed buttons and their pairs of a run command.
+        const auto rowsOf = [&](const CQ8Command& c, std::vector<std::int32_t>* processed, Pairs* pairs) {
+            std::vector<std::int32_t> ports, codes;
+            ASSERT_TRUE(ArrangeLists::Read(c.ValueList(), VT_I4, processed));
+            ASSERT_TRUE(ArrangeLists::ReadRows(c.SecondValueList(), VT_I4, &ports, &codes));
+            ASSERT_EQ(processed->size(), ports.size());
+            ASSERT_EQ(processed->size(), codes.size());
+            pairs->clear();
+            for (std::size_t i = 0; i < ports.size(); ++i) pairs->emplace_back(ports[i], codes[i]);
+        };
+        // The pairs the buttons have now.
+        const auto pairsOf = [&](const std::vector<std::int32_t>& processed) {
+            Pairs out;
+            for (std::int32_t id : processed) out.emplace_back(Read(id, k.portProperty), Read(id, k.codeProperty));
+            return out;
+        };
+        const auto setAll = [&](const std::vector<std::int32_t>& processed, const Pairs& pairs) {
+            for (std::size_t i = 0; i < processed.size(); ++i) set(processed[i], pairs[i].first, pairs[i].second);
+        };
+        const auto answers = [&] { return Answers(*panel, *Page()); };
+
+        const std::vector<std::string> start = answers();
+        auto assign = Assign(kAssign, k.kind, ids, Params{});
+        ASSERT_EQ(S_OK, Run(assign.get()));
+        const std::vector<std::string> assigned = answers();
+        std::vector<std::int32_t> processed;
+        Pairs given;
+        rowsOf(*assign, &processed, &given);
+        // The button listed twice is the 128th and the 131st row, with a
+        // pair of its own each; it keeps the second.
+        ASSERT_GT(processed.size(), 256u);
+        EXPECT_EQ(twice, processed[127]);
+        EXPECT_EQ(twice, processed[130]);
+        EXPECT_NE(given[127], given[130]);
+        EXPECT_EQ(given[130], pairsOf({twice})[0]);
+        // The undo gives back the start; the same codes set through the
+        // setters give the assign's answers, and the old ones the start.
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_TRUE(Same(start, answers()));
+        const Pairs before = pairsOf(processed);
+        setAll(processed, given);
+        const std::vector<std::string> bySetters = answers();
+        EXPECT_TRUE(Same(bySetters, assigned));
+        setAll(processed, before);
+        EXPECT_TRUE(Same(start, answers()));
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_TRUE(Same(bySetters, answers()));
+
+        // The clear starts from the codes set through the setters, so that
+        // a fault of the redo does not carry over into it.
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_TRUE(Same(start, answers()));
+        setAll(processed, given);
+        Params none;
+        none.beginAt = false;
+        auto clear = Assign(kClear, k.kind, ids, none);
+        ASSERT_EQ(S_OK, Run(clear.get()));
+        const std::vector<std::string> cleared = answers();
+        std::vector<std::int32_t> clearedIds;
+        Pairs zero;
+        rowsOf(*clear, &clearedIds, &zero);
+        EXPECT_EQ(processed, clearedIds);
+        ASSERT_EQ(Pairs(processed.size(), {1, 0}), zero);
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_TRUE(Same(bySetters, answers()));
+        // The clear and its undo through the setters.
+        const Pairs held = pairsOf(processed);
+        setAll(processed, zero);
+        EXPECT_TRUE(Same(answers(), cleared));
+        setAll(processed, held);
+        EXPECT_TRUE(Same(bySetters, answers()));
     }
 }
 
