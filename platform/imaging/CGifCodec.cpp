@@ -2,9 +2,6 @@
 
 #include "platform/imaging/ImagingResultCodes.h"
 
-#include "platform/dynload/CGifLibrary.h"
-#include "platform/Trace.h"
-
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -13,22 +10,6 @@
 #include <vector>
 
 namespace {
-
-// giflib's functions, loaded on the first use; null without giflib, which
-// the codec's entry points check before anything else is called.
-const SGifFunctions* Gif()
-{
-    static const SGifFunctions* const functions = [] {
-        const SGifFunctions* loaded = CGifLibrary::Functions();
-        if (loaded == nullptr) {
-            // Traced once: the codec then reads no GIF for the run.
-            RVL_TRACE_WHERE();
-            TraceMessage("no GIF picture can be read: %s", CGifLibrary::LoadError().c_str());
-        }
-        return loaded;
-    }();
-    return functions;
-}
 
 struct MemoryReader {
     const std::uint8_t* data;
@@ -53,13 +34,13 @@ public:
     GifFile(const std::uint8_t* data, std::size_t size) : m_reader{data, size, 0}
     {
         int error = 0;
-        m_gif = Gif()->DGifOpen(&m_reader, ReadFromMemory, &error);
+        m_gif = DGifOpen(&m_reader, ReadFromMemory, &error);
     }
     ~GifFile()
     {
         if (m_gif) {
             int error = 0;
-            Gif()->DGifCloseFile(m_gif, &error);
+            DGifCloseFile(m_gif, &error);
         }
     }
     GifFile(const GifFile&) = delete;
@@ -95,7 +76,7 @@ bool ReadFrame(GifFileType* gif, GifPixelType* pixels, bool everyLine)
     const GifImageDesc& desc = gif->Image;
     for (int y = 0; y < desc.Height; ++y) {
         GifPixelType* line = pixels + (everyLine ? static_cast<std::size_t>(y) * desc.Width : 0);
-        if (Gif()->DGifGetLine(gif, line, desc.Width) == GIF_ERROR)
+        if (DGifGetLine(gif, line, desc.Width) == GIF_ERROR)
             return false;
     }
     return true;
@@ -127,31 +108,31 @@ std::uint64_t FirstFrameDataBytes(const std::uint8_t* data, std::size_t size)
         return 0;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (Gif()->DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE)
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE)
             return 0;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (Gif()->DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 return 0;
             while (block != nullptr) {
-                if (Gif()->DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     return 0;
             }
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE)
             continue;
-        if (Gif()->DGifGetImageDesc(gif) == GIF_ERROR)
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
             return 0;
         int codeSize = 0;
         GifByteType* block = nullptr;
-        if (Gif()->DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
+        if (DGifGetCode(gif, &codeSize, &block) == GIF_ERROR)
             return 0;
         std::uint64_t bytes = 0;
         while (block != nullptr) {
             bytes += block[0];
-            if (Gif()->DGifGetCodeNext(gif, &block) == GIF_ERROR)
+            if (DGifGetCodeNext(gif, &block) == GIF_ERROR)
                 break;
         }
         return bytes;
@@ -167,24 +148,24 @@ HRESULT CheckRemainingFrames(GifFileType* gif, const GifFile& file, std::uint64_
     std::vector<GifPixelType> line;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (Gif()->DGifGetRecordType(gif, &type) == GIF_ERROR)
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
             return file.AtEnd() ? S_OK : E_IMG_CORRUPT;
         if (type == TERMINATE_RECORD_TYPE)
             return S_OK;
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (Gif()->DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 return E_IMG_CORRUPT;
             while (block != nullptr) {
-                if (Gif()->DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     return E_IMG_CORRUPT;
             }
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE)
             continue;
-        if (Gif()->DGifGetImageDesc(gif) == GIF_ERROR)
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
             return E_IMG_CORRUPT;
         const GifImageDesc& desc = gif->Image;
         if (!SizeAcceptable(desc.Width, desc.Height) || desc.Left < 0 || desc.Top < 0)
@@ -208,8 +189,6 @@ HRESULT CGifCodec::ReadHeader(const std::uint8_t* data, std::size_t size, CImage
 {
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    if (Gif() == nullptr)
-        return E_IMG_UNSUPPORTED_FORMAT;  // no giflib: no GIF is read
     GifFile file(data, size);
     GifFileType* gif = file.get();
     if (gif == nullptr || gif->SWidth < 1 || gif->SHeight < 1)
@@ -226,8 +205,6 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
     out.Reset();
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    if (Gif() == nullptr)
-        return E_IMG_UNSUPPORTED_FORMAT;  // no giflib: no GIF is read
     GifFile file(data, size);
     GifFileType* gif = file.get();
     if (gif == nullptr || gif->SWidth < 1 || gif->SHeight < 1)
@@ -238,19 +215,19 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
     int transparent = NO_TRANSPARENT_COLOR;
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (Gif()->DGifGetRecordType(gif, &type) == GIF_ERROR)
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR)
             return E_IMG_CORRUPT;
         if (type == TERMINATE_RECORD_TYPE)
             return E_IMG_CORRUPT;  // no picture at all
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (Gif()->DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
                 return E_IMG_CORRUPT;
             if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4)
                 transparent = (block[1] & 0x01) ? block[4] : NO_TRANSPARENT_COLOR;
             while (block != nullptr) {
-                if (Gif()->DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
                     return E_IMG_CORRUPT;
             }
             continue;
@@ -258,7 +235,7 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
         if (type != IMAGE_DESC_RECORD_TYPE)
             continue;
 
-        if (Gif()->DGifGetImageDesc(gif) == GIF_ERROR)
+        if (DGifGetImageDesc(gif) == GIF_ERROR)
             return E_IMG_CORRUPT;
         const GifImageDesc& desc = gif->Image;
         if (!SizeAcceptable(desc.Width, desc.Height) || desc.Left < 0 || desc.Top < 0)
@@ -282,7 +259,7 @@ HRESULT CGifCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
             static const int kStep[4] = {8, 8, 4, 2};
             for (int pass = 0; pass < 4; ++pass) {
                 for (int y = kStart[pass]; y < desc.Height; y += kStep[pass]) {
-                    if (Gif()->DGifGetLine(gif, &indices[static_cast<std::size_t>(y) * desc.Width], desc.Width)
+                    if (DGifGetLine(gif, &indices[static_cast<std::size_t>(y) * desc.Width], desc.Width)
                         == GIF_ERROR)
                         return E_IMG_CORRUPT;
                 }

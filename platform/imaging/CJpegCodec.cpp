@@ -2,14 +2,10 @@
 
 #include "platform/imaging/ImagingResultCodes.h"
 
-#include "platform/dynload/CJpegLibrary.h"
-#include "platform/Trace.h"
-
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -57,37 +53,37 @@ bool SizeAcceptable(JDIMENSION width, JDIMENSION height)
 // Reads the header into cinfo; returns false (cinfo destroyed) on any error.
 // Kept apart so that no object with a destructor lives in the frame that
 // setjmp marks.
-HRESULT DecodeInto(const SJpegFunctions* f, jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
+HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
                    const std::uint8_t* data, std::size_t size, CImageBitmap* out, CImageFileInfo* info)
 {
-    cinfo->err = f->jpeg_std_error(&errors->manager);
+    cinfo->err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = ErrorExit;
     errors->manager.output_message = OutputMessage;
     errors->manager.emit_message = EmitMessage;
     errors->endedEarly = false;
     if (setjmp(errors->jump)) {
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         if (out)
             out->Reset();
         return E_IMG_CORRUPT;
     }
-    f->jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
-    f->jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
-    f->jpeg_read_header(cinfo, TRUE);
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(cinfo, TRUE);
     if (info) {
         info->format = EImageFileFormat::Jpeg;
         info->width = static_cast<std::int32_t>(cinfo->image_width);
         info->height = static_cast<std::int32_t>(cinfo->image_height);
         info->bitsPerPixel = cinfo->num_components * 8;
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         return S_OK;
     }
     if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         return E_IMG_UNSUPPORTED_FORMAT;
     }
     if (!SizeAcceptable(cinfo->image_width, cinfo->image_height)) {
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         return E_IMG_TOO_LARGE;
     }
     // With Huffman coding every 8 x 8 block of the full-resolution component
@@ -99,27 +95,27 @@ HRESULT DecodeInto(const SJpegFunctions* f, jpeg_decompress_struct* cinfo, JpegE
     const std::uint64_t blocks = (static_cast<std::uint64_t>(cinfo->image_width) + 7) / 8
         * ((static_cast<std::uint64_t>(cinfo->image_height) + 7) / 8);
     if (blocks > static_cast<std::uint64_t>(size) * 8) {
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         return E_IMG_CORRUPT;
     }
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
     cinfo->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    f->jpeg_start_decompress(cinfo);
+    jpeg_start_decompress(cinfo);
     const HRESULT created = out->Create(static_cast<std::int32_t>(cinfo->output_width),
                                         static_cast<std::int32_t>(cinfo->output_height), grey ? 8 : 24);
     if (FAILED(created)) {
-        f->jpeg_destroy_decompress(cinfo);
+        jpeg_destroy_decompress(cinfo);
         return created;
     }
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->Row(static_cast<std::int32_t>(cinfo->output_scanline));
-        if (f->jpeg_read_scanlines(cinfo, &row, 1) != 1 || errors->endedEarly)
+        if (jpeg_read_scanlines(cinfo, &row, 1) != 1 || errors->endedEarly)
             break;
     }
     const bool complete = cinfo->output_scanline >= cinfo->output_height && !errors->endedEarly;
     if (complete)
-        f->jpeg_finish_decompress(cinfo);
-    f->jpeg_destroy_decompress(cinfo);
+        jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
     if (!complete || errors->endedEarly) {
         out->Reset();
         return E_IMG_CORRUPT;
@@ -127,48 +123,33 @@ HRESULT DecodeInto(const SJpegFunctions* f, jpeg_decompress_struct* cinfo, JpegE
     return S_OK;
 }
 
-HRESULT EncodeInto(const SJpegFunctions* f, jpeg_compress_struct* cinfo, JpegErrorManager* errors, const CImageBitmap* bitmap,
+HRESULT EncodeInto(jpeg_compress_struct* cinfo, JpegErrorManager* errors, const CImageBitmap* bitmap,
                    int quality, unsigned char** buffer, unsigned long* length)
 {
-    cinfo->err = f->jpeg_std_error(&errors->manager);
+    cinfo->err = jpeg_std_error(&errors->manager);
     errors->manager.error_exit = ErrorExit;
     errors->manager.output_message = OutputMessage;
     if (setjmp(errors->jump)) {
-        f->jpeg_destroy_compress(cinfo);
+        jpeg_destroy_compress(cinfo);
         return E_IMG_WRITE_FAILED;
     }
-    f->jpeg_CreateCompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
-    f->jpeg_mem_dest(cinfo, buffer, length);
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, buffer, length);
     cinfo->image_width = static_cast<JDIMENSION>(bitmap->Width());
     cinfo->image_height = static_cast<JDIMENSION>(bitmap->Height());
     const bool grey = bitmap->BitsPerPixel() == 8;
     cinfo->input_components = grey ? 1 : 3;
     cinfo->in_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
-    f->jpeg_set_defaults(cinfo);
-    f->jpeg_set_quality(cinfo, quality, TRUE);
-    f->jpeg_start_compress(cinfo, TRUE);
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, quality, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(bitmap->Row(static_cast<std::int32_t>(cinfo->next_scanline)));
-        f->jpeg_write_scanlines(cinfo, &row, 1);
+        jpeg_write_scanlines(cinfo, &row, 1);
     }
-    f->jpeg_finish_compress(cinfo);
-    f->jpeg_destroy_compress(cinfo);
+    jpeg_finish_compress(cinfo);
+    jpeg_destroy_compress(cinfo);
     return S_OK;
-}
-
-// libjpeg's functions, null when it cannot be loaded; why is traced the
-// first time (the codec then reads and writes no JPEG for the run).
-const SJpegFunctions* Jpeg()
-{
-    const SJpegFunctions* functions = CJpegLibrary::Functions();
-    if (functions == nullptr) {
-        static std::once_flag traced;
-        std::call_once(traced, [] {
-            RVL_TRACE_WHERE();
-            TraceMessage("no JPEG picture can be read or written: %s", CJpegLibrary::LoadError().c_str());
-        });
-    }
-    return functions;
 }
 
 }  // namespace
@@ -182,12 +163,9 @@ HRESULT CJpegCodec::ReadHeader(const std::uint8_t* data, std::size_t size, CImag
 {
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    const SJpegFunctions* f = Jpeg();
-    if (f == nullptr)
-        return E_IMG_UNSUPPORTED_FORMAT;  // no libjpeg: no JPEG is read
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
-    return DecodeInto(f, &cinfo, &errors, data, size, nullptr, &info);
+    return DecodeInto(&cinfo, &errors, data, size, nullptr, &info);
 }
 
 HRESULT CJpegCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitmap& out)
@@ -195,12 +173,9 @@ HRESULT CJpegCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBit
     out.Reset();
     if (!HasSignature(data, size))
         return E_IMG_UNSUPPORTED_FORMAT;
-    const SJpegFunctions* f = Jpeg();
-    if (f == nullptr)
-        return E_IMG_UNSUPPORTED_FORMAT;  // no libjpeg: no JPEG is read
     jpeg_decompress_struct cinfo;
     JpegErrorManager errors;
-    return DecodeInto(f, &cinfo, &errors, data, size, &out, nullptr);
+    return DecodeInto(&cinfo, &errors, data, size, &out, nullptr);
 }
 
 HRESULT CJpegCodec::Encode(const CImageBitmap& bitmap, int quality, std::vector<std::uint8_t>& out)
@@ -212,14 +187,11 @@ HRESULT CJpegCodec::Encode(const CImageBitmap& bitmap, int quality, std::vector<
         quality = 1;
     if (quality > 100)
         quality = 100;
-    const SJpegFunctions* f = Jpeg();
-    if (f == nullptr)
-        return E_IMG_WRITE_FAILED;  // no libjpeg: no JPEG is written
     jpeg_compress_struct cinfo;
     JpegErrorManager errors;
     unsigned char* buffer = nullptr;
     unsigned long length = 0;
-    const HRESULT hr = EncodeInto(f, &cinfo, &errors, &bitmap, quality, &buffer, &length);
+    const HRESULT hr = EncodeInto(&cinfo, &errors, &bitmap, quality, &buffer, &length);
     if (SUCCEEDED(hr) && buffer != nullptr)
         out.assign(buffer, buffer + length);
     std::free(buffer);

@@ -3,8 +3,6 @@
 // and a missing library or function is named in the error.
 #include "platform/dynload/CCryptoLibrary.h"
 #include "platform/dynload/CCurlLibrary.h"
-#include "platform/dynload/CGifLibrary.h"
-#include "platform/dynload/CJpegLibrary.h"
 #include "platform/dynload/CLazyLibrary.h"
 #include "platform/dynload/CSoundFileLibrary.h"
 #include "platform/fetch/CResourceFetcher.h"
@@ -163,50 +161,6 @@ TEST(SoundFileLibrary, LoadsOnFirstUse)
     // A file that is no sound is refused by the library, not by us.
     SF_INFO info {};
     EXPECT_EQ(sound->open("/ravlin5/no/such/sound.wav", SFM_READ, &info), nullptr);
-}
-
-TEST(ImageCodecLibraries, JpegLoadsOnFirstUseWithEveryFunction)
-{
-    // The version its headers describe answers, and its error manager is
-    // set up by the library.
-    if (InProcess(CJpegLibrary::kFileName)) GTEST_SKIP() << "libjpeg was loaded by an earlier test of this process";
-    const SJpegFunctions* jpeg = CJpegLibrary::Functions();
-    ASSERT_NE(jpeg, nullptr) << CJpegLibrary::LoadError();
-    EXPECT_TRUE(InProcess(CJpegLibrary::kFileName));
-    EXPECT_TRUE(CJpegLibrary::LoadError().empty());
-    jpeg_error_mgr errors {};
-    EXPECT_EQ(jpeg->jpeg_std_error(&errors), &errors);
-    EXPECT_NE(errors.error_exit, nullptr);
-    jpeg_decompress_struct decoder {};
-    decoder.err = &errors;
-    jpeg->jpeg_CreateDecompress(&decoder, JPEG_LIB_VERSION, sizeof decoder);
-    EXPECT_EQ(decoder.global_state, 200);  // DSTATE_START: made by this very version
-    jpeg->jpeg_destroy_decompress(&decoder);
-}
-
-TEST(ImageCodecLibraries, GifLoadsOnFirstUseWithEveryFunction)
-{
-    // A file that is no GIF is refused by the library itself.
-    if (InProcess(CGifLibrary::kFileName)) GTEST_SKIP() << "giflib was loaded by an earlier test of this process";
-    const SGifFunctions* gif = CGifLibrary::Functions();
-    ASSERT_NE(gif, nullptr) << CGifLibrary::LoadError();
-    EXPECT_TRUE(InProcess(CGifLibrary::kFileName));
-    const unsigned char notGif[] = "PNG, not GIF";
-    struct Reader {
-        const unsigned char* at;
-    } reader {notGif};
-    int error = 0;
-    GifFileType* file = gif->DGifOpen(
-        &reader,
-        [](GifFileType* opened, GifByteType* to, int length) {
-            auto* from = static_cast<Reader*>(opened->UserData);
-            std::memcpy(to, from->at, static_cast<std::size_t>(length));
-            from->at += length;
-            return length;
-        },
-        &error);
-    EXPECT_EQ(file, nullptr);
-    EXPECT_EQ(error, D_GIF_ERR_NOT_GIF_FILE);
 }
 
 }  // namespace
