@@ -115,9 +115,13 @@ TEST(HeapPrefault, WrittenPiecesGoBackAtOnceAndTheWorkerGivesBackTheRestAsItWrit
     EXPECT_GE(mallinfo2().uordblks, inUse + bytes);
     // Whole pieces, as many as the worker has written by now (all of them
     // when it has ended).
+    const std::size_t before = mallinfo2().uordblks;
     const std::size_t early = prefault.ReleaseWritten();
     EXPECT_LE(early, bytes);
     EXPECT_TRUE(early == bytes || early % CHeapPrefault::kPieceBytes == 0) << early;
+    // What it says it gave back has left the heap by the time it returns
+    // (the worker only gives back more meanwhile).
+    EXPECT_LE(mallinfo2().uordblks + early, before + CHeapPrefault::kPieceBytes / 4);
     // The rest goes back without Release(), once the worker has written it.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (mallinfo2().uordblks >= inUse + CHeapPrefault::kPieceBytes / 2 && std::chrono::steady_clock::now() < until)
