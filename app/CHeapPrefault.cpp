@@ -47,10 +47,7 @@ CHeapPrefault::CHeapPrefault(std::size_t bytes)
     if (m_pieces.empty()) return;
     try {
         // Off the main thread's CPU, which it would otherwise take over.
-        m_worker = std::thread([this, creator = Threading::CreatorCpu()] {
-            Threading::LeaveCreatorCpu(creator);
-            WritePieces();
-        });
+        m_worker = Threading::StartOffCreatorCpu([this] { WritePieces(); });
     } catch (const std::exception&) {
         // Without a thread there is nothing to gain: the block goes back.
         Release();

@@ -61,10 +61,7 @@ template <class Work>
 std::thread StartWorker(Work work)
 {
     try {
-        return std::thread([work, creator = Threading::CreatorCpu()] {
-            Threading::LeaveCreatorCpu(creator);
-            work();
-        });
+        return Threading::StartOffCreatorCpu(work);
     } catch (const std::exception&) {
         work();
         return {};

@@ -4,7 +4,7 @@
 #include "storage/CTransportDocument.h"
 #include "storage/xml/CXmlItemWriter.h"
 
-#include "platform/threading/RunPieces.h"
+#include "platform/threading/RunSlices.h"
 
 #include <algorithm>
 #include <exception>
@@ -26,7 +26,7 @@ constexpr std::size_t kFreePieceChildren = 4096;
 void FreeTree(std::unique_ptr<CQ7DataModelItem> tree) noexcept
 {
     if (!tree) return;
-    const unsigned threads = std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::thread::hardware_concurrency());
+    const unsigned threads = Threading::SliceThreads();
     std::vector<CQ7DataModelItem*> items;
     try {
         std::size_t count = 0;
@@ -54,7 +54,7 @@ void FreeTree(std::unique_ptr<CQ7DataModelItem> tree) noexcept
         const std::size_t to = items.size() * (piece + 1) / pieces;
         for (std::size_t k = from; k < to; ++k) delete items[k];
     };
-    Threading::RunPieces(pieces, release);
+    Threading::RunSlices(pieces, release);
 }
 
 }  // namespace

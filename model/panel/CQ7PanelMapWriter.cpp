@@ -12,7 +12,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "model/panel/CQ7PanelButtonServices.h"
-#include "platform/threading/RunPieces.h"
+#include "platform/threading/RunSlices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -129,8 +129,7 @@ std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, c
 {
     const std::size_t count = codes.size();
     std::vector<Item> entries(count);
-    const unsigned threads =
-        std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::max(1u, std::thread::hardware_concurrency()));
+    const unsigned threads = Threading::SliceThreads();
     const std::size_t pieces =
         count < 2 * kPieceEntries ? 1 : std::min<std::size_t>(threads, count / kPieceEntries);
     std::atomic<bool> failed{false};
@@ -144,7 +143,7 @@ std::vector<Item> MakeCodeEntries(const std::vector<const CQXCodeMap*>& codes, c
             failed = true;
         }
     };
-    Threading::RunPieces(pieces, make);
+    Threading::RunSlices(pieces, make);
     if (failed) throw std::bad_alloc();
     return entries;
 }

@@ -10,6 +10,9 @@
 
 #include <sched.h>
 
+#include <thread>
+#include <utility>
+
 namespace Threading {
 
 // The CPU the calling thread runs on, to be handed to a worker it starts;
@@ -41,6 +44,17 @@ inline bool LeaveCreatorCpu(int creatorCpu)
         }
     }
     return true;
+}
+
+// A new thread that runs work once it has left its creator's CPU; throws as
+// std::thread's constructor does.
+template <class Work>
+std::thread StartOffCreatorCpu(Work work)
+{
+    return std::thread([creator = CreatorCpu(), work = std::move(work)]() mutable {
+        LeaveCreatorCpu(creator);
+        work();
+    });
 }
 
 }  // namespace Threading

@@ -2,7 +2,7 @@
 
 #include "model/core/PropertyIds.h"
 #include "platform/TextCodec.h"
-#include "platform/threading/RunPieces.h"
+#include "platform/threading/RunSlices.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +22,7 @@ constexpr char kDocumentName[] = "#document";
 // The threads a long list of elements is written on, in pieces.
 unsigned PieceThreads()
 {
-    static const unsigned threads =
-        std::min(static_cast<unsigned>(Threading::kMostPieceThreads), std::thread::hardware_concurrency());
+    static const unsigned threads = Threading::SliceThreads();
     return threads;
 }
 
@@ -626,7 +625,7 @@ HRESULT CXmlItemWriter::WritePieces(CQ7DataModelItem* parent, const Node& elemen
             results[at] = E_UNEXPECTED;
         }
     };
-    Threading::RunPieces(static_cast<std::size_t>(pieces), [&run](std::size_t p) noexcept { run(static_cast<std::int32_t>(p)); });
+    Threading::RunSlices(static_cast<std::size_t>(pieces), [&run](std::size_t p) noexcept { run(static_cast<std::int32_t>(p)); });
     for (const HRESULT hr : results)
         if (FAILED(hr)) return hr;
     m_pieces = std::move(texts);

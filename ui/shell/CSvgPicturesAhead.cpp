@@ -27,10 +27,8 @@ void CSvgPicturesAhead::Start(const QStringList& files, const QSize& size)
         m_size = size;
     }
     try {
-        m_worker = std::thread([this, files, size, creator = Threading::CreatorCpu()] {
-            Threading::LeaveCreatorCpu(creator);  // the main thread's, which it would take over
-            Draw(files, size);
-        });
+        // Off the main thread's CPU, which it would otherwise take over.
+        m_worker = Threading::StartOffCreatorCpu([this, files, size] { Draw(files, size); });
     } catch (const std::exception&) {
         // Without the worker every picture is drawn when it is first needed.
         std::lock_guard<std::mutex> lock(m_mutex);

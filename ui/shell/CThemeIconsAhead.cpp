@@ -18,9 +18,8 @@ void CThemeIconsAhead::Start(const QStringList& names, Lookup lookup, std::funct
     Wait();
     if (names.isEmpty() || !lookup) return;
     try {
-        m_worker = std::thread([this, creator = Threading::CreatorCpu(), names, lookup = std::move(lookup),
-                                then = std::move(then)] {
-            Threading::LeaveCreatorCpu(creator);  // the main thread's, which it would take over
+        // Off the main thread's CPU, which it would otherwise take over.
+        m_worker = Threading::StartOffCreatorCpu([this, names, lookup = std::move(lookup), then = std::move(then)] {
             try {
                 for (const QString& name : names)
                     if (m_icons.count(name) == 0) m_icons.emplace(name, lookup(name));
