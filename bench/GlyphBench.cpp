@@ -24,6 +24,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -258,6 +260,16 @@ BENCHMARK(BM_EngineWarm)->ArgsProduct({{16, 48}, {0, 1}})->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    // The allocator's thresholds the program sets for its whole run at
+    // start-up (the heap prefault's: mapping 32 MiB, trimming 64 MiB), so
+    // that freed heap stays in the process as in the running program.
+    // Under the C library's defaults the engine freed after each cold pass
+    // (outside the timing) hands the top of the heap back to the system,
+    // and the next cold pass pays some 800 page faults for taking it in
+    // again, which the program never does; FreeType direct keeps no memory
+    // from one pass to the next and is not affected either way.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
