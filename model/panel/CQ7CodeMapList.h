@@ -333,6 +333,16 @@ private:
         }
         return run.holder ? ListIn(*run.holder, row.buttonId) : nullptr;
     }
+    // RefileRows for the leading rows (kAppendedBlock at most) whose
+    // entries are appended to the last run: each row's button indexed
+    // without entries and with the store it kept, the rows in map order
+    // above every entry, as many as the last run has room for (full set
+    // when it has none). The number of rows taken; those without memory
+    // for their entry are counted in failed.
+    static constexpr std::size_t kAppendedBlock = 64;
+    std::size_t RefileAppended(const Refiling* rows, std::size_t count, std::size_t* failed, bool* full);
+    // RefileRows one row after the other.
+    std::size_t RefileRowsInTurn(const Refiling* rows, std::size_t count);
     // Refile with the button's index list found (null: none yet).
     CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,
