@@ -730,6 +730,34 @@ std::int32_t CQ7CodeMapList::FirstUsedAbove(std::int32_t port, std::int32_t code
     return run == runs.end() ? std::numeric_limits<std::int32_t>::max() : run->first;
 }
 
+bool CQ7CodeMapList::FirstFreeRun(std::int32_t port, std::int32_t from, std::int64_t length, std::int32_t limit,
+                                  std::int32_t* first, std::int32_t* last) const
+{
+    Settle();
+    const auto portIt = m_ports.find(port);
+    if (portIt == m_ports.end()) return false;
+    const auto& runs = portIt->second.runs;
+    // The first free code from the code on (FirstUnusedFrom), then the free
+    // codes after each run of codes in use.
+    auto run = runs.upper_bound(from);
+    std::int64_t candidate = from;
+    if (run != runs.begin() && std::prev(run)->second >= from) candidate = std::int64_t{std::prev(run)->second} + 1;
+    while (candidate <= limit) {
+        // Up to the next code in use (FirstUsedAbove).
+        const std::int64_t used = run == runs.end() ? std::numeric_limits<std::int32_t>::max() : run->first;
+        const std::int64_t end = std::min<std::int64_t>(limit, used - 1);
+        if (end - candidate + 1 >= length) {
+            *first = static_cast<std::int32_t>(candidate);
+            *last = static_cast<std::int32_t>(end);
+            return true;
+        }
+        if (used - 1 >= limit) return false;
+        candidate = std::int64_t{run->second} + 1;
+        ++run;
+    }
+    return false;
+}
+
 std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const
 {
     Settle();

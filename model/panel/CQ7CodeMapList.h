@@ -263,6 +263,13 @@ public:
     // The first code above the given one that is in use on the port; the
     // highest int when none.
     std::int32_t FirstUsedAbove(std::int32_t port, std::int32_t code) const;
+    // The first run of at least length free codes on the port from the
+    // code on, as searches for a free code and the next one in use would
+    // find the runs one after the other: its first code and its last one
+    // (at most the limit). False when the port has no code in use, or when
+    // the free codes reach past the limit first.
+    bool FirstFreeRun(std::int32_t port, std::int32_t from, std::int64_t length, std::int32_t limit,
+                      std::int32_t* first, std::int32_t* last) const;
     // The highest port of an entry below the limit, 0 when none.
     std::int32_t HighestPortBelow(std::int32_t limit) const;
     // The highest code of the entries whose port is below the limit; with
