@@ -96,6 +96,11 @@ private:
     std::vector<Start> m_ascending;
     std::set<Start> m_others;
     bool m_unordered = false;
+
+public:
+    // True while every start came above the one before: the last one is
+    // then above all others.
+    bool Ascending() const { return !m_unordered; }
 };
 
 // The allocation walk over the listed buttons (kind 1 to 3): each one that
@@ -109,6 +114,9 @@ private:
     // comes back to one of them would search for ever.
     RunStarts starts;
     (void)starts.Insert({cursor->port, cursor->code});
+    // The buttons that take part.
+    std::size_t taking = 0;
+    for (const Listed& at : listed) taking += TakesPart(at, kind) ? 1 : 0;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const Listed& at = listed[i];
         if (!TakesPart(at, kind)) continue;
@@ -126,6 +134,11 @@ private:
             cursor->port = port;
             cursor->code = code - 1;
             if (!starts.Insert({cursor->port, cursor->code})) return E_FAIL;
+            // The runs of free codes too short for the buttons are passed
+            // over at once; their starts all lie above every start so far.
+            if (kind != 3 && starts.Ascending() && assigner.SkipShortRuns(kind - 1, cursor, options, taking) &&
+                !starts.Insert({cursor->port, cursor->code}))
+                return E_FAIL;
             i = static_cast<std::size_t>(-1);
             continue;
         }
@@ -278,6 +291,31 @@ HRESULT CPowerAssigner::NextCode(std::int32_t kind, Cursor* cursor, const Option
     cursor->port = *outPort;
     cursor->code = *outCode;
     return clash ? S_FALSE : S_OK;
+}
+
+bool CPowerAssigner::SkipShortRuns(std::int32_t kind, Cursor* cursor, const Options& options,
+                                   std::size_t buttons) const
+{
+    // Searches that both wrap and go on to the next port fail.
+    if ((kind != 0 && kind != 1) || options.reuse || !options.contiguous || (options.wrap && options.split))
+        return false;
+    const std::int32_t port = cursor->port, from = cursor->code + 1;
+    if (port < 1 || port > kMaxPort || (port != options.startPort && !options.split)) return false;
+    // The walk starts on free codes its last search found, which a code in
+    // use ends below the highest one before the buttons have theirs.
+    if (cursor->spanPort != port || from < cursor->spanFirst || from > cursor->spanLast || cursor->spanLast >= kMaxCode)
+        return false;
+    if (std::int64_t{cursor->spanLast} - from + 1 >= static_cast<std::int64_t>(buttons)) return false;
+    const CQ7CodeMapList* map = m_panel.CodeMapList(kind);
+    std::int32_t first = 0, last = 0;
+    if (!map || !map->FirstFreeRun(port, cursor->spanLast + 1, static_cast<std::int64_t>(buttons), kMaxCode, &first,
+                                   &last))
+        return false;
+    cursor->code = first - 1;
+    cursor->spanPort = port;
+    cursor->spanFirst = first;
+    cursor->spanLast = last;
+    return true;
 }
 
 HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Command* command)

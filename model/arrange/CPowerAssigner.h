@@ -7,6 +7,7 @@
 
 #include "platform/ResultCodes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -88,6 +89,16 @@ public:
         *outCode = code;
         return true;
     }
+
+    // At a restart of a contiguous walk of channel or address codes (kind 0
+    // or 1) for that many buttons whose free codes from the cursor on run
+    // out before the buttons do, on a port whose codes in use end them:
+    // moves the cursor (and the free codes it knows) on to the first free
+    // codes of its port that hold all the buttons, where the restarts of
+    // the walk, one for each run of free codes, would bring it. False, with
+    // nothing changed, when the restarts could leave the port or meet the
+    // highest code first.
+    bool SkipShortRuns(std::int32_t kind, Cursor* cursor, const Options& options, std::size_t buttons) const;
 
 private:
     CQ7Panel& m_panel;

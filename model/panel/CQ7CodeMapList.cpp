@@ -1,6 +1,7 @@
 #include "model/panel/CQ7CodeMapList.h"
 
 #include <algorithm>
+#include <tuple>
 #include <iterator>
 #include <new>
 #include <limits>
@@ -187,6 +188,101 @@ CQXCodeMap* CQ7CodeMapList::Refile(std::int32_t port, std::int32_t code, std::in
 }
 
 std::size_t CQ7CodeMapList::RefileRows(const Refiling* rows, std::size_t count)
+{
+    std::size_t failed = 0;
+    std::size_t at = 0;
+    while (at < count) {
+        // A block of rows at a time.
+        bool stopped = false;
+        bool full = false;
+        while (at < count && !stopped) {
+            const std::size_t asked = std::min(count - at, kAppendedBlock);
+            const std::size_t taken = RefileAppended(rows + at, asked, &failed, &full);
+            stopped = taken < asked;
+            at += taken;
+        }
+        if (at == count) break;
+        // The last run full: the next row starts a new one, and the rows
+        // after it are appended again. Any other row that cannot be
+        // appended takes the long road with the rows after it.
+        const std::size_t inTurn = full ? 1 : count - at;
+        failed += RefileRowsInTurn(rows + at, inTurn);
+        at += inTurn;
+    }
+    return failed;
+}
+
+std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t count, std::size_t* failed,
+                                           bool* full)
+{
+    *full = false;
+    if (m_entries.m_runs.empty()) return 0;
+    std::vector<Entry*>& last = m_entries.m_runs.back();
+    const std::size_t limit = std::min(Entries::kRunLength, last.capacity());
+    const std::size_t room = limit > last.size() ? limit - last.size() : 0;
+    if (room == 0) {
+        *full = true;
+        return 0;
+    }
+    const std::size_t most = std::min({count, room, kAppendedBlock});
+    // The rows that qualify, their buttons' lists and the stores they kept
+    // (taken at once: a button listed twice has none the second time).
+    ButtonEntries* lists[kAppendedBlock];
+    Entry* stores[kAppendedBlock];
+    RunHolder run;
+    const Key& lastKey = m_entries.m_lastKeys.back();
+    std::int32_t port = lastKey.port, code = lastKey.code, holderId = lastKey.holderId, buttonId = lastKey.buttonId;
+    std::size_t taken = 0;
+    for (; taken < most; ++taken) {
+        const Refiling& row = rows[taken];
+        // Not below the entry before it: with its higher filing number it
+        // goes after it.
+        if (std::tie(row.port, row.code, row.holderId, row.buttonId) < std::tie(port, code, holderId, buttonId))
+            break;
+        ButtonEntries* const list = ListOf(run, row);
+        if (!list || !list->kept || !list->placed.empty() || list->placed.capacity() == 0) break;
+        lists[taken] = list;
+        stores[taken] = list->kept;
+        list->kept = nullptr;
+        port = row.port;
+        code = row.code;
+        holderId = row.holderId;
+        buttonId = row.buttonId;
+    }
+    // The row after the last that fits starts a new run.
+    *full = taken == room && taken < count;
+    // Each row's entry is appended, as Insert appends it; its list and the
+    // run have the room. The stores a few rows on are fetched meanwhile.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t i = 0; i < std::min(taken, kAhead); ++i) PrefetchEntry(stores[i]);
+    std::size_t appended = 0;
+    for (std::size_t i = 0; i < taken; ++i) {
+        if (i + kAhead < taken) PrefetchEntry(stores[i + kAhead]);
+        const Refiling& row = rows[i];
+        Entry* const entry = stores[i];
+        try {
+            entry->first = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
+            entry->second.SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
+                                       *row.buttonName, VARIANT_FALSE);
+            AddUse(row.port, row.code);
+        } catch (const std::bad_alloc&) {
+            // The button is left without entries.
+            FreeEntry(entry);
+            ++*failed;
+            continue;
+        }
+        last.push_back(entry);
+        lists[i]->placed.push_back(entry);
+        ++appended;
+    }
+    if (appended != 0) {
+        m_entries.m_lastKeys.back() = last.back()->first;
+        m_entries.m_size += appended;
+    }
+    return taken;
+}
+
+std::size_t CQ7CodeMapList::RefileRowsInTurn(const Refiling* rows, std::size_t count)
 {
     std::size_t failed = 0;
     // The rows of one holder find their buttons' lists by id in the holder's
@@ -632,6 +728,34 @@ std::int32_t CQ7CodeMapList::FirstUsedAbove(std::int32_t port, std::int32_t code
     // Within a run the next code is in use too.
     if (run != runs.begin() && std::prev(run)->second > code) return code + 1;
     return run == runs.end() ? std::numeric_limits<std::int32_t>::max() : run->first;
+}
+
+bool CQ7CodeMapList::FirstFreeRun(std::int32_t port, std::int32_t from, std::int64_t length, std::int32_t limit,
+                                  std::int32_t* first, std::int32_t* last) const
+{
+    Settle();
+    const auto portIt = m_ports.find(port);
+    if (portIt == m_ports.end()) return false;
+    const auto& runs = portIt->second.runs;
+    // The first free code from the code on (FirstUnusedFrom), then the free
+    // codes after each run of codes in use.
+    auto run = runs.upper_bound(from);
+    std::int64_t candidate = from;
+    if (run != runs.begin() && std::prev(run)->second >= from) candidate = std::int64_t{std::prev(run)->second} + 1;
+    while (candidate <= limit) {
+        // Up to the next code in use (FirstUsedAbove).
+        const std::int64_t used = run == runs.end() ? std::numeric_limits<std::int32_t>::max() : run->first;
+        const std::int64_t end = std::min<std::int64_t>(limit, used - 1);
+        if (end - candidate + 1 >= length) {
+            *first = static_cast<std::int32_t>(candidate);
+            *last = static_cast<std::int32_t>(end);
+            return true;
+        }
+        if (used - 1 >= limit) return false;
+        candidate = std::int64_t{run->second} + 1;
+        ++run;
+    }
+    return false;
 }
 
 std::int32_t CQ7CodeMapList::HighestPortBelow(std::int32_t limit) const

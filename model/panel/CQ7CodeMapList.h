@@ -263,6 +263,13 @@ public:
     // The first code above the given one that is in use on the port; the
     // highest int when none.
     std::int32_t FirstUsedAbove(std::int32_t port, std::int32_t code) const;
+    // The first run of at least length free codes on the port from the
+    // code on, as searches for a free code and the next one in use would
+    // find the runs one after the other: its first code and its last one
+    // (at most the limit). False when the port has no code in use, or when
+    // the free codes reach past the limit first.
+    bool FirstFreeRun(std::int32_t port, std::int32_t from, std::int64_t length, std::int32_t limit,
+                      std::int32_t* first, std::int32_t* last) const;
     // The highest port of an entry below the limit, 0 when none.
     std::int32_t HighestPortBelow(std::int32_t limit) const;
     // The highest code of the entries whose port is below the limit; with
@@ -333,6 +340,16 @@ private:
         }
         return run.holder ? ListIn(*run.holder, row.buttonId) : nullptr;
     }
+    // RefileRows for the leading rows (kAppendedBlock at most) whose
+    // entries are appended to the last run: each row's button indexed
+    // without entries and with the store it kept, the rows in map order
+    // above every entry, as many as the last run has room for (full set
+    // when it has none). The number of rows taken; those without memory
+    // for their entry are counted in failed.
+    static constexpr std::size_t kAppendedBlock = 64;
+    std::size_t RefileAppended(const Refiling* rows, std::size_t count, std::size_t* failed, bool* full);
+    // RefileRows one row after the other.
+    std::size_t RefileRowsInTurn(const Refiling* rows, std::size_t count);
     // Refile with the button's index list found (null: none yet).
     CQXCodeMap* RefileIn(ButtonEntries* list, std::int32_t port, std::int32_t code, std::int32_t holderId,
                          std::int32_t buttonId, const std::string& holderName, const std::string& buttonName,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,4 +88,54 @@ TEST(CodeMapAllocationTest, TheCodesInUseFollowTheEntriesWhateverAllocationFails
         EXPECT_EQ(Reported(*map), Held(*map));
         if (!c.erase) EXPECT_GT(failures, 0);
     }
+}
+
+// Rows appended together under failing allocations (long names copied
+// into the kept stores, a code that needs a run of codes of its own): a
+// row that fails leaves its button without entries, the others are filed,
+// and the codes reported in use are those of the entries held.
+TEST(CodeMapAllocationTest, RowsAppendedTogetherLeaveNoEntryHalfFiledWhateverAllocationFails)
+{
+    std::unique_ptr<CQ7CodeMapList> map;
+    const std::string page = "a page name too long to stand within the string";
+    std::vector<std::string> names;
+    for (std::int32_t b = 1; b <= 4; ++b) names.push_back("a button name too long to stand within it " + std::to_string(b));
+    // Codes 5 and 6 join the run of 1 to 4; 9 and 11 stand alone.
+    const std::vector<CQ7CodeMapList::Refiling> rows = {
+        {1, 5, 2, 1, &page, &names[0]}, {1, 6, 2, 2, &page, &names[1]}, {1, 9, 2, 3, &page, &names[2]},
+        {1, 11, 2, 4, &page, &names[3]}};
+    std::size_t failedRows = 0;
+    const int failures = RavlinTestSupport::FailEachAllocationInTurn({
+        .prepare =
+            [&] {
+                map = std::make_unique<CQ7CodeMapList>();
+                for (std::int32_t code = 1; code <= 4; ++code) map->Insert(Made(code, 10 + code));
+                // The buttons keep the stores of their entries gone.
+                for (std::int32_t b = 1; b <= 4; ++b) map->Erase(map->Insert(Made(11 + b, b)));
+            },
+        .attempt =
+            [&]() -> HRESULT {
+                failedRows = map->RefileRows(rows.data(), rows.size());
+                return failedRows == 0 ? S_OK : E_OUTOFMEMORY;
+            },
+        .failed =
+            [&](HRESULT) {
+                EXPECT_EQ(Reported(*map), Held(*map));
+                std::size_t filed = 0;
+                for (const CQ7CodeMapList::Refiling& row : rows) {
+                    const std::vector<CQXCodeMap*> entries = map->EntriesOf(2, row.buttonId);
+                    ASSERT_LE(entries.size(), 1u);
+                    if (entries.empty()) continue;
+                    ++filed;
+                    EXPECT_EQ(entries[0]->Code(), row.code);
+                    EXPECT_EQ(entries[0]->ButtonName(), *row.buttonName);
+                    EXPECT_EQ(entries[0]->PageName(), page);
+                }
+                EXPECT_EQ(filed + failedRows, rows.size());
+            },
+    });
+    EXPECT_GT(failures, 0);
+    EXPECT_EQ(failedRows, 0u);
+    EXPECT_EQ(Reported(*map), (std::set<std::int32_t>{1, 2, 3, 4, 5, 6, 9, 11}));
+    EXPECT_EQ(map->Size(), 8u);
 }

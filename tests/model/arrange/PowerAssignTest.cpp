@@ -284,6 +284,74 @@ TEST_F(PowerAssignTest, AContiguousRunThatCannotFitFailsAndChangesNothing)
     EXPECT_EQ((std::vector<std::int32_t>{0, 0}), Channels(ids));
 }
 
+// A contiguous run passes over the runs of free codes too short for its
+// buttons to the first that holds them all, on the port it starts on;
+// free codes that reach the highest code go on at the next port (split) or
+// cannot hold the run (no split), a wrap starts again from code 1, and a
+// listed id without a button needs no code. Each row on ports of its own.
+TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::pair<std::int32_t, std::int32_t>> used;  // on the row's first port, first to last
+        std::int32_t start, buttons;
+        bool split, wrap, unlisted;
+        std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // port offset, code; none: E_FAIL
+    };
+    const auto run = [](std::int32_t port, std::int32_t first, std::int32_t count) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        for (std::int32_t i = 0; i < count; ++i) out.emplace_back(port, first + i);
+        return out;
+    };
+    const std::vector<Row> rows = {
+        {"single free codes and three, then the free codes from 601",
+         {{1, 99}, {101, 199}, {201, 499}, {503, 600}}, 1, 4, true, false, false, run(0, 601, 4)},
+        {"a run of free codes exactly as long as the buttons", {{1, 9}, {11, 19}, {24, 30}}, 1, 4, true, false,
+         false, run(0, 20, 4)},
+        {"a listed id without a button", {{1, 9}, {11, 19}, {24, 30}}, 1, 4, true, false, true, run(0, 20, 4)},
+        {"a start among the short runs", {{1, 99}, {101, 199}, {201, 499}, {503, 600}}, 150, 4, true, false, false,
+         run(0, 601, 4)},
+        {"free codes up to the highest go on at the next port", {{1, 99}, {101, 3998}}, 1, 4, true, false, false,
+         {{0, 3999}, {0, 4000}, {1, 1}, {1, 2}}},
+        {"free codes up to the highest without split", {{1, 99}, {101, 3998}}, 1, 4, false, false, false, {}},
+        {"short runs of free codes up to the highest", {{1, 99}, {101, 3997}, {3999, 3999}}, 1, 4, true, false, false,
+         {{0, 4000}, {1, 1}, {1, 2}, {1, 3}}},
+        {"a wrap from the highest code", {{1, 9}, {14, 19}, {25, 3499}, {3501, 4000}}, 3000, 5, false, true, false,
+         run(0, 20, 5)},
+    };
+    std::int32_t base = 1;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& [first, last] : row.used)
+            for (std::int32_t code = first; code <= last; ++code)
+                panel->AddChannelCodeMap(base, code, 900, code, "Other", "Button");
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < row.buttons; ++i) {
+            if (row.unlisted && i == 2) ids.push_back(499);  // no such button
+            ids.push_back(Add());
+        }
+        Params p;
+        p.port = base;
+        p.code = row.start;
+        p.contiguous = true;
+        p.split = row.split;
+        p.wrap = row.wrap;
+        auto c = Assign(kAssign, 1, ids, p);
+        const HRESULT hr = Run(c.get());
+        std::vector<std::pair<std::int32_t, std::int32_t>> got;
+        for (std::int32_t id : ids)
+            if (Button(id)) got.emplace_back(Read(id, kPropButtonChannelPort) - base, Read(id, kPropButtonChannelCode));
+        if (row.expected.empty()) {
+            EXPECT_EQ(E_FAIL, hr);
+            for (const auto& [port, code] : got) EXPECT_EQ(0, code);
+        } else {
+            EXPECT_EQ(S_OK, hr);
+            EXPECT_EQ(row.expected, got);
+        }
+        base += 10;
+    }
+}
+
 TEST_F(PowerAssignTest, AStartOnTheSetupPortAssignsNothing)
 {
     const std::int32_t a = Add();

@@ -312,6 +312,110 @@ TEST(CodeMapListBatch, AKeptEntryFiledAgainTakesNamesThatDifferInOneCharacter)
     }
 }
 
+// Rows whose entries go to the end of the map, filed together (the
+// buttons' kept stores appended a block at a time) against the same rows
+// filed one by one: enough rows to fill the last run of entries and start
+// new ones; among them a button listed twice, one never filed, one still
+// filed with two entries, rows equal to the entry before them in all but
+// the button, a row below the others and ascending rows after it; then
+// the same rows again on codes that leave gaps and ones within the runs of
+// codes in use.
+TEST(CodeMapListBatch, RowsAppendedTogetherShowEveryReaderWhatOneByOneFilingShows)
+{
+    using Named = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::string, std::string>;
+    const auto named = [](const CQXCodeMap& e) -> Named {
+        return {e.Port(), e.Code(), e.PageId(), e.ButtonId(), e.PageName(), e.ButtonName()};
+    };
+    const auto listed = [&](const std::vector<CQXCodeMap*>& entries) {
+        std::vector<Named> out;
+        for (const CQXCodeMap* e : entries) out.push_back(named(*e));
+        return out;
+    };
+    constexpr std::int32_t kButtons = 700;
+    CQ7CodeMapList together, alone;
+    for (CQ7CodeMapList* map : {&together, &alone}) {
+        // Foreign entries that leave the last run part full.
+        for (std::int32_t code = 1; code <= 300; ++code) map->Insert(Made(1, code, 9, code, "other"));
+        // Every button but 650 filed once, its entry then gone: it keeps
+        // the store. Button 400 keeps two entries.
+        for (std::int32_t b = 1; b <= kButtons; ++b)
+            if (b != 650) map->Insert(Made(2, b, 3, b, "old"));
+        map->Insert(Made(2, 900, 3, 400, "old"));
+        for (std::int32_t b = 1; b <= kButtons; ++b)
+            if (b != 400)
+                for (CQXCodeMap* e : map->EntriesOf(3, b)) EXPECT_TRUE(map->Erase(e));
+    }
+    const std::string page = "Page 3";
+    std::vector<std::string> names;
+    for (std::int32_t b = 0; b <= kButtons; ++b) names.push_back("Button " + std::to_string(b));
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<Named> a, b;
+        for (const auto& [key, e] : together.All()) a.push_back(named(e));
+        for (const auto& [key, e] : alone.All()) b.push_back(named(e));
+        EXPECT_EQ(a, b);
+        for (std::int32_t button = 1; button <= kButtons; ++button)
+            EXPECT_EQ(listed(together.EntriesOf(3, button)), listed(alone.EntriesOf(3, button))) << button;
+        for (std::int32_t code = 0; code <= 2100; ++code) {
+            EXPECT_EQ(together.FirstUnusedFrom(1, code), alone.FirstUnusedFrom(1, code)) << code;
+            EXPECT_EQ(together.FirstUsedAbove(1, code), alone.FirstUsedAbove(1, code)) << code;
+        }
+        EXPECT_EQ(listed(together.EntriesAt(1, 1000)), listed(alone.EntriesAt(1, 1000)));
+    };
+    // Code of button b in each round: contiguous above everything; then
+    // every other code from 301 on, and buttons 200 to 299 back among the
+    // foreign codes.
+    const auto codeOf = [](int round, std::int32_t b) {
+        if (round == 0) return 1000 + b;
+        return b >= 200 && b < 300 ? b - 150 : 301 + 2 * b;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<CQ7CodeMapList::Refiling> rows;
+        for (std::int32_t b = 1; b <= kButtons; ++b) {
+            rows.push_back({1, codeOf(round, b), 3, b, &page, &names[b]});
+            // Button 100 again right after itself; button 120 on the code
+            // of the row before it, button 121 below it (the rows after it
+            // take the long road).
+            if (b == 100) rows.push_back({1, codeOf(round, b) + 1, 3, b, &page, &names[b]});
+            if (b == 119) {
+                rows.push_back({1, codeOf(round, b), 3, 120, &page, &names[120]});
+                ++b;
+            }
+            if (b == 500) rows.push_back({1, 2, 3, 121, &page, &names[121]});
+        }
+        // In blocks, as the power assign files them.
+        for (std::size_t at = 0; at < rows.size(); at += 128)
+            EXPECT_EQ(together.RefileRows(rows.data() + at, std::min<std::size_t>(128, rows.size() - at)), 0u);
+        for (const CQ7CodeMapList::Refiling& row : rows) {
+            for (CQXCodeMap* e : alone.EntriesOf(row.holderId, row.buttonId)) EXPECT_TRUE(alone.Erase(e));
+            alone.Insert(std::make_unique<CQXCodeMap>(row.port, row.code, nullptr, row.holderId, row.buttonId,
+                                                      *row.holderName, *row.buttonName, VARIANT_FALSE, 0,
+                                                      CQXCodeMap::kNoEvent, 0));
+        }
+        compare("filed");
+        // The rule itself: each button once, on its row's code (the later
+        // row of a button listed twice).
+        for (std::int32_t b : {1, 100, 120, 121, 400, 650, kButtons}) {
+            const std::vector<CQXCodeMap*> filed = together.EntriesOf(3, b);
+            ASSERT_EQ(filed.size(), 1u) << b;
+            const std::int32_t expected = b == 100 ? codeOf(round, b) + 1 : b == 120 ? codeOf(round, 119)
+                                          : b == 121                     ? 2
+                                                                         : codeOf(round, b);
+            EXPECT_EQ(filed[0]->Code(), expected) << b;
+            EXPECT_EQ(filed[0]->ButtonName(), names[b]);
+        }
+        // Their entries go, all at once in one map and one by one in the
+        // other, and the next round files them again.
+        std::vector<CQ7CodeMapList::Refiling> taken;
+        for (std::int32_t b = 1; b <= kButtons; ++b) taken.push_back({1, 0, 3, b, nullptr, nullptr});
+        together.EraseButtonEntries(taken.data(), taken.size());
+        for (std::int32_t b = 1; b <= kButtons; ++b)
+            for (CQXCodeMap* e : alone.EntriesOf(3, b)) EXPECT_TRUE(alone.Erase(e));
+        compare("taken");
+    }
+}
+
 }  // namespace
 
 TEST(CodeMapListBatch, ManyEntriesInMixedOrderStandInMapOrderAcrossRuns)
