@@ -4,7 +4,6 @@
 
 #include "platform/threading/WorkerCpu.h"
 
-#include <QFile>
 #include <QSvgRenderer>
 
 #include <exception>
@@ -43,14 +42,11 @@ void CSvgPicturesAhead::Draw(QStringList files, QSize size)
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_claimed.count(file) != 0 || m_pictures.count(file) != 0) continue;
         }
+        // A picture with text is drawn here too: its fonts are loaded for
+        // this thread as they are for the main thread, and draw alike.
         QImage picture;
         {
-            QFile in(file);
-            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-            // A picture with text needs fonts, which are the main thread's:
-            // the engine draws it there when it is first needed.
-            if (bytes.contains("<text")) continue;
-            QSvgRenderer renderer(bytes);
+            QSvgRenderer renderer(file);
             if (renderer.isValid()) picture = CSvgFileIconEngine::DrawPicture(renderer, size);
         }
         std::lock_guard<std::mutex> lock(m_mutex);
