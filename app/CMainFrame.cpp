@@ -253,6 +253,10 @@ bool CMainFrame::LoadFrame()
     connect(m_mdiArea, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { ShowBarsMenu(m_mdiArea->mapToGlobal(at)); });
     CreateMenuBar();
+    // The toolbars' texts are the window system's first use of the font
+    // configuration, which a worker is loading; the menus, whose texts are
+    // measured only when shown, are made while it loads.
+    m_application.WaitForFontConfiguration();
     CreateToolBars();
     CreatePanes();
     m_viewCommands->Attach();

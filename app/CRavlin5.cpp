@@ -409,12 +409,16 @@ bool CRavlin5::CheckVersionUpgradeStep()
     return true;
 }
 
+void CRavlin5::WaitForFontConfiguration()
+{
+    if (m_preparation != nullptr) m_preparation->WaitForFontConfiguration();
+}
+
 bool CRavlin5::CreateMainFrame()
 {
-    // The frame's texts are the window system's first use of the font
-    // configuration, which a worker is loading.
-    m_preparation->WaitForFontConfiguration();
-    // The frame's widgets and pictures take the heap pages faulted in ahead.
+    // The frame waits for the font configuration a worker is loading before
+    // its first text (CMainFrame::LoadFrame). Its widgets and pictures take
+    // the heap pages faulted in ahead.
     m_preparation->ReleasePrefaultedHeap();
     m_mainFrame = std::make_unique<CMainFrame>(*this);
     if (!m_mainFrame->LoadFrame()) {

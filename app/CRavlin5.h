@@ -141,6 +141,9 @@ public:
     // The start-up work begun before the application object (the program
     // starts it before Qt); InitInstance begins its own when none is given.
     void SetStartupPreparation(CStartupPreparation* preparation) { m_preparation = preparation; }
+    // Waits until the start-up's worker has loaded the font configuration
+    // (at once without one): called before the first text is measured.
+    void WaitForFontConfiguration();
     // The settings changed at start-up are saved once the main window has
     // first been painted (the program runs the event loop) rather than
     // before InitInstance returns; ExitInstance saves them if it never was.

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFont>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMdiArea>
@@ -45,6 +46,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -240,6 +243,50 @@ TEST_F(WorkspacePaneTest, PagesStayInOrderThroughAddsRenamesDeletesAndUndo)
     EXPECT_EQ(Children(popups), (std::vector<std::string>{"Dialogs"}));
     Undo();
     EXPECT_EQ(Children(popups), (std::vector<std::string>{"Menu"}));
+}
+
+// The project and its active page are marked (bold, the overlay) and the
+// page's mark moves with the active page: the entry left is unmarked, the
+// entry activated is marked, each in one change of its font and overlay
+// together, and the project's entry, marked before and after, is left as it is.
+TEST_F(WorkspacePaneTest, TheActivePageMarkMovesInOneChangeOfEachEntry)
+{
+    const auto bold = [](const QModelIndex& i) { return i.data(Qt::FontRole).value<QFont>().bold(); };
+    const auto overlay = [](const QModelIndex& i) { return i.data(CPageTreeCtrl::kOverlayRole).toInt(); };
+    const QModelIndex folderIndex = Child(PagesRoot(), "Pages");
+    const std::string firstName = PageName(firstPage);
+    EXPECT_TRUE(bold(PagesRoot()));
+    EXPECT_EQ(overlay(PagesRoot()), 1);
+    const std::int32_t second = AddPage("Second");
+    frame->ShowPageFrame(CTargID(panelId, second, 0));
+    QApplication::processEvents();
+    const QModelIndex secondEntry = Child(folderIndex, "Second");
+    EXPECT_TRUE(bold(secondEntry));
+    EXPECT_EQ(overlay(secondEntry), 1);
+
+    std::map<std::string, std::vector<QList<int>>> changes;
+    const QMetaObject::Connection watch = QObject::connect(
+        pages->Model(), &QAbstractItemModel::dataChanged,
+        [&](const QModelIndex& at, const QModelIndex&, const QList<int>& roles) {
+            QList<int> sorted = roles;
+            std::sort(sorted.begin(), sorted.end());
+            changes[at.data().toString().toStdString()].push_back(sorted);
+        });
+    frame->ShowPageFrame(CTargID(panelId, firstPage, 0));
+    QApplication::processEvents();
+    QObject::disconnect(watch);
+    const QModelIndex firstEntry = Child(folderIndex, firstName);
+    EXPECT_TRUE(bold(firstEntry));
+    EXPECT_EQ(overlay(firstEntry), 1);
+    EXPECT_FALSE(bold(secondEntry));
+    EXPECT_EQ(overlay(secondEntry), 0);
+    EXPECT_TRUE(bold(PagesRoot()));
+    EXPECT_EQ(overlay(PagesRoot()), 1);
+    const QList<int> both{Qt::FontRole, CPageTreeCtrl::kOverlayRole};
+    EXPECT_EQ(changes["Second"], (std::vector<QList<int>>{both}));
+    EXPECT_LE(changes[firstName].size(), 1u);
+    for (const QList<int>& roles : changes[firstName]) EXPECT_EQ(roles, both);
+    EXPECT_TRUE(changes[Text(PagesRoot())].empty());
 }
 
 TEST_F(WorkspacePaneTest, DoubleClickOnAPageOpensItsDesignWindow)

@@ -8,7 +8,9 @@
 #include <QSvgRenderer>
 
 #include <exception>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 CSvgPicturesAhead& CSvgPicturesAhead::Instance()
 {
@@ -38,18 +40,25 @@ void CSvgPicturesAhead::Start(const QStringList& files, const QSize& size)
 
 void CSvgPicturesAhead::Draw(QStringList files, QSize size)
 {
+    // The pictures with text first: a font loaded here holds the font
+    // database, which the main thread's texts wait for, and the sooner it
+    // is loaded the less the main thread (building the window) waits. Their
+    // fonts are loaded for this thread as they are for the main thread, and
+    // draw alike.
+    std::vector<std::pair<QString, QByteArray>> ordered, rest;
     for (const QString& file : files) {
+        QFile in(file);
+        QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        (bytes.contains("<text") ? ordered : rest).emplace_back(file, std::move(bytes));
+    }
+    ordered.insert(ordered.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    for (const auto& [file, bytes] : ordered) {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             if (m_claimed.count(file) != 0 || m_pictures.count(file) != 0) continue;
         }
         QImage picture;
         {
-            QFile in(file);
-            const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-            // A picture with text needs fonts, which are the main thread's:
-            // the engine draws it there when it is first needed.
-            if (bytes.contains("<text")) continue;
             QSvgRenderer renderer(bytes);
             if (renderer.isValid()) picture = CSvgFileIconEngine::DrawPicture(renderer, size);
         }

@@ -21,8 +21,9 @@ struct SvgRow {
 };
 
 // A square picture with strokes, a wider one with a half-transparent
-// gradient (the disabled picture greys its colours and keeps its alpha) and
-// a taller one drawn in a view box of another size.
+// gradient (the disabled picture greys its colours and keeps its alpha), a
+// taller one drawn in a view box of another size and one with text (drawn
+// ahead on the worker with that thread's fonts).
 const SvgRow kFiles[] = {
     {"square",
      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)svg"
@@ -35,6 +36,10 @@ const SvgRow kFiles[] = {
     {"tall",
      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="20" viewBox="0 0 6 10">)svg"
      R"svg(<circle cx="3" cy="5" r="2.5" fill="#f57900" fill-opacity="0.7" stroke="#204a87" stroke-width="0.5"/></svg>)svg"},
+    {"text",
+     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)svg"
+     R"svg(<rect x="1.5" y="2.5" width="13" height="11" fill="#ffffff" stroke="#2e3436" stroke-width="1"/>)svg"
+     R"svg(<text x="9" y="12.5" font-family="sans-serif" font-size="6" fill="#cc0000">12</text></svg>)svg"},
 };
 
 QImage Pixels(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }

@@ -367,27 +367,30 @@ void CPageTreeCtrl::OnGroupChange(CWIPanel* panel, CWIPopupPage* popup)
 
 void CPageTreeCtrl::SetActiveMarks(CWIPanel* panel, CWIBase* page)
 {
+    // An entry's overlay and bold font change together, in one change of
+    // the entry, which the tree lays out once; an entry marked before and
+    // marked again (the project's, mostly) keeps its mark untouched.
+    QStandardItem* const marked[] = {EntryOf(panel), EntryOf(page)};
+    const auto show = [this](QStandardItem* entry, bool active) {
+        QFont font = entry->font();
+        font.setBold(active);
+        Model()->setItemData(entry->index(), {{kOverlayRole, active ? 1 : 0}, {Qt::FontRole, font}});
+    };
     for (QPersistentModelIndex* mark : {&m_activePanelMark, &m_activePageMark}) {
         if (mark->isValid())
-            if (QStandardItem* entry = Model()->itemFromIndex(*mark)) {
-                entry->setData(0, kOverlayRole);
-                QFont font = entry->font();
-                font.setBold(false);
-                entry->setFont(font);
-            }
+            if (QStandardItem* entry = Model()->itemFromIndex(*mark);
+                entry != nullptr && entry != marked[0] && entry != marked[1])
+                show(entry, false);
         *mark = QPersistentModelIndex();
     }
-    const auto mark = [this](CWIBase* item, QPersistentModelIndex* slot) {
-        QStandardItem* entry = EntryOf(item);
-        if (entry == nullptr) return;
-        entry->setData(1, kOverlayRole);
-        QFont font = entry->font();
-        font.setBold(true);
-        entry->setFont(font);
-        *slot = entry->index();
-    };
-    mark(panel, &m_activePanelMark);
-    mark(page, &m_activePageMark);
+    if (marked[0] != nullptr) {
+        show(marked[0], true);
+        m_activePanelMark = marked[0]->index();
+    }
+    if (marked[1] != nullptr) {
+        show(marked[1], true);
+        m_activePageMark = marked[1]->index();
+    }
 }
 
 // ---- Pointing ----
