@@ -63,6 +63,11 @@ bool CConnectionBase::Send(const std::uint8_t* bytes, std::uint32_t length)
     return m_transport ? m_transport->Send(bytes, length) != 0 : false;
 }
 
+void CConnectionBase::FlushSends()
+{
+    if (m_transport) m_transport->FlushSends();
+}
+
 std::unique_ptr<CTransportBase> CConnectionBase::AllocTransport(int transportType)
 {
     try {

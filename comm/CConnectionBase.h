@@ -34,6 +34,8 @@ public:
     virtual bool Close();
     virtual bool SendMsg(CMsgBase* message);
     virtual bool Send(const std::uint8_t* bytes, std::uint32_t length);
+    // What the transport holds back of the sends goes out now.
+    void FlushSends();
     // Null for a type without a transport class (and after a failed allocation).
     virtual std::unique_ptr<CTransportBase> AllocTransport(int transportType);
     virtual std::unique_ptr<CProtocolBase> AllocProtocol() = 0;

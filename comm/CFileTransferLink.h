@@ -23,6 +23,10 @@ public:
 
     // Hands the message's packet to the transport; false when it was not sent.
     virtual bool SendMsg(CHCLPMsgBase& message) = 0;
+    // The messages sent so far leave now: a connection may hold the sends
+    // made while it hands a read to its handlers until the read is handled,
+    // which would carry them past a pause that is to follow them on the line.
+    virtual void FlushSends() {}
     // The own device and system on the connection.
     virtual void GetDeviceAddress(std::uint16_t& device, std::uint16_t& system) = 0;
     // kNoTransport while the connection has none.

@@ -14,6 +14,7 @@ CHCLPFileTransfer::CHCLPFileTransfer(CFileTransferLink* connection)
     : m_connection(connection),
       m_pause([](int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); })
 {
+    m_xmodem.SetPause([this](int milliseconds) { Pause(milliseconds); });
     if (m_connection) {
         m_connection->AddDataHandler(AsDataHandler());
         m_connection->AddDataHandler(static_cast<CHCLPConfigDataHandler*>(this));
@@ -47,8 +48,13 @@ CHCLPFileTransfer::~CHCLPFileTransfer()
 
 void CHCLPFileTransfer::SetPause(std::function<void(int)> pause)
 {
-    m_pause = pause;
-    m_xmodem.SetPause(std::move(pause));
+    m_pause = std::move(pause);
+}
+
+void CHCLPFileTransfer::Pause(int milliseconds)
+{
+    if (m_connection) m_connection->FlushSends();
+    m_pause(milliseconds);
 }
 
 int CHCLPFileTransfer::ValidateSourcePath(const std::string& path)

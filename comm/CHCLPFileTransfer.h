@@ -208,7 +208,11 @@ private:
     // A new file in the private working folder named like a temporary file
     // with the suffix, made exclusively; queued for DeleteTempFiles.
     bool MakeTempFile(const std::string& suffix, std::string& path);
-    void Pause(int milliseconds) { m_pause(milliseconds); }
+    // The XModem machine's pauses too. What was sent before a pause leaves
+    // before it: on the thread that handles the connection's reads the sends
+    // would wait for the read's end, past the pause, and the receiver would
+    // see no pause between them.
+    void Pause(int milliseconds);
 
     CFileTransferLink* m_connection;
     CHCLPFileTransferStatus* m_listener = nullptr;

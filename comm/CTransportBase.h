@@ -44,6 +44,9 @@ public:
     // 1 when sent, 0 otherwise.
     virtual int SendMsg(CMsgBase* message) = 0;
     virtual int Send(const std::uint8_t* bytes, std::uint32_t length) = 0;
+    // Writes at once what the transport holds back of the sends made so far
+    // (a transport that writes every send at once holds nothing).
+    virtual void FlushSends() {}
     virtual int Open() = 0;
     virtual int Close() = 0;
     // Whether the link counts as up: the reader thread runs (client and

@@ -229,6 +229,11 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
     m_holding = m_sndMade;
     DeliverToProtocol(bytes, length);
     m_holding = false;
+    FlushSends();
+}
+
+void CTransportTCPIP::FlushSends()
+{
     if (!m_sndMade) return;
     if (!m_sndMutex.Wait(m_lockWait)) {
         // The held bytes go with the next send from any thread.

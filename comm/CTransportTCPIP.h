@@ -48,6 +48,8 @@ public:
     // The socket's Send with flags stays reachable.
     using clSocket::Send;
     int Send(const std::uint8_t* bytes, std::uint32_t length) override;
+    // The reader thread's sends held so far go out now, not when its read is handled.
+    void FlushSends() override;
     int SendMsg(CMsgBase* message) override;
     bool IsLinkUp() override { return IsRunning(); }
     // 1 when data was read within the time, else 0.

@@ -132,6 +132,7 @@ int CXModemStateMachine::ReceiveByte(std::uint8_t byte)
         if (byte == kNAK && m_endingEOTs < kMaxEndingEOTs) {
             ++m_endingEOTs;
             clTraceWrite("CXModemStateMachine - Got Nak after EOT, sending EOT...\n");
+            m_pause(kEOTPause);
             Respond(kEOT);
             return 1;
         }
@@ -250,9 +251,9 @@ void CXModemStateMachine::SendEnd()
     Reset();
     clTraceWrite("CXModemStateMachine - Sending EOT...\n");
     Respond(kEOT);
-    m_pause(250);
+    m_pause(kEOTPause);
     Respond(kEOT);
-    m_pause(250);
+    m_pause(kEOTPause);
     Respond(kEOT);
     m_state = kEnding;
     m_endingEOTs = 0;

@@ -16,7 +16,8 @@
 // again, as does another 'C' before block 1 is acknowledged. A short last block is sent and its ACK awaited; then, and when a
 // block's read gives no byte at all (a file of a multiple of 128 bytes),
 // three EOT bytes 250 ms apart end the transfer; a NAK after them is
-// answered with one more EOT.
+// answered with one more EOT, 250 ms after the NAK: a receiver empties its
+// input just after it asks, and would lose an EOT that came at once.
 //
 // Receive runs on the transport's reader thread, Send on the caller's; the
 // pauses between EOTs go through the pause function (tests make it quick).
@@ -56,6 +57,8 @@ public:
         kEnding,
     };
     static constexpr std::uint16_t kMaxEndingEOTs = 10;
+    // The quiet line before each EOT after the first, in milliseconds.
+    static constexpr int kEOTPause = 250;
 
     CXModemStateMachine();
     virtual ~CXModemStateMachine();

@@ -74,6 +74,8 @@ void CHCLPConnectionLink::ClearOpenWaits()
 
 bool CHCLPConnectionLink::SendMsg(CHCLPMsgBase& message) { return m_connection->SendMsg(&message); }
 
+void CHCLPConnectionLink::FlushSends() { m_connection->FlushSends(); }
+
 void CHCLPConnectionLink::GetDeviceAddress(std::uint16_t& device, std::uint16_t& system)
 {
     m_connection->GetDeviceAddress(&device, &system);

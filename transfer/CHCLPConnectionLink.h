@@ -30,6 +30,7 @@ public:
     bool IsEncryptionRequired() override;
     void ClearOpenWaits() override;
     bool SendMsg(CommLink::CHCLPMsgBase& message) override;
+    void FlushSends() override;
     void GetDeviceAddress(std::uint16_t& device, std::uint16_t& system) override;
     int GetTransportType() override;
     void SetAckTracking(bool on) override;

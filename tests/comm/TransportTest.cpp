@@ -26,6 +26,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <mutex>
@@ -175,6 +176,54 @@ TEST(TransportTCPIP, ChunksReachTheProtocolAndTheBufferGrowsInSteps)
     const std::uint8_t out[] = {2, 0, 19, 1, 2, 3};
     EXPECT_EQ(f.transport.Send(out, sizeof out), 1);
     EXPECT_EQ(f.listener.Read(sizeof out), std::vector<std::uint8_t>(out, out + sizeof out));
+}
+
+namespace {
+
+// A protocol whose handling of a read sends a byte and flushes it, waits
+// until the peer has it, and sends one more.
+class FlushingProtocol : public CProtocolBase {
+public:
+    void OnReceivedData(const std::uint8_t*, std::uint32_t) override
+    {
+        const std::uint8_t first = 0x41, second = 0x42;
+        transport->Send(&first, 1);
+        transport->FlushSends();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!peerHasFirst && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitedOut = !peerHasFirst;
+        transport->Send(&second, 1);
+    }
+    void OnTransportError(std::int32_t) override {}
+    CTransportTCPIP* transport = nullptr;
+    std::atomic<bool> peerHasFirst{false};
+    std::atomic<bool> waitedOut{false};
+};
+
+}  // namespace
+
+// The reader thread's sends wait for the end of the read it handles, unless
+// it flushes them: then they leave while it is still handling the read.
+TEST(TransportTCPIP, SendsTheReaderFlushesLeaveBeforeItsReadIsHandled)
+{
+    Listener listener;
+    FlushingProtocol protocol;
+    CTransportTCPIP transport;
+    protocol.transport = &transport;
+    transport.SetHostAddress("127.0.0.1", listener.Port());
+    transport.SetPingBeforeConnect(false);
+    transport.SetProtocol(&protocol);
+    ASSERT_EQ(transport.Open(), 1);
+    ASSERT_TRUE(listener.Accept());
+    listener.Write({0x55});
+    std::vector<std::uint8_t> got;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (got.empty() && std::chrono::steady_clock::now() < end) got = listener.Read(1);
+    protocol.peerHasFirst = true;
+    EXPECT_EQ(got, std::vector<std::uint8_t>{0x41});
+    EXPECT_EQ(listener.Read(1), std::vector<std::uint8_t>{0x42});
+    EXPECT_FALSE(protocol.waitedOut);
 }
 
 TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)

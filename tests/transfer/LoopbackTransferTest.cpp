@@ -8,11 +8,13 @@
 #include "platform/settings/CSettingsStore.h"
 #include "platform/threading/CMainDispatcher.h"
 #include "storage/CFSFTransport.h"
+#include "support/PollUntil.h"
 #include "transfer/CHCLPConnectionLink.h"
 #include "transfer/CTransferFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -329,6 +331,16 @@ TEST_F(LoopbackTransfer, EveryFileMovesInOrderAndEndsBeforeTheNextStarts)
     ASSERT_EQ(Receive(target.File("back.ZU5")), S_OK);
     ASSERT_TRUE(WaitForEnd());
     ASSERT_TRUE(m_observer.errors.empty()) << m_observer.errors[0];
+    // The program is done once it holds the last file: its close of that
+    // file is on its way to the panel then, and is taken on the master's
+    // thread. The log is read once the panel has every close.
+    const auto closes = [this] {
+        const std::vector<std::string> log = m_panel.Log();
+        return std::count(log.begin(), log.end(), "4/5");
+    };
+    EXPECT_TRUE(RavlinTestSupport::PollUntil(
+        [&] { return closes() >= static_cast<std::ptrdiff_t>(kProject.size()) + 1; },
+        std::chrono::milliseconds(20000)));
 
     // Per file, the program's messages: a send asks for memory (256), asks
     // to send (258), sends blocks (3) and the end of file (4); a receive

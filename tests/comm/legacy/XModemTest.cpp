@@ -249,11 +249,20 @@ TEST(XModemSend, LastBlockIsAcknowledgedBeforeTheEotsAndNoZeroBlockFollowsAFullO
         EXPECT_EQ(Count(m.events.responses, 0x04), 3);
         EXPECT_EQ(m.pauses, (std::vector<int>{250, 250}));
         EXPECT_EQ(m.events.completes, 1);
-        // A receiver that took the EOTs for noise gets one more.
+        // A receiver that took the EOTs for noise gets one more, after a
+        // pause: it empties its input just after its NAK.
+        int eotsAtPause = -1;
+        m.xm.SetPause([&](int ms) {
+            m.pauses.push_back(ms);
+            eotsAtPause = Count(m.events.responses, 0x04);
+        });
         m.Feed({0x15});
         EXPECT_EQ(Count(m.events.responses, 0x04), 4);
+        EXPECT_EQ(m.pauses, (std::vector<int>{250, 250, 250}));
+        EXPECT_EQ(eotsAtPause, 3);
         m.Feed({0x06, 0x15});
         EXPECT_EQ(Count(m.events.responses, 0x04), 4);
+        EXPECT_EQ(m.pauses.size(), 3u);
     }
 }
 
