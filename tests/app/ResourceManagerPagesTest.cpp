@@ -78,6 +78,19 @@ void AnswerNext(std::function<void(Dialog&)> answer, bool* answered)
     });
 }
 
+// Sees each progress box the moment it is shown, however soon the work
+// behind it ends.
+class ProgressShowWatch : public QObject {
+public:
+    std::function<void(QProgressDialog&)> shown;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* progress = qobject_cast<QProgressDialog*>(watched)) shown(*progress);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void Fill(CDynamicResourceDialog& d, const std::string& name, const std::string& host, const std::string& file)
 {
     d.Field(CDynamicResourceDialog::kName)->setText(QString::fromStdString(name));
@@ -232,16 +245,16 @@ TEST_F(ResourceManagerPagesTest, DynamicImagesAreMadeCheckedEditedAndFetchedThro
         // Get Live File on all three: progress for three, the failures by code.
         page->SelectAll();
         bool progressSeen = false;
-        QTimer probe;
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (QProgressDialog* p = page->Progress()) {
-                progressSeen = true;
-                EXPECT_EQ(p->maximum(), 3);
-            }
-        });
-        probe.start(5);
+        ProgressShowWatch watch;
+        watch.shown = [&](QProgressDialog& p) {
+            progressSeen = true;
+            EXPECT_EQ(&p, page->Progress());
+            EXPECT_EQ(p.parent(), page);
+            EXPECT_EQ(p.maximum(), 3);
+        };
+        qApp->installEventFilter(&watch);
         page->LiveFileButton()->click();
-        probe.stop();
+        qApp->removeEventFilter(&watch);
         EXPECT_TRUE(progressSeen);
         // One box, a line per failed image in list order; the page that is
         // no picture is refused as not an image.
