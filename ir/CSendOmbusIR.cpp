@@ -164,8 +164,10 @@ void CSendOmbusIR::Fail(const std::string& text)
     m_lastError = text;
     m_stopped = true;
     Disarm();
-    if (m_events) m_events->OnSendFailed(text.c_str());
+    // Pass-through is left and the sender is idle again before the failure
+    // is reported, as before a completion: whoever hears of it may send anew.
     ChangeState(kFailed);
+    if (m_events) m_events->OnSendFailed(text.c_str());
 }
 
 void CSendOmbusIR::Report(const std::string& text)

@@ -219,12 +219,22 @@ TEST(OmbusIRSend, ASecondSendIsRefusedACancelStopsAndSilenceTimesOut)
     EXPECT_EQ(c.device.Messages().back(), "++\x1B\x1B");
     EXPECT_EQ(c.pauses.Pauses().back(), 500u);
 
-    // No answer at all: the time-out ends the send with its text.
+    // No answer at all: the time-out ends the send with its text, reported
+    // once pass-through is left and the sender is idle again.
     SFixture s;
+    bool idleAtError = false;
+    std::string lastAtError;
+    s.events.onError = [&] {
+        idleAtError = s.ir.Sender().IsIdle();
+        const std::vector<std::string> messages = s.device.Messages();
+        lastAtError = messages.empty() ? std::string() : messages.back();
+    };
     s.ir.Sender().SetAnswerTimeout(100);
     ASSERT_TRUE(s.ir.SendIR(s.Irl(set), 70, true));
     ASSERT_TRUE(s.events.WaitForEnd(5000));
     EXPECT_EQ(s.events.Events(), std::vector<std::string>{"error No answer from the device!"});
+    EXPECT_TRUE(idleAtError);
+    EXPECT_EQ(lastAtError, "++\x1B\x1B");
     EXPECT_TRUE(s.ir.Sender().IsIdle());
     EXPECT_EQ(s.device.Messages().back(), "++\x1B\x1B");
 }

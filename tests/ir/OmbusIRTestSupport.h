@@ -149,7 +149,11 @@ private:
 
 class RecordingEvents : public IR::COmbusIREvents {
 public:
-    void OnIRError(const char* text) override { Add("error " + std::string(text)); }
+    void OnIRError(const char* text) override
+    {
+        if (onError) onError();
+        Add("error " + std::string(text));
+    }
     void OnIRProgress(const char* text, std::int32_t first, std::int32_t second) override
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -176,6 +180,8 @@ public:
         std::int32_t first, second;
     };
     std::vector<SProgress> progress;
+    // Called as an error is reported, before it is recorded.
+    std::function<void()> onError;
 
 private:
     void Add(const std::string& event)
