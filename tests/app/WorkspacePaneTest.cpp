@@ -47,7 +47,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -287,6 +289,67 @@ TEST_F(WorkspacePaneTest, TheActivePageMarkMovesInOneChangeOfEachEntry)
     EXPECT_LE(changes[firstName].size(), 1u);
     for (const QList<int>& roles : changes[firstName]) EXPECT_EQ(roles, both);
     EXPECT_TRUE(changes[Text(PagesRoot())].empty());
+}
+
+// Only the project and its active page are marked, whatever adds, renames
+// (which re-sort the folder) and deletes come between the activations.
+TEST_F(WorkspacePaneTest, OnlyTheActivePageStaysMarkedThroughAddsRenamesAndDeletes)
+{
+    // The texts of every entry in the tree that is bold or carries the active overlay.
+    const std::function<void(const QModelIndex&, std::set<std::string>&)> collect =
+        [&](const QModelIndex& parent, std::set<std::string>& out) {
+            const QAbstractItemModel* m = pages->Model();
+            for (int r = 0; r < m->rowCount(parent); ++r) {
+                const QModelIndex i = m->index(r, 0, parent);
+                if (i.data(Qt::FontRole).value<QFont>().bold() || i.data(CPageTreeCtrl::kOverlayRole).toInt() == 1)
+                    out.insert(Text(i));
+                collect(i, out);
+            }
+        };
+    const auto marked = [&] {
+        std::set<std::string> out;
+        collect(QModelIndex(), out);
+        return out;
+    };
+    const auto activate = [&](std::int32_t page) {
+        frame->ShowPageFrame(CTargID(panelId, page, 0));
+        QApplication::processEvents();
+        return std::set<std::string>{Text(PagesRoot()), PageName(page)};
+    };
+    const auto rename = [&](std::int32_t page, const std::string& name) {
+        return Run(CCommandBuilder(CA_SetValue, CT_Page).Property(kPropPageName).Value(VARIANT::Bstr(name)).Panel(panelId).Page(page).Make());
+    };
+    const std::int32_t second = AddPage("Second");
+    const std::int32_t alpha = AddPage("Alpha");
+    const std::int32_t third = AddPage("Third");
+    for (const std::int32_t page : {second, alpha, firstPage, third, second}) {
+        const std::set<std::string> expected = activate(page);
+        EXPECT_EQ(marked(), expected) << PageName(page);
+    }
+    // The active page renamed to the folder's top, then a page below it.
+    std::set<std::string> expected = activate(third);
+    EXPECT_EQ(marked(), expected);
+    ASSERT_EQ(rename(third, "Aaron"), S_OK);
+    expected = {Text(PagesRoot()), "Aaron"};
+    EXPECT_EQ(marked(), expected);
+    expected = activate(second);
+    EXPECT_EQ(marked(), expected);
+    ASSERT_EQ(rename(alpha, "Zulu"), S_OK);
+    expected = activate(alpha);
+    EXPECT_EQ(marked(), expected);
+    expected = activate(firstPage);
+    EXPECT_EQ(marked(), expected);
+    // A page deleted above the active one, then the others in turn.
+    ASSERT_EQ(rename(third, "Third"), S_OK);
+    expected = activate(third);
+    EXPECT_EQ(marked(), expected);
+    ASSERT_EQ(Run(CCommandBuilder(CA_Destroy, CT_Page).Panel(panelId).Page(firstPage).Make()), S_OK);
+    expected = {Text(PagesRoot()), "Third"};
+    EXPECT_EQ(marked(), expected);
+    for (const std::int32_t page : {alpha, second, third}) {
+        expected = activate(page);
+        EXPECT_EQ(marked(), expected) << PageName(page);
+    }
 }
 
 TEST_F(WorkspacePaneTest, DoubleClickOnAPageOpensItsDesignWindow)

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -369,28 +370,31 @@ void CPageTreeCtrl::SetActiveMarks(CWIPanel* panel, CWIBase* page)
 {
     // An entry's overlay and bold font change together, in one change of
     // the entry, which the tree lays out once; an entry marked before and
-    // marked again (the project's, mostly) keeps its mark untouched.
+    // marked again (the project's, mostly) keeps its mark untouched. The old
+    // marks are found by what the entries show, not by a remembered place:
+    // adds, deletes and re-sorts (which take the rows out and put them back)
+    // move the entries.
     QStandardItem* const marked[] = {EntryOf(panel), EntryOf(page)};
     const auto show = [this](QStandardItem* entry, bool active) {
         QFont font = entry->font();
         font.setBold(active);
         Model()->setItemData(entry->index(), {{kOverlayRole, active ? 1 : 0}, {Qt::FontRole, font}});
     };
-    for (QPersistentModelIndex* mark : {&m_activePanelMark, &m_activePageMark}) {
-        if (mark->isValid())
-            if (QStandardItem* entry = Model()->itemFromIndex(*mark);
-                entry != nullptr && entry != marked[0] && entry != marked[1])
+    std::vector<QStandardItem*> parents{Model()->invisibleRootItem()};
+    while (!parents.empty()) {
+        QStandardItem* parent = parents.back();
+        parents.pop_back();
+        for (int r = 0; r < parent->rowCount(); ++r) {
+            QStandardItem* entry = parent->child(r);
+            if (entry == nullptr) continue;
+            if (entry != marked[0] && entry != marked[1] &&
+                (entry->data(kOverlayRole).toInt() == 1 || entry->font().bold()))
                 show(entry, false);
-        *mark = QPersistentModelIndex();
+            if (entry->hasChildren()) parents.push_back(entry);
+        }
     }
-    if (marked[0] != nullptr) {
-        show(marked[0], true);
-        m_activePanelMark = marked[0]->index();
-    }
-    if (marked[1] != nullptr) {
-        show(marked[1], true);
-        m_activePageMark = marked[1]->index();
-    }
+    if (marked[0] != nullptr) show(marked[0], true);
+    if (marked[1] != nullptr) show(marked[1], true);
 }
 
 // ---- Pointing ----

@@ -72,7 +72,6 @@ private:
     void StartEntryDrag();
     bool CanDragItem(const CWIBase* item) const;
 
-    QPersistentModelIndex m_activePanelMark, m_activePageMark;
     QPersistentModelIndex m_pressed;
     QPoint m_pressPoint;
     bool m_keyGuard = false;
