@@ -152,6 +152,7 @@ public:
                            std::uint32_t& bytesRead) override;
     void OnXModemSendBlock(const std::uint8_t* bytes, std::uint32_t length) override;
     void OnXModemEndAcknowledged() override;
+    bool OnXModemEndAskedAgain() override;
     // The end of a send's wait for the receiver's answer, on the watchdog's
     // thread with the generation of the arming that expired. An expiry that
     // an answer or a later arming (an EOT sent again for a NAK) overtook

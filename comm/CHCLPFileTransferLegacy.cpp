@@ -279,6 +279,16 @@ void CHCLPFileTransfer::OnXModemResponse(std::uint8_t byte)
     }
 }
 
+bool CHCLPFileTransfer::OnXModemEndAskedAgain()
+{
+    // The receiver's wait starts again now, not after the pause before the
+    // EOT that answers it: the end is not taken as quiet meanwhile.
+    std::lock_guard guard(m_endLock);
+    if (!m_endPending) return false;
+    if (m_endWatchdog) m_endWatchdog->Arm(kEndAnswerWaitMs);
+    return true;
+}
+
 void CHCLPFileTransfer::OnXModemSendBlock(const std::uint8_t* bytes, std::uint32_t length)
 {
     try {

@@ -30,6 +30,10 @@ public:
     virtual void OnXModemSendBlock(const std::uint8_t* /*bytes*/, std::uint32_t /*length*/) {}
     // After a send's EOTs: the receiver acknowledged the end.
     virtual void OnXModemEndAcknowledged() {}
+    // After a send's EOTs: the receiver asked for the end again (a NAK),
+    // which one more EOT answers after a pause. False when the end is over
+    // already (the channel closed): nothing more is sent.
+    virtual bool OnXModemEndAskedAgain() { return true; }
 };
 
 }  // namespace CommLink

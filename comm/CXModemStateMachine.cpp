@@ -130,6 +130,7 @@ int CXModemStateMachine::ReceiveByte(std::uint8_t byte)
         return 1;
     case kEnding:
         if (byte == kNAK && m_endingEOTs < kMaxEndingEOTs) {
+            if (m_events && !m_events->OnXModemEndAskedAgain()) return 1;
             ++m_endingEOTs;
             clTraceWrite("CXModemStateMachine - Got Nak after EOT, sending EOT...\n");
             m_pause(kEOTPause);

@@ -75,6 +75,11 @@ public:
         ++deliveries;
     }
     void OnXModemComplete() override { ++completes; }
+    bool OnXModemEndAskedAgain() override
+    {
+        ++askedAgain;
+        return !endOver;
+    }
     bool OnXModemReadBlock(std::uint8_t, std::uint8_t* buffer, std::uint32_t length, std::uint32_t& read) override
     {
         read = static_cast<std::uint32_t>(std::min<std::size_t>(length, file.size() - readAt));
@@ -102,7 +107,8 @@ public:
     Bytes responses, data, file;
     std::size_t readAt = 0;
     std::vector<Bytes> frames;
-    int deliveries = 0, completes = 0;
+    int deliveries = 0, completes = 0, askedAgain = 0;
+    bool endOver = false;  // what OnXModemEndAskedAgain answers: the end is over
 };
 
 struct Machine {
@@ -264,6 +270,29 @@ TEST(XModemSend, LastBlockIsAcknowledgedBeforeTheEotsAndNoZeroBlockFollowsAFullO
         EXPECT_EQ(Count(m.events.responses, 0x04), 4);
         EXPECT_EQ(m.pauses.size(), 3u);
     }
+}
+
+TEST(XModemSend, ANakAfterTheEndIsOverGetsNoEot)
+{
+    // The sender's end was taken (its wait for an answer ran out) while the
+    // receiver's NAK was on its way: no pause, no EOT on a closed channel.
+    Machine m;
+    m.events.file = Pattern(10);
+    m.xm.Send();
+    m.Feed({0x43, 0x06});
+    ASSERT_EQ(Count(m.events.responses, 0x04), 3);
+    ASSERT_EQ(m.pauses.size(), 2u);
+    m.events.endOver = true;
+    m.Feed({0x15});
+    EXPECT_EQ(m.events.askedAgain, 1);
+    EXPECT_EQ(Count(m.events.responses, 0x04), 3);
+    EXPECT_EQ(m.pauses.size(), 2u);
+    // Still open: the next NAK is answered as ever.
+    m.events.endOver = false;
+    m.Feed({0x15});
+    EXPECT_EQ(m.events.askedAgain, 2);
+    EXPECT_EQ(Count(m.events.responses, 0x04), 4);
+    EXPECT_EQ(m.pauses.size(), 3u);
 }
 
 TEST(XModemSend, AnotherCBeforeTheFirstAckGetsBlockOneAgainAndOnlyThen)
