@@ -300,7 +300,9 @@ bool CPowerAssigner::SkipShortRuns(std::int32_t kind, Cursor* cursor, const Opti
     if ((kind != 0 && kind != 1) || options.reuse || !options.contiguous || (options.wrap && options.split))
         return false;
     const std::int32_t port = cursor->port, from = cursor->code + 1;
-    if (port < 1 || port > kMaxPort || (port != options.startPort && !options.split)) return false;
+    if (port < 1 || port > kMaxPort || (port != options.startPort && !options.split) ||
+        port == cursor->portWithoutRun)
+        return false;
     // The walk starts on free codes its last search found, which a code in
     // use ends below the highest one before the buttons have theirs.
     if (cursor->spanPort != port || from < cursor->spanFirst || from > cursor->spanLast || cursor->spanLast >= kMaxCode)
@@ -308,9 +310,13 @@ bool CPowerAssigner::SkipShortRuns(std::int32_t kind, Cursor* cursor, const Opti
     if (std::int64_t{cursor->spanLast} - from + 1 >= static_cast<std::int64_t>(buttons)) return false;
     const CQ7CodeMapList* map = m_panel.CodeMapList(kind);
     std::int32_t first = 0, last = 0;
-    if (!map || !map->FirstFreeRun(port, cursor->spanLast + 1, static_cast<std::int64_t>(buttons), kMaxCode, &first,
-                                   &last))
+    if (!map) return false;
+    if (!map->FirstFreeRun(port, cursor->spanLast + 1, static_cast<std::int64_t>(buttons), kMaxCode, &first, &last)) {
+        // The map stays as it is during the walk, and later restarts on the
+        // port start higher: none of them finds a run either.
+        cursor->portWithoutRun = port;
         return false;
+    }
     cursor->code = first - 1;
     cursor->spanPort = port;
     cursor->spanFirst = first;

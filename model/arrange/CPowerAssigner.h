@@ -41,6 +41,9 @@ public:
         // when the last search ran (the map does not change during a walk):
         // a step into them needs no search. spanPort 0: none known.
         std::int32_t spanPort = 0, spanFirst = 0, spanLast = -1;
+        // A port none of whose free codes above the walk's restarts hold a
+        // run for all the buttons (SkipShortRuns found none): 0 for none.
+        std::int32_t portWithoutRun = 0;
         static std::uint64_t Pair(std::int32_t port, std::int32_t code)
         {
             return static_cast<std::uint64_t>(static_cast<std::uint32_t>(port)) << 32 | static_cast<std::uint32_t>(code);
@@ -97,7 +100,8 @@ public:
     // codes of its port that hold all the buttons, where the restarts of
     // the walk, one for each run of free codes, would bring it. False, with
     // nothing changed, when the restarts could leave the port or meet the
-    // highest code first.
+    // highest code first; a port found without such a run is not looked
+    // through again (the cursor keeps it).
     bool SkipShortRuns(std::int32_t kind, Cursor* cursor, const Options& options, std::size_t buttons) const;
 
 private:

@@ -286,8 +286,7 @@ TEST_F(WorkspacePaneTest, TheActivePageMarkMovesInOneChangeOfEachEntry)
     EXPECT_EQ(overlay(PagesRoot()), 1);
     const QList<int> both{Qt::FontRole, CPageTreeCtrl::kOverlayRole};
     EXPECT_EQ(changes["Second"], (std::vector<QList<int>>{both}));
-    EXPECT_LE(changes[firstName].size(), 1u);
-    for (const QList<int>& roles : changes[firstName]) EXPECT_EQ(roles, both);
+    EXPECT_EQ(changes[firstName], (std::vector<QList<int>>{both}));
     EXPECT_TRUE(changes[Text(PagesRoot())].empty());
 }
 
