@@ -6,8 +6,10 @@
 //
 // What the reader thread sends while it hands one read to the protocol (an
 // acknowledgement and the answer that follows it) is held and goes out in
-// one write when the hand-over ends: the same bytes in the same order, in
-// fewer segments. Sends from any other thread first write what is held.
+// one write when the hand-over ends, or earlier at a flush (before a pause
+// the peer must see the bytes sent so far): the same bytes in the same
+// order, in fewer segments. Sends from any other thread first write what is
+// held.
 #pragma once
 
 #include "comm/CTransportBase.h"
