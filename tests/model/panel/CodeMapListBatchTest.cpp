@@ -337,10 +337,11 @@ TEST(CodeMapListBatch, RowsAppendedTogetherShowEveryReaderWhatOneByOneFilingShow
         // Foreign entries that leave the last run part full.
         for (std::int32_t code = 1; code <= 300; ++code) map->Insert(Made(1, code, 9, code, "other"));
         // Every button but 650 filed once, its entry then gone: it keeps
-        // the store. Button 400 keeps two entries.
+        // the store. Button 400 keeps two entries. They stand below the
+        // codes filed, so that the rows are appended from the first round.
         for (std::int32_t b = 1; b <= kButtons; ++b)
-            if (b != 650) map->Insert(Made(2, b, 3, b, "old"));
-        map->Insert(Made(2, 900, 3, 400, "old"));
+            if (b != 650) map->Insert(Made(1, 300 + b, 3, b, "old"));
+        map->Insert(Made(1, 900, 3, 400, "old"));
         for (std::int32_t b = 1; b <= kButtons; ++b)
             if (b != 400)
                 for (CQXCodeMap* e : map->EntriesOf(3, b)) EXPECT_TRUE(map->Erase(e));
@@ -374,14 +375,15 @@ TEST(CodeMapListBatch, RowsAppendedTogetherShowEveryReaderWhatOneByOneFilingShow
         std::vector<CQ7CodeMapList::Refiling> rows;
         for (std::int32_t b = 1; b <= kButtons; ++b) {
             rows.push_back({1, codeOf(round, b), 3, b, &page, &names[b]});
-            // Button 100 again right after itself; button 120 on the code
-            // of the row before it, button 121 below it (the rows after it
-            // take the long road).
-            if (b == 100) rows.push_back({1, codeOf(round, b) + 1, 3, b, &page, &names[b]});
-            if (b == 119) {
-                rows.push_back({1, codeOf(round, b), 3, 120, &page, &names[120]});
+            // Button 100 on the code of the row before it, button 120 again
+            // right after itself (in that order: the row listed twice ends
+            // the block), button 121 below it (the rows after it take the
+            // long road).
+            if (b == 99) {
+                rows.push_back({1, codeOf(round, b), 3, 100, &page, &names[100]});
                 ++b;
             }
+            if (b == 120) rows.push_back({1, codeOf(round, b) + 1, 3, b, &page, &names[b]});
             if (b == 500) rows.push_back({1, 2, 3, 121, &page, &names[121]});
         }
         // In blocks, as the power assign files them.
@@ -399,7 +401,7 @@ TEST(CodeMapListBatch, RowsAppendedTogetherShowEveryReaderWhatOneByOneFilingShow
         for (std::int32_t b : {1, 100, 120, 121, 400, 650, kButtons}) {
             const std::vector<CQXCodeMap*> filed = together.EntriesOf(3, b);
             ASSERT_EQ(filed.size(), 1u) << b;
-            const std::int32_t expected = b == 100 ? codeOf(round, b) + 1 : b == 120 ? codeOf(round, 119)
+            const std::int32_t expected = b == 120 ? codeOf(round, b) + 1 : b == 100 ? codeOf(round, 99)
                                           : b == 121                     ? 2
                                                                          : codeOf(round, b);
             EXPECT_EQ(filed[0]->Code(), expected) << b;
