@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -285,10 +286,12 @@ TEST_F(PowerAssignTest, AContiguousRunThatCannotFitFailsAndChangesNothing)
 }
 
 // A contiguous run passes over the runs of free codes too short for its
-// buttons to the first that holds them all, on the port it starts on;
-// free codes that reach the highest code go on at the next port (split) or
-// cannot hold the run (no split), a wrap starts again from code 1, and a
-// listed id without a button needs no code. Each row on ports of its own.
+// buttons to the first that holds them all, on the port it starts on or
+// (split) the one it goes on to; free codes that reach the highest code, or
+// a port with no run long enough, go on at the next port (split) or cannot
+// hold the run (no split), a wrap starts again from code 1, and a
+// listed id without a button needs no code. Each row on ports of its own;
+// each ends as the walk that restarts at every pair breaking the run does.
 TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
 {
     struct Row {
@@ -297,6 +300,7 @@ TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
         std::int32_t start, buttons;
         bool split, wrap, unlisted;
         std::vector<std::pair<std::int32_t, std::int32_t>> expected;  // port offset, code; none: E_FAIL
+        std::vector<std::pair<std::int32_t, std::int32_t>> usedNext = {};  // on the port after it
     };
     const auto run = [](std::int32_t port, std::int32_t first, std::int32_t count) {
         std::vector<std::pair<std::int32_t, std::int32_t>> out;
@@ -318,6 +322,47 @@ TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
          {{0, 4000}, {1, 1}, {1, 2}, {1, 3}}},
         {"a wrap from the highest code", {{1, 9}, {14, 19}, {25, 3499}, {3501, 4000}}, 3000, 5, false, true, false,
          run(0, 20, 5)},
+        {"a wrap past short runs above the start", {{100, 199}, {203, 299}, {303, 399}, {403, 499}, {505, 4000}},
+         100, 4, false, true, false, run(0, 500, 4)},
+        {"a wrap past short runs above the start to free codes below it",
+         {{1, 9}, {100, 199}, {203, 299}, {303, 4000}}, 100, 4, false, true, false, run(0, 10, 4)},
+        {"a split to the next port, past its short runs", {{1, 99}, {101, 4000}}, 1, 4, true, false, false,
+         run(1, 30, 4), {{1, 9}, {13, 19}, {23, 29}}},
+        {"no run on the port goes on at the next", {{1, 99}, {103, 199}, {203, 299}, {303, 4000}}, 1, 4, true, false,
+         false, run(1, 1, 4)},
+        {"no run on the port without split", {{1, 99}, {103, 199}, {203, 299}, {303, 4000}}, 1, 4, false, false,
+         false, {}},
+    };
+    // The walk restarting at every pair that breaks the run, each time with
+    // a fresh cursor (the free codes it knows forgotten): the buttons' codes,
+    // none when it fails.
+    const auto restartByRestart = [&](std::int32_t port, const Row& row) {
+        CPowerAssigner assigner(*panel);
+        CPowerAssigner::Options options;
+        options.contiguous = true;
+        options.split = row.split;
+        options.wrap = row.wrap;
+        options.startPort = port;
+        CPowerAssigner::Cursor cursor;
+        cursor.port = port;
+        cursor.code = row.start - 1;
+        std::set<std::pair<std::int32_t, std::int32_t>> starts = {{cursor.port, cursor.code}};
+        std::vector<std::pair<std::int32_t, std::int32_t>> out;
+        while (out.size() < static_cast<std::size_t>(row.buttons)) {
+            std::int32_t p = 0, code = 0;
+            const HRESULT hr = assigner.NextCode(0, &cursor, options, &p, &code);
+            if (hr == S_FALSE) {
+                cursor = CPowerAssigner::Cursor{};
+                cursor.port = p;
+                cursor.code = code - 1;
+                out.clear();
+                if (!starts.insert({cursor.port, cursor.code}).second) return out;
+                continue;
+            }
+            if (hr != S_OK) return decltype(out){};
+            out.emplace_back(p - port, code);
+        }
+        return out;
     };
     std::int32_t base = 1;
     for (const Row& row : rows) {
@@ -325,6 +370,10 @@ TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
         for (const auto& [first, last] : row.used)
             for (std::int32_t code = first; code <= last; ++code)
                 panel->AddChannelCodeMap(base, code, 900, code, "Other", "Button");
+        for (const auto& [first, last] : row.usedNext)
+            for (std::int32_t code = first; code <= last; ++code)
+                panel->AddChannelCodeMap(base + 1, code, 901, code, "Other", "Button");
+        EXPECT_EQ(row.expected, restartByRestart(base, row));
         std::vector<std::int32_t> ids;
         for (std::int32_t i = 0; i < row.buttons; ++i) {
             if (row.unlisted && i == 2) ids.push_back(499);  // no such button
@@ -348,7 +397,7 @@ TEST_F(PowerAssignTest, AContiguousRunTakesTheFirstFreeCodesThatHoldItsButtons)
             EXPECT_EQ(S_OK, hr);
             EXPECT_EQ(row.expected, got);
         }
-        base += 10;
+        base += 5;  // below the highest port for every row
     }
 }
 
