@@ -337,14 +337,15 @@ TEST(CodeMapListBatch, RowsAppendedTogetherShowEveryReaderWhatOneByOneFilingShow
         // Foreign entries that leave the last run part full.
         for (std::int32_t code = 1; code <= 300; ++code) map->Insert(Made(1, code, 9, code, "other"));
         // Every button but 650 filed once, its entry then gone: it keeps
-        // the store. Button 400 keeps two entries. They stand below the
-        // codes filed, so that the rows are appended from the first round.
+        // the store. Button 400 is filed again with two entries besides the
+        // store it kept. They stand below the codes filed, so that the rows
+        // are appended from the first round.
         for (std::int32_t b = 1; b <= kButtons; ++b)
             if (b != 650) map->Insert(Made(1, 300 + b, 3, b, "old"));
-        map->Insert(Made(1, 900, 3, 400, "old"));
         for (std::int32_t b = 1; b <= kButtons; ++b)
-            if (b != 400)
-                for (CQXCodeMap* e : map->EntriesOf(3, b)) EXPECT_TRUE(map->Erase(e));
+            for (CQXCodeMap* e : map->EntriesOf(3, b)) EXPECT_TRUE(map->Erase(e));
+        map->Insert(Made(1, 700, 3, 400, "old"));
+        map->Insert(Made(1, 900, 3, 400, "old"));
     }
     const std::string page = "Page 3";
     std::vector<std::string> names;
