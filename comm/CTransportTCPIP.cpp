@@ -105,6 +105,9 @@ int CTransportTCPIP::Open()
         clTrace("Ping host failed\n");
         return 0;
     }
+    // A new link: the sends of a broken earlier one do not hold it back.
+    m_broken = false;
+    m_brokenUnreported = false;
     if (m_explicitSocket) {
         const int made = socket(m_family, m_type, m_protocol);
         if (made < 0) {
@@ -130,8 +133,27 @@ int CTransportTCPIP::Close()
 
 int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
 {
-    const int sent = clSocket::Send(bytes, static_cast<int>(length), 0);
-    return sent < 0 || static_cast<std::uint32_t>(sent) < (length & 0xFFFF) ? 0 : 1;
+    if (m_broken) return 0;
+    // One write is at most 64 KiB, as the socket takes the length. The
+    // socket may take less of it (its send time ran out with part of it
+    // gone, or a signal came): the rest follows until it is all out.
+    const int total = static_cast<int>(length & 0xFFFF);
+    int at = 0;
+    for (;;) {
+        const int sent = Send(static_cast<const void*>(bytes + at), total - at, 0);
+        if (sent >= 0) {
+            at += sent;
+            if (at >= total) return 1;
+            if (sent > 0) continue;
+        } else if (!IsBusy() && GetLastSocketError() == SocketErrors::kInterrupted) {
+            continue;
+        }
+        // A failure, or a send that timed out with bytes left: the peer may
+        // have part of a packet, and whatever followed it would be read as
+        // its rest. Nothing more goes out on this link.
+        m_broken = true;
+        return 0;
+    }
 }
 
 bool CTransportTCPIP::FlushHeld()
@@ -146,6 +168,18 @@ bool CTransportTCPIP::FlushHeld()
     return ok;
 }
 
+void CTransportTCPIP::ReportBroken()
+{
+    SetLastErrorCode(kErrorSend);
+    // The reader thread handing a read over tells the protocol when the
+    // hand-over ends: the rest of that read is still handled, and the
+    // protocol hears of the broken link once.
+    if (m_holding && OnReaderThread())
+        m_brokenUnreported = true;
+    else
+        ReportToProtocol(kErrorSend);
+}
+
 int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (!m_sndMade || !m_sndMutex.Wait(m_lockWait)) {
@@ -154,10 +188,12 @@ int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
         SetLastErrorCode(kErrorSend);
         return 0;
     }
-    bool failed = false;
-    if (m_holding && OnReaderThread() && !IsBusy()) {
+    // A link broken earlier was reported then; a send on it just fails.
+    const bool brokenBefore = m_broken;
+    bool failed = brokenBefore;
+    if (!failed && m_holding && OnReaderThread() && !IsBusy()) {
         m_held.insert(m_held.end(), bytes, bytes + (length & 0xFFFF));
-    } else {
+    } else if (!failed) {
         failed = !FlushHeld();
         if (!failed) failed = !SendNow(bytes, length);
     }
@@ -165,7 +201,7 @@ int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
     if (failed) {
         SetLastErrorCode(kErrorSend);
         // Outside the send lock: the protocol's handlers may send themselves.
-        ReportToProtocol(kErrorSend);
+        if (!brokenBefore) ReportBroken();
         return 0;
     }
     return 1;
@@ -230,6 +266,10 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
     DeliverToProtocol(bytes, length);
     m_holding = false;
     FlushSends();
+    if (m_brokenUnreported) {
+        m_brokenUnreported = false;
+        ReportToProtocol(kErrorSend);
+    }
 }
 
 void CTransportTCPIP::FlushSends()
@@ -240,12 +280,10 @@ void CTransportTCPIP::FlushSends()
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         return;
     }
+    const bool brokenBefore = m_broken;
     const bool ok = FlushHeld();
     m_sndMutex.Release();
-    if (!ok) {
-        SetLastErrorCode(kErrorSend);
-        ReportToProtocol(kErrorSend);
-    }
+    if (!ok && !brokenBefore) ReportBroken();
 }
 
 void CTransportTCPIP::OnClose(int reason)

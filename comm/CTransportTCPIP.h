@@ -10,6 +10,12 @@
 // the peer must see the bytes sent so far): the same bytes in the same
 // order, in fewer segments. Sends from any other thread first write what is
 // held.
+//
+// A write goes out whole: what the socket did not take at once is sent on.
+// A write that fails, or times out with bytes left, breaks the link: the
+// protocol is told once (by the reader thread when its hand-over ends, so
+// the rest of the read is still handled) and nothing more is sent on it
+// until it is opened again.
 #pragma once
 
 #include "comm/CTransportBase.h"
@@ -72,7 +78,11 @@ private:
     bool MakeMutexes();
     // Writes the held bytes; under the send mutex. False when that failed.
     bool FlushHeld();
+    // Writes all the bytes (as one write at most 64 KiB); under the send
+    // mutex. 0 when it failed: the link is broken then.
     int SendNow(const std::uint8_t* bytes, std::uint32_t length);
+    // Tells of a link that just broke (or leaves it to the end of the hand-over).
+    void ReportBroken();
     // Hands a read to the protocol with the reader thread's sends held.
     void DeliverHolding(const std::uint8_t* bytes, std::uint32_t length);
 
@@ -93,6 +103,10 @@ private:
     // mutex) what it holds.
     std::atomic<bool> m_holding{false};
     std::vector<std::uint8_t> m_held;
+    // A write failed or was cut off: nothing more goes out (under the send mutex).
+    std::atomic<bool> m_broken{false};
+    // The reader thread broke the link while it handed a read over.
+    bool m_brokenUnreported = false;
 };
 
 }  // namespace CommLink

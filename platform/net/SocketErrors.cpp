@@ -8,6 +8,7 @@ namespace SocketErrors {
 int FromErrno(int error)
 {
     switch (error) {
+    case EINTR: return kInterrupted;
     case EWOULDBLOCK: return kWouldBlock;
     case EINPROGRESS:
     case EALREADY: return kInProgress;

@@ -7,6 +7,7 @@
 
 namespace SocketErrors {
 
+constexpr int kInterrupted = 10004;
 constexpr int kWouldBlock = 10035;
 constexpr int kInProgress = 10036;
 constexpr int kNotSocket = 10038;

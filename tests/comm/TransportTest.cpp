@@ -299,6 +299,172 @@ TEST(TransportTCPIP, ASendLockHeldElsewhereFailsTheSend)
     EXPECT_EQ(f.listener.Read(3), std::vector<std::uint8_t>(out, out + 3));
 }
 
+namespace {
+
+// A transport whose socket writes follow a script: each step is how many
+// bytes the next write takes (at most what it is given), or a failure. Once
+// the script is used up the writes go to the socket as they are.
+class CScriptedWriteTransport : public CTransportTCPIP {
+public:
+    using CTransportTCPIP::Send;
+    static constexpr int kInterrupt = -1, kTimeOut = -2;
+    void Script(std::vector<int> steps)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_steps = std::move(steps);
+    }
+    int Send(const void* bytes, int length, int flags) override
+    {
+        int step = length;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (!m_steps.empty()) {
+                step = m_steps.front();
+                m_steps.erase(m_steps.begin());
+            }
+        }
+        if (step == kInterrupt || step == kTimeOut) {
+            RecordError(step == kInterrupt ? SocketErrors::kInterrupted : SocketErrors::kWouldBlock);
+            return -1;
+        }
+        return clSocket::Send(bytes, std::min(step, length), flags);
+    }
+
+private:
+    std::mutex m_lock;
+    std::vector<int> m_steps;
+};
+
+struct SScriptedFixture {
+    Listener listener;
+    RecordingProtocol protocol;
+    CScriptedWriteTransport transport;
+    bool Open()
+    {
+        transport.SetHostAddress("127.0.0.1", listener.Port());
+        transport.SetPingBeforeConnect(false);
+        transport.SetProtocol(&protocol);
+        return transport.Open() == 1 && listener.Accept();
+    }
+    // Everything the peer got, once the transport has closed the link.
+    std::vector<std::uint8_t> PeerGotAll(std::size_t atMost)
+    {
+        transport.Close();
+        return listener.Read(atMost);
+    }
+};
+
+}  // namespace
+
+// A write the socket takes only part of goes on until it is all out; one
+// that fails or times out with bytes left breaks the link: reported once,
+// and nothing more follows the cut-off packet.
+TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
+{
+    const std::vector<std::uint8_t> out = {2, 0, 19, 1, 2, 3};
+    const std::vector<std::uint8_t> next = {2, 0, 7};
+    using T = CScriptedWriteTransport;
+    struct Row {
+        const char* name;
+        std::vector<int> script;
+        std::size_t peerGets;  // of out; all of it means the link stays up
+    };
+    const std::vector<Row> rows = {
+        {"short, then the rest", {3}, out.size()},
+        {"one byte at a time", {1, 1, 1, 1, 1, 1}, out.size()},
+        {"short, interrupted, then the rest", {2, T::kInterrupt, 1}, out.size()},
+        {"interrupted before any byte", {T::kInterrupt}, out.size()},
+        {"short, then timed out", {4, T::kTimeOut}, 4},
+        {"timed out before any byte", {T::kTimeOut}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SScriptedFixture f;
+        ASSERT_TRUE(f.Open());
+        f.transport.Script(row.script);
+        const bool whole = row.peerGets == out.size();
+        EXPECT_EQ(f.transport.Send(out.data(), static_cast<std::uint32_t>(out.size())), whole ? 1 : 0);
+        EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), whole ? 1 : 0);
+        std::vector<std::uint8_t> expected(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(row.peerGets));
+        if (whole) expected.insert(expected.end(), next.begin(), next.end());
+        EXPECT_EQ(f.protocol.Errors(), whole ? std::vector<std::int32_t>{}
+                                             : std::vector<std::int32_t>{CTransportBase::kErrorSend});
+        if (!whole) {
+            EXPECT_EQ(f.transport.GetLastErrorCode(), CTransportBase::kErrorSend);
+        }
+        EXPECT_EQ(f.PeerGotAll(out.size() + next.size() + 1), expected);
+        if (!whole) {
+            // A new link sends again.
+            SScriptedFixture g;
+            ASSERT_TRUE(g.Open());
+            EXPECT_EQ(g.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
+            EXPECT_EQ(g.PeerGotAll(next.size() + 1), next);
+        }
+    }
+}
+
+namespace {
+
+// A protocol whose handling of a read sends a byte, has the write of the
+// flush that follows time out, and sends once more; it notes whether the
+// error came while the read was still being handled.
+class FailingFlushProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        handling = true;
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (!flushed.exchange(true)) {
+            const std::uint8_t first = 0x41, second = 0x42;
+            transport->Send(&first, 1);
+            transport->Script({CScriptedWriteTransport::kTimeOut});
+            transport->FlushSends();
+            secondSent = transport->Send(&second, 1);
+        }
+        handling = false;
+    }
+    void OnTransportError(std::int32_t code) override
+    {
+        if (handling) ++duringHandOver;
+        RecordingProtocol::OnTransportError(code);
+    }
+    CScriptedWriteTransport* transport = nullptr;
+    std::atomic<bool> handling{false}, flushed{false};
+    std::atomic<int> duringHandOver{0}, secondSent{-1};
+};
+
+}  // namespace
+
+// A flush of the reader thread that fails while it hands a read over is
+// told to the protocol once, when the hand-over ends: the read is handled
+// whole, and what it sent after the failure does not go out.
+TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
+{
+    Listener listener;
+    FailingFlushProtocol protocol;
+    CScriptedWriteTransport transport;
+    protocol.transport = &transport;
+    transport.SetHostAddress("127.0.0.1", listener.Port());
+    transport.SetPingBeforeConnect(false);
+    transport.SetProtocol(&protocol);
+    ASSERT_EQ(transport.Open(), 1);
+    ASSERT_TRUE(listener.Accept());
+    const std::vector<std::uint8_t> read = {1, 2, 3, 4, 5};
+    listener.Write(read);
+    ASSERT_TRUE(WaitUntil([&] { return !protocol.Errors().empty(); }));
+    EXPECT_EQ(protocol.Bytes(), read);
+    EXPECT_EQ(protocol.secondSent.load(), 0);
+    EXPECT_EQ(protocol.duringHandOver.load(), 0);
+    // Later reads and sends add no report.
+    listener.Write({6});
+    ASSERT_TRUE(WaitUntil([&] { return protocol.Received() == read.size() + 1; }));
+    const std::uint8_t later = 0x43;
+    EXPECT_EQ(transport.Send(&later, 1), 0);
+    EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorSend});
+    transport.Close();
+    EXPECT_TRUE(listener.Read(3).empty());
+}
+
 TEST(TransportTCPIP, APingThatFailsStopsTheOpenBeforeAnyConnect)
 {
     Listener listener;

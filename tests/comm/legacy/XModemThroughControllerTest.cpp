@@ -7,6 +7,8 @@
 
 #include "comm/CHCLPConnection.h"
 #include "comm/CHCLPFileTransfer.h"
+#include "comm/CTransportTCPIP.h"
+#include "comm/CXModemStateMachine.h"
 #include "comm/LegacyPause.h"
 #include "support/PollUntil.h"
 #include "transfer/CHCLPConnectionLink.h"
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 using namespace CommLink;
 using Bytes = std::vector<std::uint8_t>;
@@ -160,4 +163,91 @@ TEST(XModemThroughController, ReceivesThroughTheMastersPassThroughFromSx)
     const Bytes got = CommTest::ReadFileBytes(local);
     ASSERT_EQ(got.size(), 1024u);
     EXPECT_TRUE(std::equal(file.begin(), file.end(), got.begin()));
+}
+
+namespace {
+
+// The controller link's TCP transport, noting per thread how many bytes
+// were given to it and how many of them a flush had seen go out.
+class CFlushNotingTransport : public CTransportTCPIP {
+public:
+    int Send(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        t_given += length;
+        return CTransportTCPIP::Send(bytes, length);
+    }
+    void FlushSends() override
+    {
+        CTransportTCPIP::FlushSends();
+        t_flushedThrough = t_given;
+    }
+    static inline thread_local std::uint64_t t_given = 0;
+    static inline thread_local std::uint64_t t_flushedThrough = 0;
+};
+
+class CFlushNotingConnection : public CHCLPConnection {
+public:
+    using CHCLPConnection::CHCLPConnection;
+    std::unique_ptr<CTransportBase> AllocTransport(int type) override
+    {
+        if (type == CTransportBase::kTypeTCPIP) return std::make_unique<CFlushNotingTransport>();
+        return CHCLPConnection::AllocTransport(type);
+    }
+};
+
+}  // namespace
+
+// Before each pause of a legacy send (the transfer's own and the XModem
+// sender's between its EOTs) the bytes the pausing thread sent so far were
+// flushed: the peer is to see them before the pause, not after it.
+TEST(XModemThroughController, EachPauseOfASendComesAfterAFlushOfWhatWasSentBeforeIt)
+{
+    Road road("rx");
+    ASSERT_TRUE(road.sim.Started());
+    road.link.reset();
+    auto connection =
+        std::make_unique<CFlushNotingConnection>("127.0.0.1", road.sim.Port(), CommTest::TestDeviceDescription());
+    connection->SetPingBeforeConnect(false);
+    road.link = std::make_unique<CHCLPConnectionLink>(std::move(connection));
+    ASSERT_TRUE(road.link->Open());
+    const Bytes file = Pattern(300);
+    const std::string local = road.folder.File("program.bin");
+    CommTest::WriteFileBytes(local, file);
+    Status status;
+    std::mutex lock;
+    std::vector<std::string> unflushed;
+    int pauses = 0, eotPauses = 0;
+    {
+        CHCLPFileTransfer transfer(road.link.get());
+        transfer.SetPause([&](int milliseconds) {
+            {
+                std::lock_guard guard(lock);
+                ++pauses;
+                if (milliseconds == CXModemStateMachine::kEOTPause) ++eotPauses;
+                if (CFlushNotingTransport::t_given == 0 ||
+                    CFlushNotingTransport::t_flushedThrough != CFlushNotingTransport::t_given)
+                    unflushed.push_back("pause " + std::to_string(pauses) + " of " + std::to_string(milliseconds) +
+                                        " ms: " + std::to_string(CFlushNotingTransport::t_given) + " bytes sent, " +
+                                        std::to_string(CFlushNotingTransport::t_flushedThrough) + " flushed");
+            }
+            // rx takes an EOT only when it stands alone on the line.
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        });
+        transfer.SetStatusListener(&status);
+        ASSERT_EQ(transfer.SendLegacyLoadFile(local, kLegacyDevice, 1, 1, 0, 0), 1);
+        ASSERT_TRUE(RavlinTestSupport::PollUntil(
+            [&] { return status.completed.load() == 1 || !status.Errors().empty(); }, std::chrono::milliseconds(60000)))
+            << RavlinTestSupport::ReadTextFile(road.folder.File("device.bin.rx.log"));
+        EXPECT_TRUE(status.Errors().empty());
+    }
+    std::lock_guard guard(lock);
+    EXPECT_TRUE(unflushed.empty()) << Joined(unflushed);
+    // The sender's two pauses between its three EOTs, and the transfer's own.
+    EXPECT_GE(eotPauses, 2);
+    EXPECT_GT(pauses, eotPauses);
+    Bytes expected = file;
+    expected.resize(384, 0);
+    ASSERT_TRUE(road.sim.WaitFor("xmodem-exit", {std::to_string(kLegacyDevice) + " 0"}, 1, 20000))
+        << Joined(road.sim.Log());
+    EXPECT_EQ(CommTest::ReadFileBytes(road.folder.File("device.bin")), expected);
 }
