@@ -38,6 +38,7 @@
 #include "ui/common/dialogs/CDialogHost.h"
 #include "ui/shell/CDesignView.h"
 #include "ui/shell/CDesignViewWidget.h"
+#include "ui/shell/CIconCachingStyle.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/shell/CMdiViewHost.h"
 #include "ui/shell/CQtUserPrompt.h"
@@ -86,6 +87,12 @@
 #include <unistd.h>
 
 namespace {
+
+// The main window's parts are moved by animations again.
+void AnimateMainWindowParts()
+{
+    if (auto* caching = dynamic_cast<CIconCachingStyle*>(QApplication::style())) caching->SetMainWindowPartsAnimated(true);
+}
 
 struct MenuRow {
     const char* menu;
@@ -199,6 +206,14 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
     setObjectName(QStringLiteral("MainFrame"));
     setWindowTitle(QStringLiteral("Ravlin5"));
     m_resultsSlots.changed = [this] { UpdateResultsCommands(); };
+    // Until the window's first paint and the work that follows it, its
+    // layout sets the bars, panes and centre at their places at once: it
+    // asks for no movement then, and each animation it would make has no
+    // length. Docks and bars are animated again after that.
+    if (auto* caching = dynamic_cast<CIconCachingStyle*>(QApplication::style()); caching != nullptr) {
+        caching->SetMainWindowPartsAnimated(false);
+        CallAfterFirstPaint([] { AnimateMainWindowParts(); });
+    }
     // The output pane exists with the frame; nothing makes its window.
     m_outputBar = new Ravlin5::COutputBar(this);
     m_outputBar->hide();
@@ -206,6 +221,8 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
 
 CMainFrame::~CMainFrame()
 {
+    // A frame that was never painted leaves the animations as they were.
+    AnimateMainWindowParts();
     // The property rows go back to their plain resource list.
     SetResourceSelectionFactory({});
     // The icons' drawing worker ends with the frame.

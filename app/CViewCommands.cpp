@@ -445,11 +445,18 @@ void CViewCommands::RefreshTabTexts()
                 QTimer::singleShot(0, this, [this] { RefreshTabTexts(); });
             });
         }
+        // A tab is only given a text or an icon it does not show yet: each
+        // one given lays the tab bar out again, and the frame's deactivation
+        // and reactivation (a status window shown and gone) come here with
+        // nothing to change.
+        QString text;
         if (auto* page = dynamic_cast<CChildFrame*>(w); page != nullptr && !m_tabs.showPanelName)
-            bar->setTabText(i, QString::fromStdString(page->GetTabText(false)));
+            text = QString::fromStdString(page->GetTabText(false));
         else
-            bar->setTabText(i, w->windowTitle());
-        bar->setTabIcon(i, m_tabs.tabIcons ? w->windowIcon() : QIcon());
+            text = w->windowTitle();
+        if (bar->tabText(i) != text) bar->setTabText(i, text);
+        const QIcon icon = m_tabs.tabIcons ? w->windowIcon() : QIcon();
+        if (bar->tabIcon(i).cacheKey() != icon.cacheKey()) bar->setTabIcon(i, icon);
     }
 }
 

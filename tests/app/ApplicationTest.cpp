@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
+#include "ui/shell/CIconCachingStyle.h"
 #include "app/ProjectFileNames.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/docmanager/CQ7DocManager.h"
@@ -20,6 +21,8 @@
 #include <QImage>
 #include <QPixmapCache>
 #include <QTest>
+#include <QApplication>
+#include <QStyleFactory>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -325,6 +328,36 @@ TEST_F(ApplicationTest, StartupSettingsCanBeSavedAfterTheFirstPaint)
     for (int i = 0; i < 200 && !savedFirstRun(); ++i) QTest::qWait(10);
     EXPECT_TRUE(savedFirstRun());
     app.ExitInstance();
+}
+
+TEST_F(ApplicationTest, TheMainWindowsPartsAreAnimatedAgainAfterTheFirstPaint)
+{
+    // Under the program's style the frame's parts are set at once until
+    // its first paint, and animated again after it, and after a frame that
+    // was never painted; docks keep their own animation option throughout.
+    const QString before = QApplication::style()->name();
+    auto* caching = new CIconCachingStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(caching);
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "never painted");
+        {
+            CRavlin5 app(store, nullptr);
+            app.SetUiPrompt(&prompt);
+            ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+            ASSERT_NE(app.GetMainFrame(), nullptr);
+            EXPECT_FALSE(caching->MainWindowPartsAnimated());
+            const bool docksAnimated = app.GetMainFrame()->isAnimated();
+            if (painted) {
+                app.GetMainFrame()->repaint();
+                for (int i = 0; i < 200 && !caching->MainWindowPartsAnimated(); ++i) QTest::qWait(10);
+                EXPECT_TRUE(caching->MainWindowPartsAnimated());
+            }
+            EXPECT_EQ(app.GetMainFrame()->isAnimated(), docksAnimated);
+            app.ExitInstance();
+        }
+        EXPECT_TRUE(caching->MainWindowPartsAnimated());
+    }
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 TEST_F(ApplicationTest, PicturesDecodedAheadAndNotPutAreLetGoOnceStartUpIsDone)

@@ -23,6 +23,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -362,6 +363,41 @@ TEST_F(ViewCommandsTest, TabSwitchesChangeTheTabsAndTheirRules)
     EXPECT_TRUE(frame->RunCommand(33013));
     EXPECT_EQ(mdi->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(frame->Command(33013)->text(), QStringLiteral("Hide Tabs"));
+}
+
+TEST_F(ViewCommandsTest, TabsFollowTheirSwitchesBackAndForth)
+{
+    // A tab keeps a text or an icon it already shows; each switch, back and
+    // forth, still gives it the one the switch asks for.
+    Start();
+    NewProject("Lobby");
+    QMdiArea* mdi = frame->MdiArea();
+    auto* page = dynamic_cast<CChildFrame*>(mdi->activeSubWindow());
+    ASSERT_NE(page, nullptr);
+    QTabBar* bar = mdi->findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkCyan);
+    page->setWindowIcon(QIcon(picture));
+    RunPosted();
+    ASSERT_TRUE(commands->GetTabSettings().tabIcons);
+    const qint64 icon = page->windowIcon().cacheKey();
+    ASSERT_EQ(bar->tabIcon(0).cacheKey(), icon);
+    const QString title = page->windowTitle();
+    const QString pageOnly = QString::fromStdString(page->GetTabText(false));
+    ASSERT_NE(title, pageOnly);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(frame->RunCommand(33007));  // Tab icons off
+        EXPECT_TRUE(bar->tabIcon(0).isNull()) << round;
+        EXPECT_EQ(bar->tabText(0), title) << round;
+        EXPECT_TRUE(frame->RunCommand(33007));  // on again
+        EXPECT_EQ(bar->tabIcon(0).cacheKey(), icon) << round;
+        EXPECT_TRUE(frame->RunCommand(33108));  // Show Panel Name off
+        EXPECT_EQ(bar->tabText(0), pageOnly) << round;
+        EXPECT_EQ(bar->tabIcon(0).cacheKey(), icon) << round;
+        EXPECT_TRUE(frame->RunCommand(33108));  // on again
+        EXPECT_EQ(bar->tabText(0), title) << round;
+    }
 }
 
 TEST_F(ViewCommandsTest, TheOverlaySwitchFlipsItsPreferenceAndBarsToggle)

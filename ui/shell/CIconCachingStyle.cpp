@@ -105,6 +105,18 @@ bool IsExtensionIcon(QStyle::StandardPixmap which)
 
 CIconCachingStyle::CIconCachingStyle(QStyle* base) : QProxyStyle(base) {}
 
+int CIconCachingStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                 QStyleHintReturn* returnData) const
+{
+    // The main window's layout asks this for each bar, pane and the centre
+    // it places; without a length it places them itself, at the same
+    // places, with no animation made.
+    if (hint == SH_Widget_Animation_Duration && !m_partsAnimated && widget != nullptr &&
+        qobject_cast<const QMainWindow*>(widget->parentWidget()) != nullptr)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void CIconCachingStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const
 {

@@ -15,6 +15,11 @@
 // as one-pixel fills of the same colours at the same places: Fusion draws
 // them as lines, which the raster engine breaks into one span per pixel and
 // hands to its thread pool in pieces, once for every line of every toolbar.
+//
+// While a main window is being built and first shown, the layout of its
+// bars, panes and centre can be set at once instead of by animations: the
+// layout makes one for each of them at every pass, even when it asks for no
+// movement (the animation then has no length and only sets the end place).
 #pragma once
 
 #include <QIcon>
@@ -38,6 +43,15 @@ public:
     // the first time it is needed.
     QIcon MadeIcon(StandardPixmap standardIcon, Qt::LayoutDirection direction) const;
 
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
+
+    // Whether the parts of a main window are moved by animations (the
+    // default) or set at their places at once.
+    void SetMainWindowPartsAnimated(bool animated) { m_partsAnimated = animated; }
+    bool MainWindowPartsAnimated() const { return m_partsAnimated; }
+
 private:
     mutable std::map<std::pair<int, int>, QIcon> m_icons;
+    bool m_partsAnimated = true;
 };

@@ -5,7 +5,10 @@
 // another icon of the kind was made, and after the icon was copied.
 #include "ui/shell/CIconCachingStyle.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QImage>
 #include <QMainWindow>
 #include <QPainter>
@@ -180,6 +183,62 @@ TEST(IconCachingStyle, AMainWindowsToolbarsShowAsWithTheWrappedStyle)
         return window.grab().toImage();
     };
     EXPECT_EQ(shown(&style), shown(reference.get()));
+}
+
+TEST(IconCachingStyle, MainWindowPartsSetAtOnceShowAsAnimatedOnesAndMakeNoAnimations)
+{
+    CIconCachingStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    const auto shown = [&style](bool animated, int* animations) {
+        style.SetMainWindowPartsAnimated(animated);
+        QMainWindow window;
+        window.setStyle(&style);
+        window.resize(700, 500);
+        for (const Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::LeftToolBarArea}) {
+            auto* bar = new QToolBar;
+            bar->setStyle(&style);
+            bar->addAction(QStringLiteral("One"));
+            window.addToolBar(area, bar);
+        }
+        for (const Qt::DockWidgetArea area : {Qt::LeftDockWidgetArea, Qt::BottomDockWidgetArea}) {
+            auto* dock = new QDockWidget(QStringLiteral("Pane"));
+            dock->setStyle(&style);
+            auto* inside = new QLabel(QStringLiteral("Inside"));
+            inside->setStyle(&style);
+            dock->setWidget(inside);
+            window.addDockWidget(area, dock);
+        }
+        auto* centre = new QLabel(QStringLiteral("Centre"));
+        centre->setStyle(&style);
+        window.setCentralWidget(centre);
+        window.show();
+        const QImage image = window.grab().toImage();
+        *animations = static_cast<int>(window.findChildren<QAbstractAnimation*>().size());
+        style.SetMainWindowPartsAnimated(true);
+        return image;
+    };
+    int animated = 0;
+    int atOnce = 0;
+    const QImage withAnimations = shown(true, &animated);
+    EXPECT_EQ(shown(false, &atOnce), withAnimations);
+    EXPECT_GT(animated, 0);
+    EXPECT_EQ(atOnce, 0);
+
+    // Only a main window's own parts, and only while switched: other
+    // widgets and the parts afterwards get the wrapped style's length.
+    std::unique_ptr<QStyle> reference(QStyleFactory::create(QStringLiteral("Fusion")));
+    const int length = reference->styleHint(QStyle::SH_Widget_Animation_Duration);
+    ASSERT_GT(length, 0);
+    QMainWindow window;
+    auto* bar = new QToolBar(&window);
+    window.addToolBar(bar);
+    QWidget loose;
+    style.SetMainWindowPartsAnimated(false);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, bar), 0);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, &loose), length);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, nullptr), length);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Widget_Animate, nullptr, bar), reference->styleHint(QStyle::SH_Widget_Animate));
+    style.SetMainWindowPartsAnimated(true);
+    EXPECT_EQ(style.styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, bar), length);
 }
 
 }  // namespace
