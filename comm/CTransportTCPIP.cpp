@@ -145,8 +145,13 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
             at += sent;
             if (at >= total) return 1;
             if (sent > 0) continue;
-        } else if (!IsBusy() && GetLastSocketError() == SocketErrors::kInterrupted) {
-            continue;
+        } else {
+            const int error = LastSendErrorOnThisThread();
+            if (error == SocketErrors::kInterrupted) continue;
+            // Nothing went out because the socket is starting or stopping, or
+            // is not connected: the send fails, but the link is not cut.
+            if (at == 0 && (error == 0 || error == SocketErrors::kNotConnected || error == SocketErrors::kNotSocket))
+                return 0;
         }
         // A failure, or a send that timed out with bytes left: the peer may
         // have part of a packet, and whatever followed it would be read as
