@@ -106,8 +106,18 @@ int CTransportTCPIP::Open()
         return 0;
     }
     // A new link: the sends of a broken earlier one do not hold it back.
+    // The earlier reader is stopped first (the connect would stop it anyway),
+    // so it cannot set the flags again once they are reset.
+    StopReader();
+    if (!m_sndMutex.Wait(m_lockWait)) {
+        clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
+        SetLastErrorCode(kErrorConnect);
+        return 0;
+    }
     m_broken = false;
     m_brokenUnreported = false;
+    m_held.clear();
+    m_sndMutex.Release();
     if (m_explicitSocket) {
         const int made = socket(m_family, m_type, m_protocol);
         if (made < 0) {
@@ -271,10 +281,7 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
     DeliverToProtocol(bytes, length);
     m_holding = false;
     FlushSends();
-    if (m_brokenUnreported) {
-        m_brokenUnreported = false;
-        ReportToProtocol(kErrorSend);
-    }
+    if (m_brokenUnreported.exchange(false)) ReportToProtocol(kErrorSend);
 }
 
 void CTransportTCPIP::FlushSends()

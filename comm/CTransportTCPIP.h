@@ -106,7 +106,7 @@ private:
     // A write failed or was cut off: nothing more goes out (under the send mutex).
     std::atomic<bool> m_broken{false};
     // The reader thread broke the link while it handed a read over.
-    bool m_brokenUnreported = false;
+    std::atomic<bool> m_brokenUnreported{false};
 };
 
 }  // namespace CommLink
