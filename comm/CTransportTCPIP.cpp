@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -146,28 +147,53 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     if (m_broken) return 0;
     // One write is at most 64 KiB, as the socket takes the length. The
     // socket may take less of it (its send time ran out with part of it
-    // gone, or a signal came): the rest follows until it is all out.
+    // gone, or a signal came): the rest follows until it is all out, within
+    // the send time of the whole write, so the send lock is not held longer
+    // however slowly the peer takes it. The rest is sent once the socket has
+    // room, without waiting in the send itself.
     const int total = static_cast<int>(length & 0xFFFF);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTime);
     int at = 0;
+    int flags = 0;
     for (;;) {
-        const int sent = Send(static_cast<const void*>(bytes + at), total - at, 0);
+        const int sent = Send(static_cast<const void*>(bytes + at), total - at, flags);
+        bool goOn = false;
         if (sent >= 0) {
             at += sent;
             if (at >= total) return 1;
-            if (sent > 0) continue;
+            goOn = sent > 0;
         } else {
             const int error = LastSendErrorOnThisThread();
-            if (error == SocketErrors::kInterrupted) continue;
+            goOn = error == SocketErrors::kInterrupted;
             // Nothing went out because the socket is starting or stopping, or
             // is not connected: the send fails, but the link is not cut.
             if (at == 0 && (error == 0 || error == SocketErrors::kNotConnected || error == SocketErrors::kNotSocket))
                 return 0;
+        }
+        if (goOn) goOn = WaitForRoom(deadline);
+        if (goOn) {
+            flags = MSG_DONTWAIT;
+            continue;
         }
         // A failure, or a send that timed out with bytes left: the peer may
         // have part of a packet, and whatever followed it would be read as
         // its rest. Nothing more goes out on this link.
         m_broken = true;
         return 0;
+    }
+}
+
+bool CTransportTCPIP::WaitForRoom(std::chrono::steady_clock::time_point deadline)
+{
+    pollfd waiting{GetSocket(), POLLOUT, 0};
+    if (waiting.fd < 0) return false;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        const int ready = poll(&waiting, 1, static_cast<int>(left));
+        if (ready > 0) return (waiting.revents & POLLOUT) != 0;
+        if (ready == 0 || errno != EINTR) return false;
     }
 }
 
