@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <thread>
@@ -106,8 +107,18 @@ int CTransportTCPIP::Open()
         return 0;
     }
     // A new link: the sends of a broken earlier one do not hold it back.
+    // The earlier reader is stopped first (the connect would stop it anyway),
+    // so it cannot set the flags again once they are reset.
+    StopReader();
+    if (!m_sndMutex.Wait(m_lockWait)) {
+        clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
+        SetLastErrorCode(kErrorConnect);
+        return 0;
+    }
     m_broken = false;
     m_brokenUnreported = false;
+    m_held.clear();
+    m_sndMutex.Release();
     if (m_explicitSocket) {
         const int made = socket(m_family, m_type, m_protocol);
         if (made < 0) {
@@ -136,16 +147,32 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     if (m_broken) return 0;
     // One write is at most 64 KiB, as the socket takes the length. The
     // socket may take less of it (its send time ran out with part of it
-    // gone, or a signal came): the rest follows until it is all out.
+    // gone, or a signal came): the rest follows until it is all out, within
+    // the send time of the whole write, so the send lock is not held longer
+    // however slowly the peer takes it. The rest is sent once the socket has
+    // room, without waiting in the send itself.
     const int total = static_cast<int>(length & 0xFFFF);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTime);
     int at = 0;
+    int flags = 0;
     for (;;) {
-        const int sent = Send(static_cast<const void*>(bytes + at), total - at, 0);
+        const int sent = Send(static_cast<const void*>(bytes + at), total - at, flags);
+        bool goOn = false;
         if (sent >= 0) {
             at += sent;
             if (at >= total) return 1;
-            if (sent > 0) continue;
-        } else if (!IsBusy() && GetLastSocketError() == SocketErrors::kInterrupted) {
+            goOn = sent > 0;
+        } else {
+            const int error = LastSendErrorOnThisThread();
+            goOn = error == SocketErrors::kInterrupted;
+            // Nothing went out because the socket is starting or stopping, or
+            // is not connected: the send fails, but the link is not cut.
+            if (at == 0 && (error == 0 || error == SocketErrors::kNotConnected || error == SocketErrors::kNotSocket))
+                return 0;
+        }
+        if (goOn) goOn = WaitForRoom(deadline);
+        if (goOn) {
+            flags = MSG_DONTWAIT;
             continue;
         }
         // A failure, or a send that timed out with bytes left: the peer may
@@ -153,6 +180,20 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
         // its rest. Nothing more goes out on this link.
         m_broken = true;
         return 0;
+    }
+}
+
+bool CTransportTCPIP::WaitForRoom(std::chrono::steady_clock::time_point deadline)
+{
+    pollfd waiting{GetSocket(), POLLOUT, 0};
+    if (waiting.fd < 0) return false;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        const int ready = poll(&waiting, 1, static_cast<int>(left));
+        if (ready > 0) return (waiting.revents & POLLOUT) != 0;
+        if (ready == 0 || errno != EINTR) return false;
     }
 }
 
@@ -266,10 +307,7 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
     DeliverToProtocol(bytes, length);
     m_holding = false;
     FlushSends();
-    if (m_brokenUnreported) {
-        m_brokenUnreported = false;
-        ReportToProtocol(kErrorSend);
-    }
+    if (m_brokenUnreported.exchange(false)) ReportToProtocol(kErrorSend);
 }
 
 void CTransportTCPIP::FlushSends()

@@ -23,6 +23,7 @@
 #include "platform/threading/CMutex.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     static constexpr unsigned long kLockWait = 12000;
     // Within the 16-bit length of one read, and a whole number of steps.
     static constexpr std::uint32_t kReceiveCap = 60 * 1024;
+    // The time one write may take in all, as the socket's own send time.
+    static constexpr long kSendTime = 10000;
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -81,6 +84,9 @@ private:
     // Writes all the bytes (as one write at most 64 KiB); under the send
     // mutex. 0 when it failed: the link is broken then.
     int SendNow(const std::uint8_t* bytes, std::uint32_t length);
+    // Waits until the socket takes more bytes; false when the time ran out
+    // first or the socket failed.
+    bool WaitForRoom(std::chrono::steady_clock::time_point deadline);
     // Tells of a link that just broke (or leaves it to the end of the hand-over).
     void ReportBroken();
     // Hands a read to the protocol with the reader thread's sends held.
@@ -106,7 +112,7 @@ private:
     // A write failed or was cut off: nothing more goes out (under the send mutex).
     std::atomic<bool> m_broken{false};
     // The reader thread broke the link while it handed a read over.
-    bool m_brokenUnreported = false;
+    std::atomic<bool> m_brokenUnreported{false};
 };
 
 }  // namespace CommLink

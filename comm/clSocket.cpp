@@ -18,6 +18,10 @@
 
 namespace CommLink {
 
+namespace {
+thread_local int t_lastSendError = 0;
+}
+
 clSocket::clSocket() { m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
 
 clSocket::~clSocket()
@@ -31,8 +35,11 @@ clSocket::~clSocket()
 void clSocket::RecordError(int winsockError)
 {
     m_lastError = winsockError;
+    t_lastSendError = winsockError;
     clTrace("%s\n", SocketErrors::ErrorText(winsockError).c_str());
 }
+
+int clSocket::LastSendErrorOnThisThread() { return t_lastSendError; }
 
 void clSocket::Wake()
 {
@@ -149,6 +156,7 @@ int clSocket::Close()
 
 int clSocket::Send(const void* bytes, int length, int flags)
 {
+    t_lastSendError = 0;
     if (IsBusy()) {
         clTrace("clSocket::Send()-clSocket is busy. In process of starting or stopping!\n");
         return -1;

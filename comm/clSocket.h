@@ -41,6 +41,10 @@ public:
     void Attach(int socket);
     int Detach();
     int GetLastSocketError() const { return m_lastError; }
+    // The error the calling thread recorded since its last Send began (0 for
+    // none, as for a socket busy starting or stopping). Unlike the last
+    // socket error it is not touched by the reader thread meanwhile.
+    static int LastSendErrorOnThisThread();
     bool IsIPv6() const { return m_ipv6; }
     bool IsBusy() const { return m_starting || m_stopping; }
     int GetSocket() const { return m_socket; }

@@ -307,7 +307,9 @@ namespace {
 class CScriptedWriteTransport : public CTransportTCPIP {
 public:
     using CTransportTCPIP::Send;
-    static constexpr int kInterrupt = -1, kTimeOut = -2;
+    // A busy socket (starting or stopping) takes nothing and records no
+    // error; an unconnected one records that it is not connected.
+    static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4;
     void Script(std::vector<int> steps)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -322,6 +324,15 @@ public:
                 step = m_steps.front();
                 m_steps.erase(m_steps.begin());
             }
+        }
+        if (step == kBusy) {
+            // An empty send clears the thread's send error and puts nothing on the wire.
+            clSocket::Send(bytes, 0, flags);
+            return -1;
+        }
+        if (step == kNotConnected) {
+            RecordError(SocketErrors::kNotConnected);
+            return -1;
         }
         if (step == kInterrupt || step == kTimeOut) {
             RecordError(step == kInterrupt ? SocketErrors::kInterrupted : SocketErrors::kWouldBlock);
@@ -394,12 +405,32 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         }
         EXPECT_EQ(f.PeerGotAll(out.size() + next.size() + 1), expected);
         if (!whole) {
-            // A new link sends again.
-            SScriptedFixture g;
-            ASSERT_TRUE(g.Open());
-            EXPECT_EQ(g.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
-            EXPECT_EQ(g.PeerGotAll(next.size() + 1), next);
+            // The same transport opened again sends again.
+            f.listener.CloseClient(false);
+            ASSERT_TRUE(f.Open());
+            EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
+            EXPECT_EQ(f.PeerGotAll(next.size() + 1), next);
         }
+    }
+}
+
+// A send that put nothing out because the socket was busy starting or
+// stopping, or was not connected, fails as it did, but does not break the
+// link: the next send goes out.
+TEST(TransportTCPIP, ASendThatWentNowhereLeavesTheLinkUsable)
+{
+    const std::vector<std::uint8_t> out = {2, 0, 19, 1, 2, 3};
+    const std::vector<std::uint8_t> next = {2, 0, 7};
+    for (const int step : {CScriptedWriteTransport::kBusy, CScriptedWriteTransport::kNotConnected}) {
+        SCOPED_TRACE(step);
+        SScriptedFixture f;
+        ASSERT_TRUE(f.Open());
+        f.transport.Script({step});
+        EXPECT_EQ(f.transport.Send(out.data(), static_cast<std::uint32_t>(out.size())), 0);
+        EXPECT_EQ(f.transport.GetLastErrorCode(), CTransportBase::kErrorSend);
+        EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
+        EXPECT_EQ(f.protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorSend});
+        EXPECT_EQ(f.PeerGotAll(out.size() + next.size() + 1), next);
     }
 }
 
@@ -452,6 +483,7 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     const std::vector<std::uint8_t> read = {1, 2, 3, 4, 5};
     listener.Write(read);
     ASSERT_TRUE(WaitUntil([&] { return !protocol.Errors().empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return protocol.Received() >= read.size(); }));
     EXPECT_EQ(protocol.Bytes(), read);
     EXPECT_EQ(protocol.secondSent.load(), 0);
     EXPECT_EQ(protocol.duringHandOver.load(), 0);
