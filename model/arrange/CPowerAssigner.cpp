@@ -448,12 +448,12 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // Set while allocating: the buttons have their new codes.
     bool applied = false;
     if (allocate && kind != 0) {
+        // The panel's type must be known; nothing of its record is read.
         IQ7PanelDocHost* host = m_panel.DocManager();
         VARIANT typeName;
         m_panel.GetPanelType(&typeName);
-        std::string name = typeName.vt() == VT_BSTR ? typeName.bstrVal() : std::string();
-        CQ7PPF record;
-        if (!host || host->FindPanelType(&name, &record, VARIANT_FALSE) != S_OK) return S_FALSE;
+        const std::string none;
+        if (!host || !host->HasPanelType(typeName.vt() == VT_BSTR ? typeName.bstrVal() : none)) return S_FALSE;
         Cursor cursor;
         cursor.ports.reserve(ids.size());
         cursor.codes.reserve(ids.size());

@@ -19,7 +19,7 @@ struct TracePlace {
 
 inline void TraceWhere(const TracePlace& where)
 {
-    TraceMessage("%s(%i) : ", where.file, where.line);
+    TraceWhereDeferred(where.file, where.line);
 }
 
 // Traces the text.
@@ -27,6 +27,13 @@ inline void TraceText(const char* text, TracePlace where = TracePlace::Here())
 {
     TraceWhere(where);
     TraceMessage("%s", text);
+}
+
+// Traces a text that outlives the trace (a literal).
+inline void TraceLiteral(const char* literal, TracePlace where = TracePlace::Here())
+{
+    TraceWhere(where);
+    TraceTextDeferred(literal);
 }
 
 // A command type or action no handler takes.

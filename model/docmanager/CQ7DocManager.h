@@ -224,6 +224,7 @@ public:
     // else the first whose name lies in the text or holds it, and the text
     // becomes that name. 1 when none.
     HRESULT FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const override;
+    bool HasPanelType(const std::string& name) const override;
     // By database index; a private panel type is refused with 1.
     HRESULT FindPanelTypeById(std::int32_t id, CQ7PPF* out) const;
     // The first record listing the device id; 1 when none does.

@@ -144,9 +144,9 @@ HRESULT CQ7DocManager::RunStep(CQ8Command* step, const std::string& rootName, st
     }
     SetCommand(step);
     RVL_TRACE_WHERE();
-    TraceMessage("WATCH: DM Command Type ->%d<-", targets.type);
+    TraceNumberDeferred("WATCH: DM Command Type ->%d<-", targets.type);
     RVL_TRACE_WHERE();
-    TraceMessage("WATCH: DM Command Action ->%d<-", targets.action);
+    TraceNumberDeferred("WATCH: DM Command Action ->%d<-", targets.action);
     if (!rootName.empty()) step->SetNameIfEmpty(rootName);
     if (targets.type == CT_Panel) {
         if (IsPanelDispatchedAction(targets.action))
@@ -218,7 +218,7 @@ HRESULT CQ7DocManager::RunSteps(CQ8Command* root, std::int32_t* lastAction, CQ8C
 
 HRESULT CQ7DocManager::Execute(CQ8Command* command)
 {
-    TraceText("WATCH: DM Entering...");
+    TraceLiteral("WATCH: DM Entering...");
     if (!command) return E_INVALIDARG;
     CQ8Command* const root = command;
     SetCommand(nullptr);
@@ -263,7 +263,7 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
     if (m_nestedExecution != VARIANT_TRUE) {
         HandOverQueuedCommands(root);
     }
-    TraceText("Exiting the Data Model...");
+    TraceLiteral("Exiting the Data Model...");
     return result;
 }
 

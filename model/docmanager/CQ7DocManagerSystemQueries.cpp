@@ -113,6 +113,8 @@ HRESULT CQ7DocManager::FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOO
     return m_panelTypes->FindPanelType(name, out, partial);
 }
 
+bool CQ7DocManager::HasPanelType(const std::string& name) const { return m_panelTypes->HasPanelType(name); }
+
 HRESULT CQ7DocManager::FindPanelTypeById(std::int32_t id, CQ7PPF* out) const
 {
     return m_panelTypes->FindPanelTypeById(id, out);

@@ -37,6 +37,9 @@ public:
     // else the first whose name lies in the text or holds it, and the text
     // becomes that name. 1 when none.
     virtual HRESULT FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const = 0;
+    // Whether a record of that type name (ignoring case) exists: the
+    // FindPanelType without partial names that answers 0, without a copy.
+    virtual bool HasPanelType(const std::string& name) const = 0;
     // One property of the named panel type, read in mode 0.
     virtual HRESULT GetPanelTypeProperty(std::int32_t propertyId, VARIANT* out, const std::string* name) const = 0;
     virtual HRESULT GetSupportFilesPath(std::string* out) const = 0;

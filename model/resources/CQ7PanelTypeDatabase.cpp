@@ -424,6 +424,13 @@ HRESULT CQ7PanelTypeDatabase::FindPanelType(std::string* name, CQ7PPF* out, VARI
     return S_FALSE;
 }
 
+bool CQ7PanelTypeDatabase::HasPanelType(const std::string& name) const
+{
+    for (const auto& record : m_records)
+        if (TextCompare::EqualsNoCase(record->PanelTypeName(), name)) return true;
+    return false;
+}
+
 HRESULT CQ7PanelTypeDatabase::FindPanelTypeById(std::int32_t index, CQ7PPF* out) const
 {
     if (!out) return E_INVALIDARG;

@@ -57,6 +57,8 @@ public:
     // partial, else the first whose name lies in the text or holds it (the
     // text is then rewritten to that name). 1 when none.
     HRESULT FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const;
+    // Whether FindPanelType without partial finds the name, without a copy.
+    bool HasPanelType(const std::string& name) const;
     // 1 when none or the record is private.
     HRESULT FindPanelTypeById(std::int32_t index, CQ7PPF* out) const;
     // 1 when no record holds the id (out unchanged).

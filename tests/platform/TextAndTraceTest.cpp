@@ -31,3 +31,48 @@ TEST(TraceTest, LongMessagesStayInsideTheBuffer)
     TraceMessage(nullptr);
     TraceMessage(empty, 0);
 }
+
+// A trace kept as its parts reads as the text TraceMessage makes of them,
+// and the trace after it, or an empty one, behaves as after an eager one.
+TEST(TraceTest, DeferredTracesReadAsTheEagerOnes)
+{
+    const std::string longFile = std::string(5000, 'f') + ".cpp";
+    struct Case {
+        const char* name;
+        void (*deferred)(const std::string&);
+        void (*eager)(const std::string&);
+    };
+    const Case cases[] = {
+        {"place", [](const std::string&) { TraceWhereDeferred("model/a/B.cpp", 42); },
+         [](const std::string&) { TraceMessage("%s(%i) : ", "model/a/B.cpp", 42); }},
+        {"long place", [](const std::string& f) { TraceWhereDeferred(f.c_str(), -7); },
+         [](const std::string& f) { TraceMessage("%s(%i) : ", f.c_str(), -7); }},
+        {"number", [](const std::string&) { TraceNumberDeferred("WATCH: DM Command Type ->%d<-", -2147483647 - 1); },
+         [](const std::string&) { TraceMessage("WATCH: DM Command Type ->%d<-", -2147483647 - 1); }},
+        {"number without a conversion", [](const std::string&) { TraceNumberDeferred("100%% done", 3); },
+         [](const std::string&) { TraceMessage("100%% done"); }},
+        {"text with a percent", [](const std::string&) { TraceTextDeferred("50% of %d"); },
+         [](const std::string&) { TraceMessage("%s", "50% of %d"); }},
+    };
+    for (const Case& c : cases) {
+        c.eager(longFile);
+        const std::string eager = LastTraceText();
+        TraceMessage("before");
+        c.deferred(longFile);
+        EXPECT_EQ(LastTraceText(), eager) << c.name;
+        // Read twice, the same text.
+        EXPECT_EQ(LastTraceText(), eager) << c.name;
+        // A later eager trace replaces it; an empty one keeps it.
+        c.deferred(longFile);
+        TraceMessage("after %d", 1);
+        EXPECT_STREQ(LastTraceText(), "after 1") << c.name;
+        c.deferred(longFile);
+        TraceMessage("");
+        TraceNumberDeferred("", 5);
+        EXPECT_EQ(LastTraceText(), eager) << c.name;
+    }
+    // The macro traces the place of its line.
+    RVL_TRACE_WHERE();
+    const std::string expected = std::string(__FILE__) + "(" + std::to_string(__LINE__ - 1) + ") : ";
+    EXPECT_EQ(LastTraceText(), expected);
+}

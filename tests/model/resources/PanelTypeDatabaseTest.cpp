@@ -198,6 +198,21 @@ TEST_F(PanelTypeDatabaseTest, PartialLookupRewritesTheName)
     EXPECT_EQ(S_FALSE, database.FindPanelType(&name, &record, VARIANT_TRUE));
 }
 
+// The existence check answers as the exact look-up does, for every name.
+TEST_F(PanelTypeDatabaseTest, HasPanelTypeAgreesWithTheExactLookup)
+{
+    ASSERT_EQ(S_OK, Read(Node(kPropPanelTypePpfDatabase, {Entry("MVP-8400"), Entry("MVP-8400i")})));
+    for (const std::string name : {"MVP-8400", "mvp-8400I", "MVP-8400 Modero", "8400", "", "Other"}) {
+        std::string asked = name;
+        CQ7PPF record;
+        EXPECT_EQ(database.HasPanelType(name), database.FindPanelType(&asked, &record, VARIANT_FALSE) == S_OK)
+            << name;
+    }
+    EXPECT_TRUE(database.HasPanelType("mvp-8400I"));
+    EXPECT_FALSE(database.HasPanelType("8400"));
+    EXPECT_FALSE(database.HasPanelType(""));
+}
+
 TEST_F(PanelTypeDatabaseTest, KeepsAtMost99Records)
 {
     std::vector<TreeNode> entries;
