@@ -143,6 +143,16 @@ private:
     unsigned m_port = 0;
 };
 
+// Opens the transport, reporting to the protocol, on the listener's port
+// and has the listener take the connection.
+bool OpenOn(Listener& listener, CTransportTCPIP& transport, CProtocolBase& protocol)
+{
+    transport.SetHostAddress("127.0.0.1", listener.Port());
+    transport.SetPingBeforeConnect(false);
+    transport.SetProtocol(&protocol);
+    return transport.Open() == 1 && listener.Accept();
+}
+
 struct STcpFixture {
     Listener listener;
     RecordingProtocol protocol;
@@ -211,11 +221,7 @@ TEST(TransportTCPIP, SendsTheReaderFlushesLeaveBeforeItsReadIsHandled)
     FlushingProtocol protocol;
     CTransportTCPIP transport;
     protocol.transport = &transport;
-    transport.SetHostAddress("127.0.0.1", listener.Port());
-    transport.SetPingBeforeConnect(false);
-    transport.SetProtocol(&protocol);
-    ASSERT_EQ(transport.Open(), 1);
-    ASSERT_TRUE(listener.Accept());
+    ASSERT_TRUE(OpenOn(listener, transport, protocol));
     listener.Write({0x55});
     std::vector<std::uint8_t> got;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -350,13 +356,7 @@ struct SScriptedFixture {
     Listener listener;
     RecordingProtocol protocol;
     CScriptedWriteTransport transport;
-    bool Open()
-    {
-        transport.SetHostAddress("127.0.0.1", listener.Port());
-        transport.SetPingBeforeConnect(false);
-        transport.SetProtocol(&protocol);
-        return transport.Open() == 1 && listener.Accept();
-    }
+    bool Open() { return OpenOn(listener, transport, protocol); }
     // Everything the peer got, once the transport has closed the link.
     std::vector<std::uint8_t> PeerGotAll(std::size_t atMost)
     {
@@ -475,11 +475,7 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     FailingFlushProtocol protocol;
     CScriptedWriteTransport transport;
     protocol.transport = &transport;
-    transport.SetHostAddress("127.0.0.1", listener.Port());
-    transport.SetPingBeforeConnect(false);
-    transport.SetProtocol(&protocol);
-    ASSERT_EQ(transport.Open(), 1);
-    ASSERT_TRUE(listener.Accept());
+    ASSERT_TRUE(OpenOn(listener, transport, protocol));
     const std::vector<std::uint8_t> read = {1, 2, 3, 4, 5};
     listener.Write(read);
     ASSERT_TRUE(WaitUntil([&] { return !protocol.Errors().empty(); }));
