@@ -88,10 +88,14 @@
 
 namespace {
 
-// The main window's parts are moved by animations again.
-void AnimateMainWindowParts()
+// Whether the main window's parts are moved by animations; false when the
+// program's style is not the one that tells.
+bool AnimateMainWindowParts(bool animated)
 {
-    if (auto* caching = dynamic_cast<CIconCachingStyle*>(QApplication::style())) caching->SetMainWindowPartsAnimated(true);
+    auto* caching = dynamic_cast<CIconCachingStyle*>(QApplication::style());
+    if (caching == nullptr) return false;
+    caching->SetMainWindowPartsAnimated(animated);
+    return true;
 }
 
 struct MenuRow {
@@ -210,10 +214,7 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
     // layout sets the bars, panes and centre at their places at once: it
     // asks for no movement then, and each animation it would make has no
     // length. Docks and bars are animated again after that.
-    if (auto* caching = dynamic_cast<CIconCachingStyle*>(QApplication::style()); caching != nullptr) {
-        caching->SetMainWindowPartsAnimated(false);
-        CallAfterFirstPaint([] { AnimateMainWindowParts(); });
-    }
+    if (AnimateMainWindowParts(false)) CallAfterFirstPaint([] { AnimateMainWindowParts(true); });
     // The output pane exists with the frame; nothing makes its window.
     m_outputBar = new Ravlin5::COutputBar(this);
     m_outputBar->hide();
@@ -222,7 +223,7 @@ CMainFrame::CMainFrame(CRavlin5& application) : m_application(application)
 CMainFrame::~CMainFrame()
 {
     // A frame that was never painted leaves the animations as they were.
-    AnimateMainWindowParts();
+    AnimateMainWindowParts(true);
     // The property rows go back to their plain resource list.
     SetResourceSelectionFactory({});
     // The icons' drawing worker ends with the frame.

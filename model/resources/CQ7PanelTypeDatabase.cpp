@@ -404,11 +404,9 @@ HRESULT CQ7PanelTypeDatabase::FindReservedCodeGroup(const std::string& name, con
 HRESULT CQ7PanelTypeDatabase::FindPanelType(std::string* name, CQ7PPF* out, VARIANT_BOOL partial) const
 {
     if (!name || !out) return E_INVALIDARG;
-    for (const auto& record : m_records) {
-        if (TextCompare::EqualsNoCase(record->PanelTypeName(), *name)) {
-            *out = *record;
-            return S_OK;
-        }
+    if (const CQ7PPF* exact = FindExact(*name)) {
+        *out = *exact;
+        return S_OK;
     }
     if (!partial || name->empty()) return S_FALSE;
     for (const auto& record : m_records) {
@@ -424,11 +422,13 @@ HRESULT CQ7PanelTypeDatabase::FindPanelType(std::string* name, CQ7PPF* out, VARI
     return S_FALSE;
 }
 
-bool CQ7PanelTypeDatabase::HasPanelType(const std::string& name) const
+bool CQ7PanelTypeDatabase::HasPanelType(const std::string& name) const { return FindExact(name) != nullptr; }
+
+const CQ7PPF* CQ7PanelTypeDatabase::FindExact(const std::string& name) const
 {
     for (const auto& record : m_records)
-        if (TextCompare::EqualsNoCase(record->PanelTypeName(), name)) return true;
-    return false;
+        if (TextCompare::EqualsNoCase(record->PanelTypeName(), name)) return record.get();
+    return nullptr;
 }
 
 HRESULT CQ7PanelTypeDatabase::FindPanelTypeById(std::int32_t index, CQ7PPF* out) const

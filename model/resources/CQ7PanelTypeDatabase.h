@@ -74,6 +74,8 @@ public:
     std::size_t ReservedCodeGroupCount() const { return m_reservedCodeGroups.size(); }
 
 private:
+    // The record of that type name (ignoring case); null when none.
+    const CQ7PPF* FindExact(const std::string& name) const;
     HRESULT ReadIncludes(const CQ7DataModelItem* includes);
     HRESULT ReadPanelEntry(const CQ7DataModelItem* entry, CQ7PPF* record);
     HRESULT ReadIncludeTree(const std::string& file, std::unique_ptr<CQ7DataModelItem>* out) const;
