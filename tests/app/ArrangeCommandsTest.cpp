@@ -285,3 +285,40 @@ TEST_F(ArrangeCommandsTest, ThePropertiesPaneShowsTheNewLeftAfterAlignLeft)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrangeCommandsTest, ThePowerAssignWindowOpensAgainWhereItWasClosedAtItsSize)
+{
+    frame->show();
+    Select({Button(10, 10, 40, 20)});
+    const auto open = [&]() -> CPowerAssignDlg* {
+        if (!Trigger(ID_POWER_ASSIGN)) return nullptr;
+        QCoreApplication::processEvents();
+        return frame->findChild<CPowerAssignDlg*>();
+    };
+    const auto close = [&](CPowerAssignDlg* dialog) {
+        dialog->reject();
+        // The frame destroys the window once its message arrives.
+        for (int i = 0; i < 5 && frame->findChild<CPowerAssignDlg*>() != nullptr; ++i)
+            QCoreApplication::processEvents();
+    };
+    CPowerAssignDlg* dialog = open();
+    ASSERT_NE(nullptr, dialog);
+    const QPoint corner = frame->frameGeometry().topLeft() + QPoint(120, 90);
+    dialog->move(corner);
+    QCoreApplication::processEvents();
+    const QRect placed = dialog->frameGeometry();
+    ASSERT_EQ(corner, placed.topLeft());
+    close(dialog);
+    // Each opening finds the frame where the last one left it, no larger.
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        dialog = open();
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(placed, dialog->frameGeometry());
+        close(dialog);
+    }
+}
+
+}  // namespace

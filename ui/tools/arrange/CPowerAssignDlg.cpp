@@ -308,8 +308,12 @@ void CPowerAssignDlg::PersistSettings(bool save)
         const int right = static_cast<std::int16_t>(bottomRight >> 16),
                   bottom = static_cast<std::int16_t>(bottomRight & 0xFFFF);
         const QRect r(QPoint(left, top), QPoint(right, bottom));
+        // The rectangle is the frame's, as saved: the frame goes back to its
+        // corner (a move places the frame of a window); the layout keeps the
+        // size. Setting it as the inner geometry would shift the window by
+        // its frame and grow it by the frame on every opening.
         if (left != 0 && top != 0 && right != 0 && bottom != 0 && (bounds.isNull() || bounds.contains(r)))
-            setGeometry(r);
+            move(r.topLeft());
     }
 }
 
