@@ -322,3 +322,72 @@ TEST_F(ArrangeCommandsTest, ThePowerAssignWindowOpensAgainWhereItWasClosedAtItsS
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArrangeCommandsTest, AlignmentAndSizingKeepsTheButtonsOfAPopupPageInItsOwnWindowInsideThatPopup)
+{
+    // A popup page of 300 x 200 edited in its own window, with three
+    // buttons 50 wide at Left 20.
+    CQ8Command makePopup(CA_Create, CT_PopupPage, VARIANT(), VARIANT(), panelId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(S_OK, vc->ProcessCommand(&makePopup, CViewController::kModeNormal));
+    const std::int32_t popup = makePopup.PopupPageID();
+    for (const auto& [id, value] : {std::pair{kPropPageWidth, 300}, std::pair{kPropPageHeight, 200}})
+        Run(CQ8Command(CA_SetValue, CT_PopupPage, VARIANT::I4(id), VARIANT::I2(static_cast<std::int16_t>(value)),
+                       panelId, popup, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    std::vector<std::int32_t> buttons;
+    for (std::int16_t top : {30, 80, 130}) {
+        CQ8Command make(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, popup, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(S_OK, vc->ProcessCommand(&make, CViewController::kModeNormal));
+        buttons.push_back(make.ButtonID());
+        for (const auto& [id, value] : {std::pair{kPropButtonWidth, std::int16_t{50}},
+                                        std::pair{kPropButtonHeight, std::int16_t{40}},
+                                        std::pair{kPropButtonLeft, std::int16_t{20}}, std::pair{kPropButtonTop, top}})
+            Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(id), VARIANT::I2(value), panelId, popup,
+                           make.ButtonID(), 0, 0, 0, 0, 0, 0, 0, 0, 0));
+    }
+    ASSERT_EQ(S_OK, vc->OpenPage(CTargID(panelId, popup, 0), nullptr));
+    vc->SetSelectionSource(0);
+    CViewController::Targets targets;
+    for (std::int32_t b : buttons) targets.emplace_back(panelId, popup, b);
+    vc->ProcessRequest(VC_HINT_CHANGE_SELECTIONS, targets, 0, 0);
+    const auto left = [&](std::int32_t button) {
+        VARIANT v;
+        return dm->GetProperty(kPropButtonLeft, &v, panelId, popup, button, 0, -1, 0) == S_OK ? v.iVal() : -1;
+    };
+    struct Row {
+        std::int32_t offset;
+        bool fits;
+        std::int32_t second, third;
+    };
+    // Left to right spacing: the second at 70 + offset, the third at the
+    // second's right edge + offset; past 300 - 50 the third leaves the popup.
+    const Row rows[] = {{100, false, 20, 20}, {30, true, 100, 180}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.offset);
+        prompt.messages.clear();
+        bool stayed = false;
+        const bool ran = AppTest::WithModal<CAlignmentSizingDialog>(
+            [&] { ASSERT_TRUE(Trigger(ID_LAYOUT_ALIGNMENT_SIZING)); },
+            [&](CAlignmentSizingDialog& d) {
+                d.Horizontal()->setCurrentIndex(6);
+                d.HorizontalOffset()->setValue(row.offset);
+                d.HorizontalOffsetType()->setCurrentIndex(0);
+                d.accept();
+                stayed = d.isVisible();
+            });
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(!row.fits, stayed);
+        if (row.fits) {
+            EXPECT_TRUE(prompt.messages.empty());
+        } else {
+            ASSERT_EQ(1u, prompt.messages.size());
+            EXPECT_EQ(CAlignmentSizingPlan::kOffPage, prompt.messages.front().text);
+        }
+        EXPECT_EQ(20, left(buttons[0]));
+        EXPECT_EQ(row.second, left(buttons[1]));
+        EXPECT_EQ(row.third, left(buttons[2]));
+    }
+}
+
+}  // namespace

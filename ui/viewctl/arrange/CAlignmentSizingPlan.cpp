@@ -89,10 +89,11 @@ std::vector<CAlignmentSizingPlan::Item> CAlignmentSizingPlan::ReadItems(
         const std::int32_t h = Read(dm, button ? kPropButtonHeight : kPropPageHeight, panelId, holder, buttonId);
         item.rect = {l, t, l + w, t + h};
         item.bounds = screen;
-        // A button of a shown popup page has coordinates inside that popup.
-        if (button && holderId > 0 && CTargID::IsPopupPageId(holderId))
-            item.bounds = {0, 0, Read(dm, kPropPageWidth, panelId, holderId, 0),
-                           Read(dm, kPropPageHeight, panelId, holderId, 0)};
+        // A button of a popup page, shown on the page or edited in its own
+        // window, has coordinates inside that popup.
+        if (button && CTargID::IsPopupPageId(holder))
+            item.bounds = {0, 0, Read(dm, kPropPageWidth, panelId, holder, 0),
+                           Read(dm, kPropPageHeight, panelId, holder, 0)};
         items.push_back(item);
     }
     return items;
