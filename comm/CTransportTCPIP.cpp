@@ -150,25 +150,39 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     // gone, or a signal came): the rest follows until it is all out, within
     // the send time of the whole write, so the send lock is not held longer
     // however slowly the peer takes it. The rest is sent once the socket has
-    // room, without waiting in the send itself.
+    // room, without waiting in the send itself. Such a send may still find
+    // no room (the socket looked ready, but the kernel's buffer accounting
+    // did not give the room after all): that is no failure. The transport
+    // waits for room again, pausing a little longer each time so that it
+    // does not spin, until the send time runs out.
     const int total = static_cast<int>(length & 0xFFFF);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTime);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
     int at = 0;
     int flags = 0;
+    std::chrono::milliseconds pause{0};
     for (;;) {
         const int sent = Send(static_cast<const void*>(bytes + at), total - at, flags);
         bool goOn = false;
+        bool noRoom = false;
         if (sent >= 0) {
             at += sent;
             if (at >= total) return 1;
             goOn = sent > 0;
+            pause = std::chrono::milliseconds(0);
         } else {
             const int error = LastSendErrorOnThisThread();
-            goOn = error == SocketErrors::kInterrupted;
+            noRoom = error == SocketErrors::kWouldBlock;
+            goOn = error == SocketErrors::kInterrupted || noRoom;
             // Nothing went out because the socket is starting or stopping, or
             // is not connected: the send fails, but the link is not cut.
             if (at == 0 && (error == 0 || error == SocketErrors::kNotConnected || error == SocketErrors::kNotSocket))
                 return 0;
+        }
+        if (goOn && noRoom) {
+            pause = std::min(kNoRoomPauseMax, std::max(std::chrono::milliseconds(1), pause * 2));
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left > std::chrono::steady_clock::duration::zero())
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, left));
         }
         if (goOn) goOn = WaitForRoom(deadline);
         if (goOn) {

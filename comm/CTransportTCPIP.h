@@ -11,11 +11,11 @@
 // order, in fewer segments. Sends from any other thread first write what is
 // held.
 //
-// A write goes out whole: what the socket did not take at once is sent on.
-// A write that fails, or times out with bytes left, breaks the link: the
-// protocol is told once (by the reader thread when its hand-over ends, so
-// the rest of the read is still handled) and nothing more is sent on it
-// until it is opened again.
+// A write goes out whole: what the socket did not take at once is sent on
+// as the socket has room again. A write that fails, or times out with bytes
+// left, breaks the link: the protocol is told once (by the reader thread
+// when its hand-over ends, so the rest of the read is still handled) and
+// nothing more is sent on it until it is opened again.
 #pragma once
 
 #include "comm/CTransportBase.h"
@@ -38,6 +38,9 @@ public:
     static constexpr std::uint32_t kReceiveCap = 60 * 1024;
     // The time one write may take in all, as the socket's own send time.
     static constexpr long kSendTime = 10000;
+    // The longest pause before waiting for room again after a send that
+    // found none.
+    static constexpr std::chrono::milliseconds kNoRoomPauseMax{32};
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -53,6 +56,8 @@ public:
     void SetPinger(Pinger pinger) { m_pinger = std::move(pinger); }
     // The lock waits (tests shorten them).
     void SetLockWait(unsigned long ms) { m_lockWait = ms; }
+    // The send time of one write (tests shorten it).
+    void SetSendTime(long ms) { m_sendTime = ms; }
 
     int Open() override;
     int Close() override;
@@ -105,6 +110,7 @@ private:
     bool m_pingBeforeConnect = true;
     Pinger m_pinger;
     unsigned long m_lockWait = kLockWait;
+    long m_sendTime = kSendTime;
     // Whether the reader thread's sends are held now, and (under the send
     // mutex) what it holds.
     std::atomic<bool> m_holding{false};

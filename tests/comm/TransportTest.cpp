@@ -309,13 +309,19 @@ namespace {
 
 // A transport whose socket writes follow a script: each step is how many
 // bytes the next write takes (at most what it is given), or a failure. Once
-// the script is used up the writes go to the socket as they are.
+// the script is used up the writes go to the socket as they are. Its send
+// time is short, so that a write that times out does so soon.
 class CScriptedWriteTransport : public CTransportTCPIP {
 public:
     using CTransportTCPIP::Send;
+    static constexpr long kShortSendTime = 200;
     // A busy socket (starting or stopping) takes nothing and records no
-    // error; an unconnected one records that it is not connected.
-    static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4;
+    // error; an unconnected one records that it is not connected. No room
+    // is what a write finds when the socket looked ready but then had no
+    // room after all. A time-out is no room from that write on, until the
+    // script is set again: the send time runs out.
+    static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4, kNoRoom = -5;
+    CScriptedWriteTransport() { SetSendTime(kShortSendTime); }
     void Script(std::vector<int> steps)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -328,7 +334,7 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             if (!m_steps.empty()) {
                 step = m_steps.front();
-                m_steps.erase(m_steps.begin());
+                if (step != kTimeOut) m_steps.erase(m_steps.begin());
             }
         }
         if (step == kBusy) {
@@ -340,7 +346,7 @@ public:
             RecordError(SocketErrors::kNotConnected);
             return -1;
         }
-        if (step == kInterrupt || step == kTimeOut) {
+        if (step == kInterrupt || step == kTimeOut || step == kNoRoom) {
             RecordError(step == kInterrupt ? SocketErrors::kInterrupted : SocketErrors::kWouldBlock);
             return -1;
         }
@@ -367,9 +373,10 @@ struct SScriptedFixture {
 
 }  // namespace
 
-// A write the socket takes only part of goes on until it is all out; one
-// that fails or times out with bytes left breaks the link: reported once,
-// and nothing more follows the cut-off packet.
+// A write the socket takes only part of goes on until it is all out, also
+// when a write finds no room for a while; one that fails or times out with
+// bytes left breaks the link: reported once, and nothing more follows the
+// cut-off packet.
 TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
 {
     const std::vector<std::uint8_t> out = {2, 0, 19, 1, 2, 3};
@@ -385,7 +392,12 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         {"one byte at a time", {1, 1, 1, 1, 1, 1}, out.size()},
         {"short, interrupted, then the rest", {2, T::kInterrupt, 1}, out.size()},
         {"interrupted before any byte", {T::kInterrupt}, out.size()},
+        {"short, then no room for a moment, then the rest", {4, T::kNoRoom}, out.size()},
+        {"no room again and again between short writes", {2, T::kNoRoom, T::kNoRoom, 1, T::kNoRoom, T::kNoRoom, 1},
+         out.size()},
+        {"no room before any byte", {T::kNoRoom}, out.size()},
         {"short, then timed out", {4, T::kTimeOut}, 4},
+        {"short, no room for a moment, then timed out", {4, T::kNoRoom, 1, T::kTimeOut}, 5},
         {"timed out before any byte", {T::kTimeOut}, 0},
     };
     for (const Row& row : rows) {
@@ -406,6 +418,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         EXPECT_EQ(f.PeerGotAll(out.size() + next.size() + 1), expected);
         if (!whole) {
             // The same transport opened again sends again.
+            f.transport.Script({});
             f.listener.CloseClient(false);
             ASSERT_TRUE(f.Open());
             EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
