@@ -145,9 +145,10 @@ int CTransportTCPIP::Close()
 int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (m_broken) return 0;
-    // One write is at most 64 KiB, as the socket takes the length. The
-    // socket may take less of it (its send time ran out with part of it
-    // gone, or a signal came): the rest follows until it is all out, within
+    // Every byte goes out: a stream has no limit of its own. The socket
+    // takes a 16-bit length, so it is given at most 65,535 bytes at a time.
+    // It may take less (its send time ran out with part of them gone, or a
+    // signal came): the rest follows until it is all out, within
     // the send time of the whole write, so the send lock is not held longer
     // however slowly the peer takes it. The rest is sent once the socket has
     // room, without waiting in the send itself. Such a send may still find
@@ -155,18 +156,18 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     // did not give the room after all): that is no failure. The transport
     // waits for room again, pausing a little longer each time so that it
     // does not spin, until the send time runs out.
-    const int total = static_cast<int>(length & 0xFFFF);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
-    int at = 0;
+    std::uint32_t at = 0;
     int flags = 0;
     std::chrono::milliseconds pause{0};
     for (;;) {
-        const int sent = Send(static_cast<const void*>(bytes + at), total - at, flags);
+        const int piece = static_cast<int>(std::min<std::uint32_t>(length - at, kSocketWriteMax));
+        const int sent = Send(static_cast<const void*>(bytes + at), piece, flags);
         bool goOn = false;
         bool noRoom = false;
         if (sent >= 0) {
-            at += sent;
-            if (at >= total) return 1;
+            at += static_cast<std::uint32_t>(sent);
+            if (at >= length) return 1;
             goOn = sent > 0;
             pause = std::chrono::milliseconds(0);
         } else {
@@ -214,11 +215,7 @@ bool CTransportTCPIP::WaitForRoom(std::chrono::steady_clock::time_point deadline
 bool CTransportTCPIP::FlushHeld()
 {
     if (m_held.empty()) return true;
-    bool ok = true;
-    // One write at most 64 KiB, as every send.
-    for (std::size_t at = 0; ok && at < m_held.size(); at += 0xFFFF)
-        ok = SendNow(m_held.data() + at,
-                     static_cast<std::uint32_t>(std::min<std::size_t>(0xFFFF, m_held.size() - at))) != 0;
+    const bool ok = SendNow(m_held.data(), static_cast<std::uint32_t>(m_held.size())) != 0;
     m_held.clear();
     return ok;
 }
@@ -247,7 +244,7 @@ int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
     const bool brokenBefore = m_broken;
     bool failed = brokenBefore;
     if (!failed && m_holding && OnReaderThread() && !IsBusy()) {
-        m_held.insert(m_held.end(), bytes, bytes + (length & 0xFFFF));
+        m_held.insert(m_held.end(), bytes, bytes + length);
     } else if (!failed) {
         failed = !FlushHeld();
         if (!failed) failed = !SendNow(bytes, length);

@@ -38,6 +38,9 @@ public:
     static constexpr std::uint32_t kReceiveCap = 60 * 1024;
     // The time one write may take in all, as the socket's own send time.
     static constexpr long kSendTime = 10000;
+    // The most bytes the socket is given at a time (it takes a 16-bit
+    // length); a longer write is handed over in parts.
+    static constexpr std::uint32_t kSocketWriteMax = 0xFFFF;
     // The longest pause before waiting for room again after a send that
     // found none.
     static constexpr std::chrono::milliseconds kNoRoomPauseMax{32};
@@ -86,8 +89,8 @@ private:
     bool MakeMutexes();
     // Writes the held bytes; under the send mutex. False when that failed.
     bool FlushHeld();
-    // Writes all the bytes (as one write at most 64 KiB); under the send
-    // mutex. 0 when it failed: the link is broken then.
+    // Writes all the bytes, whatever their number; under the send mutex. 0
+    // when it failed: the link is broken then.
     int SendNow(const std::uint8_t* bytes, std::uint32_t length);
     // Waits until the socket takes more bytes; false when the time ran out
     // first or the socket failed.

@@ -232,6 +232,69 @@ TEST(TransportTCPIP, SendsTheReaderFlushesLeaveBeforeItsReadIsHandled)
     EXPECT_FALSE(protocol.waitedOut);
 }
 
+namespace {
+
+// A protocol whose handling of the first read sends one block.
+class BlockSendingProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (!sent.exchange(true)) result = transport->Send(block->data(), static_cast<std::uint32_t>(block->size()));
+    }
+    CTransportTCPIP* transport = nullptr;
+    const std::vector<std::uint8_t>* block = nullptr;
+    std::atomic<bool> sent{false};
+    std::atomic<int> result{-1};
+};
+
+// Bytes whose order shows: no two runs of 64 KiB are alike.
+std::vector<std::uint8_t> CountingBytes(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 16) * 13 + (i >> 8));
+    return bytes;
+}
+
+}  // namespace
+
+// A write of any length goes out whole, from any thread and from the
+// reader's hand-over (held until it ends), through a send buffer that
+// takes it in many parts; nothing more follows it.
+TEST(TransportTCPIP, AWriteOfAnyLengthGoesOutWhole)
+{
+    for (const bool fromReader : {false, true}) {
+        for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{70000},
+                                       std::size_t{3 * 65536 + 5}}) {
+            SCOPED_TRACE(std::string(fromReader ? "reader, " : "caller, ") + std::to_string(size));
+            Listener listener;
+            BlockSendingProtocol protocol;
+            CTransportTCPIP transport;
+            const std::vector<std::uint8_t> block = CountingBytes(size);
+            protocol.transport = &transport;
+            protocol.block = &block;
+            ASSERT_TRUE(OpenOn(listener, transport, protocol));
+            const int small = 4096;
+            ASSERT_EQ(setsockopt(transport.GetSocket(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+            std::vector<std::uint8_t> got;
+            std::thread peer([&] { got = listener.Read(size); });
+            if (fromReader) {
+                listener.Write({0x55});
+                EXPECT_TRUE(WaitUntil([&] { return protocol.result != -1; }));
+                EXPECT_EQ(protocol.result.load(), 1);
+            } else {
+                EXPECT_EQ(transport.Send(block.data(), static_cast<std::uint32_t>(size)), 1);
+            }
+            peer.join();
+            EXPECT_EQ(got.size(), size);
+            EXPECT_TRUE(got == block);
+            EXPECT_TRUE(protocol.Errors().empty());
+            transport.Close();
+            EXPECT_TRUE(listener.Read(1).empty());
+        }
+    }
+}
+
 TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
 {
     STcpFixture f;
