@@ -843,6 +843,44 @@ TEST(TransportTCPIPServer, TakesOneClientAndCarriesItsBytes)
     EXPECT_EQ(server.Close(), 1);
 }
 
+TEST(TransportTCPIPServer, AWriteOfAnyLengthGoesOutWhole)
+{
+    for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{70000}}) {
+        SCOPED_TRACE(size);
+        RecordingProtocol protocol;
+        CTransportTCPIPServer server;
+        server.SetListenPort(0);
+        server.SetProtocol(&protocol);
+        ASSERT_EQ(server.Open(), 1);
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(server.GetListeningPort()));
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_TRUE(WaitUntil([&] { return server.IsConnected(); }));
+        const std::vector<std::uint8_t> block = CountingBytes(size);
+        std::vector<std::uint8_t> got;
+        std::thread peer([&] {
+            while (got.size() < size) {
+                pollfd waiting{client, POLLIN, 0};
+                if (poll(&waiting, 1, 2000) != 1) break;
+                std::uint8_t buffer[4096];
+                const ssize_t n = read(client, buffer, sizeof buffer);
+                if (n <= 0) break;
+                got.insert(got.end(), buffer, buffer + n);
+            }
+        });
+        EXPECT_EQ(server.Send(block.data(), static_cast<std::uint32_t>(size)), 1);
+        peer.join();
+        EXPECT_EQ(got.size(), size);
+        EXPECT_TRUE(got == block);
+        EXPECT_TRUE(protocol.Errors().empty());
+        close(client);
+        EXPECT_EQ(server.Close(), 1);
+    }
+}
+
 TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
 {
     static const std::uint8_t payload[] = "Data Buffer";
