@@ -106,19 +106,36 @@ int CTransportTCPIP::Open()
         clTrace("Ping host failed\n");
         return 0;
     }
+    // What the reader thread still holds for the earlier link (its flush
+    // could not take the send lock, or this Open comes from a handler of the
+    // read it hands over) was taken as sent: it goes out on that link before
+    // the link goes. When it cannot, the protocol hears of the failed send
+    // now, before the new link starts.
+    const bool locked = m_sndMutex.Wait(m_lockWait);
+    bool heldLost = false;
+    if (locked) {
+        const bool brokenBefore = m_broken;
+        heldLost = !FlushHeld() && !brokenBefore;
+        m_sndMutex.Release();
+    }
     // A new link: the sends of a broken earlier one do not hold it back.
     // The earlier reader is stopped first (the connect would stop it anyway),
     // so it cannot set the flags again once they are reset.
     StopReader();
-    if (!m_sndMutex.Wait(m_lockWait)) {
+    if (!locked || !m_sndMutex.Wait(m_lockWait)) {
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorConnect);
         return 0;
     }
+    heldLost = heldLost || (!m_held.empty() && !m_broken);
     m_broken = false;
     m_brokenUnreported = false;
     m_held.clear();
     m_sndMutex.Release();
+    if (heldLost) {
+        SetLastErrorCode(kErrorSend);
+        ReportToProtocol(kErrorSend);
+    }
     if (m_explicitSocket) {
         const int made = socket(m_family, m_type, m_protocol);
         if (made < 0) {

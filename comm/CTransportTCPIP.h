@@ -9,7 +9,8 @@
 // one write when the hand-over ends, or earlier at a flush (before a pause
 // the peer must see the bytes sent so far): the same bytes in the same
 // order, in fewer segments. Sends from any other thread first write what is
-// held.
+// held, and so does an Open before the earlier link goes; what cannot go out
+// is reported as a failed send.
 //
 // A write goes out whole: what the socket did not take at once is sent on
 // as the socket has room again. A write that fails, or times out with bytes

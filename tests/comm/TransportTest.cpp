@@ -569,6 +569,81 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     EXPECT_TRUE(listener.Read(3).empty());
 }
 
+namespace {
+
+// A protocol whose handling of the first read sends a byte (held until the
+// hand-over ends) and returns only once the send lock is held elsewhere, so
+// the flush at the end of the hand-over cannot take it and the byte stays
+// held.
+class HeldByteProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (handled.exchange(true)) return;
+        const std::uint8_t byte = 0x41;
+        sent = transport->Send(&byte, 1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!lockedElsewhere && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    CTransportTCPIP* transport = nullptr;
+    std::atomic<bool> handled{false}, lockedElsewhere{false};
+    std::atomic<int> sent{-1};
+};
+
+}  // namespace
+
+// A send the reader thread still holds when the transport is opened again
+// goes out on the earlier link before that link goes; when that link is
+// gone already, the protocol is told the send failed. Either way the new
+// link starts clean.
+TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
+{
+    for (const bool peerGone : {false, true}) {
+        SCOPED_TRACE(peerGone ? "the earlier link is gone" : "the earlier link is up");
+        CommTest::ScopedTraceFile trace;
+        Listener listener;
+        HeldByteProtocol protocol;
+        CTransportTCPIP transport;
+        protocol.transport = &transport;
+        ASSERT_TRUE(OpenOn(listener, transport, protocol));
+        transport.SetLockWait(100);
+        std::atomic<bool> release{false};
+        std::thread holder([&] {
+            ASSERT_TRUE(WaitUntil([&] { return protocol.sent != -1; }));
+            transport.SendMutex()->Wait(1000);
+            protocol.lockedElsewhere = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            transport.SendMutex()->Release();
+        });
+        listener.Write({0x55});
+        EXPECT_TRUE(WaitUntil([&] { return trace.Holds("SndMutex Lock TimeOut! Possible Deadlock!"); }));
+        release = true;
+        holder.join();
+        EXPECT_EQ(protocol.sent.load(), 1);
+        std::vector<std::int32_t> errors;
+        if (peerGone) {
+            listener.CloseClient(false);
+            ASSERT_TRUE(WaitUntil([&] { return !transport.IsLinkUp(); }));
+            errors = {CTransportBase::kErrorClosed, CTransportBase::kErrorSend};
+            // As the connection does before it opens again.
+            transport.SetProtocol(&protocol);
+        }
+        ASSERT_EQ(transport.Open(), 1);
+        if (!peerGone) {
+            EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x41});
+            listener.CloseClient(false);
+        }
+        EXPECT_EQ(protocol.Errors(), errors);
+        ASSERT_TRUE(listener.Accept());
+        const std::uint8_t next = 0x42;
+        EXPECT_EQ(transport.Send(&next, 1), 1);
+        transport.Close();
+        EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x42});
+    }
+}
+
 TEST(TransportTCPIP, APingThatFailsStopsTheOpenBeforeAnyConnect)
 {
     Listener listener;
