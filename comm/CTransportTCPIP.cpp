@@ -165,14 +165,14 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     // Every byte goes out: a stream has no limit of its own. The socket
     // takes a 16-bit length, so it is given at most 65,535 bytes at a time.
     // It may take less (its send time ran out with part of them gone, or a
-    // signal came): the rest follows until it is all out, within
-    // the send time of the whole write, so the send lock is not held longer
-    // however slowly the peer takes it. The rest is sent once the socket has
-    // room, without waiting in the send itself. Such a send may still find
-    // no room (the socket looked ready, but the kernel's buffer accounting
-    // did not give the room after all): that is no failure. The transport
-    // waits for room again, pausing a little longer each time so that it
-    // does not spin, until the send time runs out.
+    // signal came): the rest follows until it is all out, within the send
+    // time of the whole write, so the send lock is not held longer however
+    // slowly the peer takes it. The rest is sent once the socket has room,
+    // without waiting in the send itself. Such a send may still find no
+    // room (the socket looked ready, but the kernel's buffer accounting did
+    // not give the room after all): that is no failure. The transport waits
+    // for room again, pausing a little longer each time so that it does not
+    // spin, until the send time runs out.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
     std::uint32_t at = 0;
     int flags = 0;
