@@ -24,9 +24,13 @@ CHaldenPassThruConnection::CHaldenPassThruConnection(CHCLPConnection* controller
 bool CHaldenPassThruConnection::Send(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (!m_controller) return false;
+    // The string travels whole in one message or not at all: the message's
+    // count holds 16 bits (a string that fits it but not the packet's own
+    // length is refused by the message).
+    if (length > 0xFFFF) return false;
     try {
         CHCLPStringMsgToDevice message(m_toDevice, m_toPort, m_toSystem, m_fromDevice, m_fromPort, m_fromSystem,
-                                       bytes, length & 0xFFFF);
+                                       bytes, length);
         return m_controller->SendMsg(&message);
     } catch (const CommLinkException& e) {
         clTrace("Caught a CommLinkException %s\n", e.what());

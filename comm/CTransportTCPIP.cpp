@@ -106,19 +106,36 @@ int CTransportTCPIP::Open()
         clTrace("Ping host failed\n");
         return 0;
     }
+    // What the reader thread still holds for the earlier link (its flush
+    // could not take the send lock, or this Open comes from a handler of the
+    // read it hands over) was taken as sent: it goes out on that link before
+    // the link goes. When it cannot, the protocol hears of the failed send
+    // now, before the new link starts.
+    const bool locked = m_sndMutex.Wait(m_lockWait);
+    bool heldLost = false;
+    if (locked) {
+        const bool brokenBefore = m_broken;
+        heldLost = !FlushHeld() && !brokenBefore;
+        m_sndMutex.Release();
+    }
     // A new link: the sends of a broken earlier one do not hold it back.
     // The earlier reader is stopped first (the connect would stop it anyway),
     // so it cannot set the flags again once they are reset.
     StopReader();
-    if (!m_sndMutex.Wait(m_lockWait)) {
+    if (!locked || !m_sndMutex.Wait(m_lockWait)) {
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorConnect);
         return 0;
     }
+    heldLost = heldLost || (!m_held.empty() && !m_broken);
     m_broken = false;
     m_brokenUnreported = false;
     m_held.clear();
     m_sndMutex.Release();
+    if (heldLost) {
+        SetLastErrorCode(kErrorSend);
+        ReportToProtocol(kErrorSend);
+    }
     if (m_explicitSocket) {
         const int made = socket(m_family, m_type, m_protocol);
         if (made < 0) {
@@ -145,30 +162,45 @@ int CTransportTCPIP::Close()
 int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
 {
     if (m_broken) return 0;
-    // One write is at most 64 KiB, as the socket takes the length. The
-    // socket may take less of it (its send time ran out with part of it
-    // gone, or a signal came): the rest follows until it is all out, within
-    // the send time of the whole write, so the send lock is not held longer
-    // however slowly the peer takes it. The rest is sent once the socket has
-    // room, without waiting in the send itself.
-    const int total = static_cast<int>(length & 0xFFFF);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendTime);
-    int at = 0;
+    // Every byte goes out: a stream has no limit of its own. The socket
+    // takes a 16-bit length, so it is given at most 65,535 bytes at a time.
+    // It may take less (its send time ran out with part of them gone, or a
+    // signal came): the rest follows until it is all out, within the send
+    // time of the whole write, so the send lock is not held longer however
+    // slowly the peer takes it. The rest is sent once the socket has room,
+    // without waiting in the send itself. Such a send may still find no
+    // room (the socket looked ready, but the kernel's buffer accounting did
+    // not give the room after all): that is no failure. The transport waits
+    // for room again, pausing a little longer each time so that it does not
+    // spin, until the send time runs out.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
+    std::uint32_t at = 0;
     int flags = 0;
+    std::chrono::milliseconds pause{0};
     for (;;) {
-        const int sent = Send(static_cast<const void*>(bytes + at), total - at, flags);
+        const int piece = static_cast<int>(std::min<std::uint32_t>(length - at, kSocketWriteMax));
+        const int sent = Send(static_cast<const void*>(bytes + at), piece, flags);
         bool goOn = false;
+        bool noRoom = false;
         if (sent >= 0) {
-            at += sent;
-            if (at >= total) return 1;
+            at += static_cast<std::uint32_t>(sent);
+            if (at >= length) return 1;
             goOn = sent > 0;
+            pause = std::chrono::milliseconds(0);
         } else {
             const int error = LastSendErrorOnThisThread();
-            goOn = error == SocketErrors::kInterrupted;
+            noRoom = error == SocketErrors::kWouldBlock;
+            goOn = error == SocketErrors::kInterrupted || noRoom;
             // Nothing went out because the socket is starting or stopping, or
             // is not connected: the send fails, but the link is not cut.
             if (at == 0 && (error == 0 || error == SocketErrors::kNotConnected || error == SocketErrors::kNotSocket))
                 return 0;
+        }
+        if (goOn && noRoom) {
+            pause = std::min(kNoRoomPauseMax, std::max(std::chrono::milliseconds(1), pause * 2));
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left > std::chrono::steady_clock::duration::zero())
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, left));
         }
         if (goOn) goOn = WaitForRoom(deadline);
         if (goOn) {
@@ -200,11 +232,7 @@ bool CTransportTCPIP::WaitForRoom(std::chrono::steady_clock::time_point deadline
 bool CTransportTCPIP::FlushHeld()
 {
     if (m_held.empty()) return true;
-    bool ok = true;
-    // One write at most 64 KiB, as every send.
-    for (std::size_t at = 0; ok && at < m_held.size(); at += 0xFFFF)
-        ok = SendNow(m_held.data() + at,
-                     static_cast<std::uint32_t>(std::min<std::size_t>(0xFFFF, m_held.size() - at))) != 0;
+    const bool ok = SendNow(m_held.data(), static_cast<std::uint32_t>(m_held.size())) != 0;
     m_held.clear();
     return ok;
 }
@@ -233,7 +261,7 @@ int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
     const bool brokenBefore = m_broken;
     bool failed = brokenBefore;
     if (!failed && m_holding && OnReaderThread() && !IsBusy()) {
-        m_held.insert(m_held.end(), bytes, bytes + (length & 0xFFFF));
+        m_held.insert(m_held.end(), bytes, bytes + length);
     } else if (!failed) {
         failed = !FlushHeld();
         if (!failed) failed = !SendNow(bytes, length);

@@ -9,13 +9,14 @@
 // one write when the hand-over ends, or earlier at a flush (before a pause
 // the peer must see the bytes sent so far): the same bytes in the same
 // order, in fewer segments. Sends from any other thread first write what is
-// held.
+// held, and so does an Open before the earlier link goes; what cannot go out
+// is reported as a failed send.
 //
-// A write goes out whole: what the socket did not take at once is sent on.
-// A write that fails, or times out with bytes left, breaks the link: the
-// protocol is told once (by the reader thread when its hand-over ends, so
-// the rest of the read is still handled) and nothing more is sent on it
-// until it is opened again.
+// A write goes out whole: what the socket did not take at once is sent on
+// as the socket has room again. A write that fails, or times out with bytes
+// left, breaks the link: the protocol is told once (by the reader thread
+// when its hand-over ends, so the rest of the read is still handled) and
+// nothing more is sent on it until it is opened again.
 #pragma once
 
 #include "comm/CTransportBase.h"
@@ -38,6 +39,12 @@ public:
     static constexpr std::uint32_t kReceiveCap = 60 * 1024;
     // The time one write may take in all, as the socket's own send time.
     static constexpr long kSendTime = 10000;
+    // The most bytes the socket is given at a time (it takes a 16-bit
+    // length); a longer write is handed over in parts.
+    static constexpr std::uint32_t kSocketWriteMax = 0xFFFF;
+    // The longest pause before waiting for room again after a send that
+    // found none.
+    static constexpr std::chrono::milliseconds kNoRoomPauseMax{32};
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -53,6 +60,8 @@ public:
     void SetPinger(Pinger pinger) { m_pinger = std::move(pinger); }
     // The lock waits (tests shorten them).
     void SetLockWait(unsigned long ms) { m_lockWait = ms; }
+    // The send time of one write (tests shorten it).
+    void SetSendTime(long ms) { m_sendTime = ms; }
 
     int Open() override;
     int Close() override;
@@ -81,8 +90,8 @@ private:
     bool MakeMutexes();
     // Writes the held bytes; under the send mutex. False when that failed.
     bool FlushHeld();
-    // Writes all the bytes (as one write at most 64 KiB); under the send
-    // mutex. 0 when it failed: the link is broken then.
+    // Writes all the bytes, whatever their number; under the send mutex. 0
+    // when it failed: the link is broken then.
     int SendNow(const std::uint8_t* bytes, std::uint32_t length);
     // Waits until the socket takes more bytes; false when the time ran out
     // first or the socket failed.
@@ -105,6 +114,7 @@ private:
     bool m_pingBeforeConnect = true;
     Pinger m_pinger;
     unsigned long m_lockWait = kLockWait;
+    long m_sendTime = kSendTime;
     // Whether the reader thread's sends are held now, and (under the send
     // mutex) what it holds.
     std::atomic<bool> m_holding{false};

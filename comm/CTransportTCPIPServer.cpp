@@ -5,6 +5,7 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
 #include <new>
 
 namespace CommLink {
@@ -169,9 +170,19 @@ int CTransportTCPIPServer::Send(const std::uint8_t* bytes, std::uint32_t length)
         SetLastErrorCode(kErrorSend);
         return 0;
     }
-    const int sent = m_adapters[1]->Send(bytes, static_cast<int>(length), 0);
+    // Every byte goes out: the socket takes a 16-bit length, so it is given
+    // at most 65,535 bytes at a time, and what it did not take is sent on.
+    std::uint32_t at = 0;
+    bool failed = false;
+    do {
+        const int piece = static_cast<int>(std::min<std::uint32_t>(length - at, 0xFFFF));
+        const int sent = m_adapters[1]->Send(bytes + at, piece, 0);
+        // A send that took nothing of a part would never end.
+        failed = sent < 0 || (sent == 0 && piece > 0);
+        if (!failed) at += static_cast<std::uint32_t>(sent);
+    } while (!failed && at < length);
     m_sndMutex.Release();
-    if (sent < 0) {
+    if (failed) {
         SetLastErrorCode(kErrorSend);
         ReportToProtocol(kErrorSend);
         return 0;

@@ -22,6 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -284,6 +285,43 @@ TEST(HaldenPassThruConnection, EachStringIsOneStringToDeviceMessage)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(sim.Count("recv", {"id=0x000b"}), 9);
     controller.Close();
+}
+
+// A controller connection that keeps the packets it is asked to send.
+class CRecordingController : public CHCLPConnection {
+public:
+    CRecordingController() : CHCLPConnection("127.0.0.1", 1, Description()) {}
+    bool SendMsg(CMsgBase* message) override
+    {
+        packets.emplace_back(message->GetPacket(), message->GetPacket() + message->GetPacketLength());
+        return true;
+    }
+    std::vector<Bytes> packets;
+};
+
+// A string goes in one message whole, or nothing is sent: the longest one a
+// packet carries goes, anything longer is refused.
+TEST(HaldenPassThruConnection, AStringOneMessageCannotCarryIsRefusedWhole)
+{
+    // The packet's length field (16 bits) counts the data and 19 more; the
+    // data holds the address (6), a byte, the count (2), the string and its zero.
+    const std::size_t longest = 0xFFFF - 19 - 10;
+    for (const std::size_t size : {longest, longest + 1, std::size_t{0x10000}, std::size_t{70000}}) {
+        SCOPED_TRACE(size);
+        CRecordingController controller;
+        CHaldenPassThruConnection passThru(&controller, 70, 1, 1, 10001, 1, 1);
+        Bytes text(size);
+        for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<std::uint8_t>('A' + i % 23);
+        const bool fits = size <= longest;
+        EXPECT_EQ(passThru.Send(text.data(), static_cast<std::uint32_t>(size)), fits);
+        EXPECT_EQ(controller.packets.size(), fits ? 1u : 0u);
+        if (!fits || controller.packets.size() != 1) continue;
+        const Bytes& packet = controller.packets[0];
+        const std::size_t data = SHCLPMessage::kHeaderSize;
+        ASSERT_EQ(packet.size(), data + 9 + size + 1 + 1);
+        EXPECT_EQ(ReadBE16(packet.data() + data + 7), size);
+        EXPECT_TRUE(std::equal(text.begin(), text.end(), packet.begin() + data + 9));
+    }
 }
 
 // The front end's two sends go to the device double, which answers through

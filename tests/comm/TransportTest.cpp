@@ -30,7 +30,9 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace CommLink;
 
@@ -232,6 +234,69 @@ TEST(TransportTCPIP, SendsTheReaderFlushesLeaveBeforeItsReadIsHandled)
     EXPECT_FALSE(protocol.waitedOut);
 }
 
+namespace {
+
+// A protocol whose handling of the first read sends one block.
+class BlockSendingProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (!sent.exchange(true)) result = transport->Send(block->data(), static_cast<std::uint32_t>(block->size()));
+    }
+    CTransportTCPIP* transport = nullptr;
+    const std::vector<std::uint8_t>* block = nullptr;
+    std::atomic<bool> sent{false};
+    std::atomic<int> result{-1};
+};
+
+// Bytes whose order shows: no two runs of 64 KiB are alike.
+std::vector<std::uint8_t> CountingBytes(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + (i >> 16) * 13 + (i >> 8));
+    return bytes;
+}
+
+}  // namespace
+
+// A write of any length goes out whole, from any thread and from the
+// reader's hand-over (held until it ends), through a send buffer that
+// takes it in many parts; nothing more follows it.
+TEST(TransportTCPIP, AWriteOfAnyLengthGoesOutWhole)
+{
+    for (const bool fromReader : {false, true}) {
+        for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{70000},
+                                       std::size_t{3 * 65536 + 5}}) {
+            SCOPED_TRACE(std::string(fromReader ? "reader, " : "caller, ") + std::to_string(size));
+            Listener listener;
+            BlockSendingProtocol protocol;
+            CTransportTCPIP transport;
+            const std::vector<std::uint8_t> block = CountingBytes(size);
+            protocol.transport = &transport;
+            protocol.block = &block;
+            ASSERT_TRUE(OpenOn(listener, transport, protocol));
+            const int small = 4096;
+            ASSERT_EQ(setsockopt(transport.GetSocket(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+            std::vector<std::uint8_t> got;
+            std::thread peer([&] { got = listener.Read(size); });
+            if (fromReader) {
+                listener.Write({0x55});
+                EXPECT_TRUE(WaitUntil([&] { return protocol.result != -1; }));
+                EXPECT_EQ(protocol.result.load(), 1);
+            } else {
+                EXPECT_EQ(transport.Send(block.data(), static_cast<std::uint32_t>(size)), 1);
+            }
+            peer.join();
+            EXPECT_EQ(got.size(), size);
+            EXPECT_TRUE(got == block);
+            EXPECT_TRUE(protocol.Errors().empty());
+            transport.Close();
+            EXPECT_TRUE(listener.Read(1).empty());
+        }
+    }
+}
+
 TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
 {
     STcpFixture f;
@@ -309,13 +374,19 @@ namespace {
 
 // A transport whose socket writes follow a script: each step is how many
 // bytes the next write takes (at most what it is given), or a failure. Once
-// the script is used up the writes go to the socket as they are.
+// the script is used up the writes go to the socket as they are. Its send
+// time is short, so that a write that times out does so soon.
 class CScriptedWriteTransport : public CTransportTCPIP {
 public:
     using CTransportTCPIP::Send;
+    static constexpr long kShortSendTime = 200;
     // A busy socket (starting or stopping) takes nothing and records no
-    // error; an unconnected one records that it is not connected.
-    static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4;
+    // error; an unconnected one records that it is not connected. No room
+    // is what a write finds when the socket looked ready but then had no
+    // room after all. A time-out is no room from that write on, until the
+    // script is set again: the send time runs out.
+    static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4, kNoRoom = -5;
+    CScriptedWriteTransport() { SetSendTime(kShortSendTime); }
     void Script(std::vector<int> steps)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -328,7 +399,7 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             if (!m_steps.empty()) {
                 step = m_steps.front();
-                m_steps.erase(m_steps.begin());
+                if (step != kTimeOut) m_steps.erase(m_steps.begin());
             }
         }
         if (step == kBusy) {
@@ -340,7 +411,7 @@ public:
             RecordError(SocketErrors::kNotConnected);
             return -1;
         }
-        if (step == kInterrupt || step == kTimeOut) {
+        if (step == kInterrupt || step == kTimeOut || step == kNoRoom) {
             RecordError(step == kInterrupt ? SocketErrors::kInterrupted : SocketErrors::kWouldBlock);
             return -1;
         }
@@ -367,9 +438,10 @@ struct SScriptedFixture {
 
 }  // namespace
 
-// A write the socket takes only part of goes on until it is all out; one
-// that fails or times out with bytes left breaks the link: reported once,
-// and nothing more follows the cut-off packet.
+// A write the socket takes only part of goes on until it is all out, also
+// when a write finds no room for a while; one that fails or times out with
+// bytes left breaks the link: reported once, and nothing more follows the
+// cut-off packet.
 TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
 {
     const std::vector<std::uint8_t> out = {2, 0, 19, 1, 2, 3};
@@ -385,7 +457,12 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         {"one byte at a time", {1, 1, 1, 1, 1, 1}, out.size()},
         {"short, interrupted, then the rest", {2, T::kInterrupt, 1}, out.size()},
         {"interrupted before any byte", {T::kInterrupt}, out.size()},
+        {"short, then no room for a moment, then the rest", {4, T::kNoRoom}, out.size()},
+        {"no room again and again between short writes", {2, T::kNoRoom, T::kNoRoom, 1, T::kNoRoom, T::kNoRoom, 1},
+         out.size()},
+        {"no room before any byte", {T::kNoRoom}, out.size()},
         {"short, then timed out", {4, T::kTimeOut}, 4},
+        {"short, no room for a moment, then timed out", {4, T::kNoRoom, 1, T::kTimeOut}, 5},
         {"timed out before any byte", {T::kTimeOut}, 0},
     };
     for (const Row& row : rows) {
@@ -406,6 +483,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         EXPECT_EQ(f.PeerGotAll(out.size() + next.size() + 1), expected);
         if (!whole) {
             // The same transport opened again sends again.
+            f.transport.Script({});
             f.listener.CloseClient(false);
             ASSERT_TRUE(f.Open());
             EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
@@ -491,6 +569,81 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorSend});
     transport.Close();
     EXPECT_TRUE(listener.Read(3).empty());
+}
+
+namespace {
+
+// A protocol whose handling of the first read sends a byte (held until the
+// hand-over ends) and returns only once the send lock is held elsewhere, so
+// the flush at the end of the hand-over cannot take it and the byte stays
+// held.
+class HeldByteProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (handled.exchange(true)) return;
+        const std::uint8_t byte = 0x41;
+        sent = transport->Send(&byte, 1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!lockedElsewhere && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    CTransportTCPIP* transport = nullptr;
+    std::atomic<bool> handled{false}, lockedElsewhere{false};
+    std::atomic<int> sent{-1};
+};
+
+}  // namespace
+
+// A send the reader thread still holds when the transport is opened again
+// goes out on the earlier link before that link goes; when that link is
+// gone already, the protocol is told the send failed. Either way the new
+// link starts clean.
+TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
+{
+    for (const bool peerGone : {false, true}) {
+        SCOPED_TRACE(peerGone ? "the earlier link is gone" : "the earlier link is up");
+        CommTest::ScopedTraceFile trace;
+        Listener listener;
+        HeldByteProtocol protocol;
+        CTransportTCPIP transport;
+        protocol.transport = &transport;
+        ASSERT_TRUE(OpenOn(listener, transport, protocol));
+        transport.SetLockWait(100);
+        std::atomic<bool> release{false};
+        std::thread holder([&] {
+            ASSERT_TRUE(WaitUntil([&] { return protocol.sent != -1; }));
+            transport.SendMutex()->Wait(1000);
+            protocol.lockedElsewhere = true;
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            transport.SendMutex()->Release();
+        });
+        listener.Write({0x55});
+        EXPECT_TRUE(WaitUntil([&] { return trace.Holds("SndMutex Lock TimeOut! Possible Deadlock!"); }));
+        release = true;
+        holder.join();
+        EXPECT_EQ(protocol.sent.load(), 1);
+        std::vector<std::int32_t> errors;
+        if (peerGone) {
+            listener.CloseClient(false);
+            ASSERT_TRUE(WaitUntil([&] { return !transport.IsLinkUp(); }));
+            errors = {CTransportBase::kErrorClosed, CTransportBase::kErrorSend};
+            // As the connection does before it opens again.
+            transport.SetProtocol(&protocol);
+        }
+        ASSERT_EQ(transport.Open(), 1);
+        if (!peerGone) {
+            EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x41});
+            listener.CloseClient(false);
+        }
+        EXPECT_EQ(protocol.Errors(), errors);
+        ASSERT_TRUE(listener.Accept());
+        const std::uint8_t next = 0x42;
+        EXPECT_EQ(transport.Send(&next, 1), 1);
+        transport.Close();
+        EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x42});
+    }
 }
 
 TEST(TransportTCPIP, APingThatFailsStopsTheOpenBeforeAnyConnect)
@@ -765,6 +918,44 @@ TEST(TransportTCPIPServer, TakesOneClientAndCarriesItsBytes)
     ASSERT_TRUE(WaitUntil([&] { return !server.IsConnected(); }));
     EXPECT_EQ(protocol.Errors(), std::vector<std::int32_t>{CTransportBase::kErrorClosed});
     EXPECT_EQ(server.Close(), 1);
+}
+
+TEST(TransportTCPIPServer, AWriteOfAnyLengthGoesOutWhole)
+{
+    for (const std::size_t size : {std::size_t{65535}, std::size_t{65536}, std::size_t{70000}}) {
+        SCOPED_TRACE(size);
+        RecordingProtocol protocol;
+        CTransportTCPIPServer server;
+        server.SetListenPort(0);
+        server.SetProtocol(&protocol);
+        ASSERT_EQ(server.Open(), 1);
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(server.GetListeningPort()));
+        ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_TRUE(WaitUntil([&] { return server.IsConnected(); }));
+        const std::vector<std::uint8_t> block = CountingBytes(size);
+        std::vector<std::uint8_t> got;
+        std::thread peer([&] {
+            while (got.size() < size) {
+                pollfd waiting{client, POLLIN, 0};
+                if (poll(&waiting, 1, 2000) != 1) break;
+                std::uint8_t buffer[4096];
+                const ssize_t n = read(client, buffer, sizeof buffer);
+                if (n <= 0) break;
+                got.insert(got.end(), buffer, buffer + n);
+            }
+        });
+        EXPECT_EQ(server.Send(block.data(), static_cast<std::uint32_t>(size)), 1);
+        peer.join();
+        EXPECT_EQ(got.size(), size);
+        EXPECT_TRUE(got == block);
+        EXPECT_TRUE(protocol.Errors().empty());
+        close(client);
+        EXPECT_EQ(server.Close(), 1);
+    }
 }
 
 TEST(IcmpPinger, TheLoopbackAnswersAndAnUnknownNameDoesNotResolve)
