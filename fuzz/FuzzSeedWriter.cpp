@@ -4,14 +4,16 @@
 // the settings store, and PNG, JPEG and BMP files through the imaging layer
 // (GIF, which the program only reads, through giflib); panel information,
 // sub-page sets and palettes through the panel's writers, drag-item blocks
-// through their packer. Every XML seed is parsed again before it is kept,
+// through their packer, whole project files by File New and Save. Every XML seed is parsed again before it is kept,
 // so that each target's seeds pass its first parse. Fonts and texts are made
 // by the corpus script.
 //
 //     fuzz_seed_writer <corpus folder>
 //
 // makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,
-// external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item}.
+// external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item,
+// project_open}.
+#include "fuzz/ProjectFuzzHost.h"
 #include "fuzz/SubPageSetFuzz.cpp"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -545,6 +548,40 @@ void WriteDragItemSeeds(const fs::path& folder)
     }
 }
 
+// Project files as File New and Save make them: an empty project, one with
+// pages of buttons, a popup page and a power-up page, and one whose page
+// list names more pages than the first.
+void WriteProjectSeeds(const fs::path& folder)
+{
+    ProjectFuzzHost host("rvl-project-seeds");
+    auto save = [&](const std::string& name, CQ7Panel* panel) {
+        if (!panel) return Fail("no project for " + name);
+        const std::string path = host.Path(name);
+        if (host.PanelCommand(CA_Save, panel->GetPanelID(), path) != S_OK) return Fail("cannot save " + name);
+        host.PanelCommand(CA_Close, panel->GetPanelID());
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return Fail("nothing saved for " + name);
+        WriteText(folder / name, bytes);
+    };
+    save("empty.ZU5", host.NewProject("Empty"));
+    CQ7Panel* pages = host.NewProject("Lobby");
+    if (pages) {
+        host.AddPage(pages, "Main", 4);
+        host.AddPage(pages, "Lights", 2);
+        host.AddPage(pages, "Menu", 3, true);
+        pages->SetPowerUpPage(VARIANT::Bstr("Main"));
+    }
+    save("pages.ZU5", pages);
+    CQ7Panel* many = host.NewProject("Many");
+    if (many) {
+        for (int i = 1; i <= 5; ++i) host.AddPage(many, "Room " + std::to_string(i), i % 3);
+        host.AddPage(many, "Keypad", 1, true);
+        host.AddPage(many, "Alert", 0, true);
+    }
+    save("many_pages.ZU5", many);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -553,7 +590,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups", "map_member",
-                            "panel_info", "sub_page_sets", "palette", "drag_item"})
+                            "panel_info", "sub_page_sets", "palette", "drag_item", "project_open"})
         fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
@@ -573,6 +610,7 @@ int main(int argc, char** argv)
     WriteSubPageSetSeeds(root / "sub_page_sets");
     WritePaletteSeeds(root / "palette");
     WriteDragItemSeeds(root / "drag_item");
+    WriteProjectSeeds(root / "project_open");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }
