@@ -549,20 +549,27 @@ void WriteDragItemSeeds(const fs::path& folder)
 }
 
 // Project files as File New and Save make them: an empty project, one with
-// pages of buttons, a popup page and a power-up page, and one whose page
-// list names more pages than the first.
+// pages of buttons, a popup page and a power-up page, and one with more
+// pages; each also with its members stored as plain text.
 void WriteProjectSeeds(const fs::path& folder)
 {
     ProjectFuzzHost host("rvl-project-seeds");
+    auto keep = [&](const std::string& name, const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return Fail("nothing saved for " + name);
+        WriteText(folder / name, bytes);
+    };
+    // Each as saved, and as a copy with plain members.
     auto save = [&](const std::string& name, CQ7Panel* panel) {
         if (!panel) return Fail("no project for " + name);
         const std::string path = host.Path(name);
         if (host.PanelCommand(CA_Save, panel->GetPanelID(), path) != S_OK) return Fail("cannot save " + name);
         host.PanelCommand(CA_Close, panel->GetPanelID());
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.empty()) return Fail("nothing saved for " + name);
-        WriteText(folder / name, bytes);
+        keep(name, path);
+        const std::string plain = "plain_" + name;
+        if (!ProjectFuzzHost::WritePlainCopy(path, host.Path(plain))) return Fail("cannot copy " + name);
+        keep(plain, host.Path(plain));
     };
     save("empty.ZU5", host.NewProject("Empty"));
     CQ7Panel* pages = host.NewProject("Lobby");

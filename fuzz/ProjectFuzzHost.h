@@ -22,10 +22,13 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "platform/settings/CSettingsStore.h"
+#include "storage/CArchiveTransport.h"
+#include "storage/CFSFile.h"
 #include "storage/CPanelArchiveHost.h"
 #include "storage/CProjectStorage.h"
 #include "storage/CSystemFileHost.h"
 #include "storage/CTransportController.h"
+#include "storage/CTransportDocument.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -199,6 +202,49 @@ public:
         VARIANT text;
         if (m_controller.FormatText(kTransportFormatXmlText, &text, tree, std::int32_t{0}) != S_OK) return {};
         return text.vt() == VT_BSTR ? text.bstrVal() : std::string();
+    }
+
+    // The members of a project file and their texts as the archive gives
+    // them back (unpacked and deciphered); empty when it cannot be opened.
+    static std::vector<std::pair<std::string, std::string>> MemberTexts(const std::string& path)
+    {
+        std::vector<std::pair<std::string, std::string>> texts;
+        CTransportController reader;
+        const CTransportDocument record(0, kArchiveKindContainer, path, kFormatKindXml);
+        std::int32_t key = -1;
+        if (reader.RegisterDocument(&record, true, &key) != S_OK) {
+            if (key != -1) reader.UnregisterDocument(key);
+            return texts;
+        }
+        std::vector<CArchiveListEntry> list;
+        reader.ListMembers(key, "*", &list);
+        CArchiveTransport* archive = reader.GetDocumentTransport(key);
+        const CTransportDocument registered(key, kArchiveKindContainer, path, kFormatKindXml);
+        for (const CArchiveListEntry& entry : list) {
+            VARIANT text;
+            if (archive && archive->ReadMember(&registered, entry.m_name, &text, nullptr) == S_OK &&
+                text.vt() == VT_BSTR)
+                texts.emplace_back(entry.m_name, text.bstrVal());
+        }
+        reader.UnregisterDocument(key);
+        return texts;
+    }
+
+    // A copy of a project file whose members are stored as plain text (the
+    // reader takes plain XML as such), so that a change of its bytes
+    // reaches the members' parse; false when it cannot be made.
+    static bool WritePlainCopy(const std::string& from, const std::string& to)
+    {
+        const auto texts = MemberTexts(from);
+        if (texts.empty()) return false;
+        CFSFile archive;
+        CFileException error;
+        if (!archive.Open(to, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) return false;
+        bool added = true;
+        for (const auto& [name, text] : texts)
+            added = archive.AddData(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) && added;
+        archive.Close();
+        return added;
     }
 
     static void WriteFile(const std::string& path, const std::string& bytes)

@@ -13,7 +13,9 @@
 // whose buttons are not found under their own ids; a failing save that
 // changes the file or reports success; a good save whose file does not
 // open again or opens with other pages, buttons or members than the panel
-// wrote; a file made anywhere in the projects folder but the project file
+// wrote (a page member that could not be read must be in the saved file;
+// it may read there, the save's compaction having laid its blocks anew);
+// a file made anywhere in the projects folder but the project file
 // (a member name leading out of its folder); or the project that was open
 // before changing or going.
 //
@@ -255,7 +257,7 @@ inline Broken SaveAndReopen(Session& session, std::int32_t panelId, std::uint64_
         return {};
     }
     Broken broken;
-    const std::map<std::string, std::string> written = Written(host, panel, &broken);
+    std::map<std::string, std::string> written = Written(host, panel, &broken);
     if (!broken.empty()) return broken;
     if (host.PanelCommand(CA_Close, panelId) != S_OK) return "the saved project does not close";
     std::int32_t againId = 0;
@@ -264,14 +266,41 @@ inline Broken SaveAndReopen(Session& session, std::int32_t panelId, std::uint64_
     CQ7Panel* reopened = host.Panel(againId);
     if ((again != S_OK && again != kResourcesMissing) || !reopened)
         return "the saved file does not open again: " + reason;
-    const std::string difference = FirstDifference(written, Written(host, reopened, &broken));
+    std::map<std::string, std::string> read = Written(host, reopened, &broken);
+    // A page member that could not be read is kept as it stood; the save's
+    // compaction lays its blocks out anew, which may make a member whose
+    // only damage was in its blocks' links readable again. It must be in
+    // the saved file, and its page may read now.
+    for (auto at = written.begin(); at != written.end();) {
+        const std::string& key = at->first;
+        if (key.rfind("damaged ", 0) == 0 && !read.count(key)) {
+            const std::string member = key.substr(8);
+            if (host.Controller().MemberExists(reopened->ArchiveHandle(), member, 0, nullptr) != S_OK) {
+                host.PanelCommand(CA_Close, againId);
+                return "the save lost the damaged member " + member;
+            }
+            at = written.erase(at);
+            continue;
+        }
+        if (at->second.empty() && read.count(key) && (key.rfind("page ", 0) == 0 || key.rfind("popup ", 0) == 0))
+            at->second = read[key];
+        ++at;
+    }
+    const std::string difference = FirstDifference(written, read);
     host.PanelCommand(CA_Close, againId);
     if (!broken.empty()) return broken;
     if (!difference.empty()) return "the saved file opens with other content: " + difference;
     return {};
 }
 
-inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size)
+// What the open of the input gave, for the tests that drive the entry.
+struct Outcome {
+    HRESULT opened = S_OK;
+    std::string reason;                  // the failed open's reason
+    std::vector<CMemberDamage> damaged;  // what the opened project could not read
+};
+
+inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size, Outcome* outcome)
 {
     ProjectFuzzHost& host = session.Host();
     const std::string& path = session.InputPath();
@@ -286,6 +315,11 @@ inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size)
     reason.clear();
     const HRESULT opened = host.PanelCommand(CA_Open, 0, path, &panelId, &reason);
     CQ7Panel* panel = host.Panel(panelId);
+    if (outcome) {
+        outcome->opened = opened;
+        outcome->reason = reason;
+        if (panel) outcome->damaged = panel->GetDamagedMembers();
+    }
     if (opened != S_OK && opened != kResourcesMissing) {
         if (host.Manager().GetPanelCount() != 1) return "a failed open left a panel open";
         if (FAILED(opened) && reason.empty()) return "a failed open names no reason";
@@ -301,9 +335,9 @@ inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size)
 
 // Empty when the input went through the road keeping every promise, and
 // the project open before stands; else what broke.
-inline Broken RunInput(Session& session, const std::uint8_t* data, std::size_t size)
+inline Broken RunInput(Session& session, const std::uint8_t* data, std::size_t size, Outcome* outcome = nullptr)
 {
-    Broken broken = Run(session, data, size);
+    Broken broken = Run(session, data, size, outcome);
     // Whatever the run left open goes, so that the next run starts alike.
     session.CloseOthers();
     const Broken kept = session.KeptProjectStands();
