@@ -28,7 +28,11 @@
 #include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/PaletteFile.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "model/resources/CQ8DynamicData.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
@@ -550,8 +554,9 @@ void WriteDragItemSeeds(const fs::path& folder)
 
 // Project files as File New and Save make them: an empty project, one with
 // pages of buttons, a popup page and a power-up page, and one with more
-// pages; each also with its members stored as plain text.
-void WriteProjectSeeds(const fs::path& folder)
+// pages, and one with an image and a sound in the archive; each also with
+// its members stored as plain text.
+void WriteProjectSeeds(const fs::path& folder, const fs::path& images)
 {
     ProjectFuzzHost host("rvl-project-seeds");
     auto keep = [&](const std::string& name, const std::string& path) {
@@ -587,6 +592,31 @@ void WriteProjectSeeds(const fs::path& folder)
         host.AddPage(many, "Alert", 0, true);
     }
     save("many_pages.ZU5", many);
+    // Resource files in the archive, named by the map: an image and a
+    // sound, each referenced by a button of the page.
+    CQ7Panel* media = host.NewProject("Media");
+    if (media) {
+        const std::int32_t main = host.AddPage(media, "Main", 2);
+        const std::string resources = media->ResourceFolder();
+        std::error_code ec;
+        fs::copy_file(images / "rgb.png", resources + "/logo.png", fs::copy_options::overwrite_existing, ec);
+        if (ec) Fail("cannot copy the image of media.ZU5");
+        static const std::uint8_t wave[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                            16,  0,   0,   0,   1,  0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0,
+                                            1,   0,   8,   0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0x80, 0xC0, 0x80, 0x40};
+        WriteBytes(resources + "/beep.wav", wave, sizeof wave);
+        CQ7ColImageMap& imageMap = *media->ImageCollection();
+        imageMap.InsertImage(CQ7Image("logo.png", 1, 1, 1, 24, media));
+        imageMap.SetImageChanged("logo.png", VARIANT_TRUE);
+        if (imageMap.AddImageReference("logo.png", 0, main, 1, 1, "Main", "Main button 1", 1) != S_OK)
+            Fail("no image reference in media.ZU5");
+        CQ7ColSoundMap& soundMap = *media->SoundCollection();
+        soundMap.InsertSound(CQ7Sound("beep.wav", 1, media));
+        soundMap.SetSoundChanged("beep.wav", VARIANT_TRUE);
+        if (soundMap.AddSoundReference("beep.wav", main, 2, 1, "Main", "Main button 2") != S_OK)
+            Fail("no sound reference in media.ZU5");
+    }
+    save("media.ZU5", media);
 }
 
 int main(int argc, char** argv)
@@ -617,7 +647,7 @@ int main(int argc, char** argv)
     WriteSubPageSetSeeds(root / "sub_page_sets");
     WritePaletteSeeds(root / "palette");
     WriteDragItemSeeds(root / "drag_item");
-    WriteProjectSeeds(root / "project_open");
+    WriteProjectSeeds(root / "project_open", root / "image");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }

@@ -30,6 +30,7 @@
 #include "storage/CTransportController.h"
 #include "storage/CTransportDocument.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -230,20 +231,42 @@ public:
         return texts;
     }
 
-    // A copy of a project file whose members are stored as plain text (the
-    // reader takes plain XML as such), so that a change of its bytes
-    // reaches the members' parse; false when it cannot be made.
+    // A copy of a project file whose XML members are stored as plain text
+    // (the reader takes plain XML as such), so that a change of its bytes
+    // reaches the members' parse; other members (images, sounds) are
+    // copied as they are. False when it cannot be made.
     static bool WritePlainCopy(const std::string& from, const std::string& to)
     {
         const auto texts = MemberTexts(from);
-        if (texts.empty()) return false;
-        CFSFile archive;
+        CFSFile source;
         CFileException error;
+        if (texts.empty() || !source.Open(from, CFile::modeRead | CFile::shareDenyNone, &error)) return false;
+        std::vector<const FSFileEntry*> entries;
+        source.List("", entries);
+        CFSFile archive;
         if (!archive.Open(to, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &error)) return false;
         bool added = true;
-        for (const auto& [name, text] : texts)
-            added = archive.AddData(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()) && added;
+        for (const FSFileEntry* entry : entries) {
+            const std::string name = entry->name;
+            const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == name; });
+            std::unique_ptr<std::uint8_t[]> bytes;
+            std::uint32_t length = 0;
+            if (text != texts.end() && text->second.rfind("<?xml", 0) == 0) {
+                added = archive.AddData(name, reinterpret_cast<const std::uint8_t*>(text->second.data()),
+                                        text->second.size()) &&
+                        added;
+                continue;
+            }
+            try {
+                source.ReadData(name, bytes, length);
+            } catch (const CFileException&) {
+                added = false;
+                continue;
+            }
+            added = archive.AddData(name, bytes.get(), length) && added;
+        }
         archive.Close();
+        source.Close();
         return added;
     }
 
