@@ -263,6 +263,20 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
          "prj.xma"},
         {"map member that is not XML", [&] { return AsText(WriteArchive(With("map.xma", "<map><"))); }, damaged,
          "map.xma"},
+        {"font list naming a font the file lacks",
+         [&] {
+             return AsText(WriteArchive(With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                                          "<file>gone.ttf</file><fullName>Gone Sans</fullName>"
+                                                          "<usageCount>1</usageCount></font></fontList></root>")));
+         },
+         refused, "fonts.xma names a font"},
+        {"font list naming a font outside the folder",
+         [&] {
+             return AsText(WriteArchive(With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                                          "<file>../../x.ttf</file><fullName>Far Sans</fullName>"
+                                                          "<usageCount>1</usageCount></font></fontList></root>")));
+         },
+         refused, "fonts.xma names a font"},
         {"the project as saved", [&] { return seed; }, opens, ""},
         {"the project with plain members", [&] { return plain; }, opens, ""},
     };
