@@ -298,6 +298,7 @@ struct Outcome {
     HRESULT opened = S_OK;
     std::string reason;                  // the failed open's reason
     std::vector<CMemberDamage> damaged;  // what the opened project could not read
+    std::vector<std::string> missing;    // the image and sound files it lacks
 };
 
 inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size, Outcome* outcome)
@@ -318,7 +319,13 @@ inline Broken Run(Session& session, const std::uint8_t* data, std::size_t size, 
     if (outcome) {
         outcome->opened = opened;
         outcome->reason = reason;
-        if (panel) outcome->damaged = panel->GetDamagedMembers();
+        if (panel) {
+            outcome->damaged = panel->GetDamagedMembers();
+            panel->GetMissingImages(&outcome->missing);
+            std::vector<std::string> sounds;
+            panel->GetMissingSounds(&sounds);
+            outcome->missing.insert(outcome->missing.end(), sounds.begin(), sounds.end());
+        }
     }
     if (opened != S_OK && opened != kResourcesMissing) {
         if (host.Manager().GetPanelCount() != 1) return "a failed open left a panel open";

@@ -10,7 +10,12 @@
 #include "RawArchive.h"
 
 #include "fuzz/ProjectOpenFuzz.cpp"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "support/FuzzDrive.h"
+#include "support/ImageFileFixtures.h"
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +48,31 @@ protected:
         ASSERT_NE(0, host.AddPage(panel, "Lights", 2));
         ASSERT_NE(0, host.AddPage(panel, "Menu", 3, true));
         ASSERT_EQ(S_OK, panel->SetPowerUpPage(VARIANT::Bstr("Main")));
+        // An image and a sound in the archive, each used by a button.
+        CPageFileList* entry = nullptr;
+        ASSERT_EQ(S_OK, panel->FindPageFileEntry("Main", &entry));
+        const std::int32_t main = entry->EntryPageID();
+        const std::string resources = panel->ResourceFolder();
+        ASSERT_TRUE(ImageFileFixtures::WritePng(resources + "/logo.png", 4, 3, 3, std::vector<std::uint8_t>(36, 200)));
+        ProjectFuzzHost::WriteFile(resources + "/beep.wav", "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0"
+                                                            "\x40\x1f\0\0\1\0\x08\0data\0\0\0\0");
+        panel->ImageCollection()->InsertImage(CQ7Image("logo.png", 1, 1, 1, 24, panel));
+        panel->ImageCollection()->SetImageChanged("logo.png", VARIANT_TRUE);
+        ASSERT_EQ(S_OK, panel->ImageCollection()->AddImageReference("logo.png", 0, main, 1, 1, "Main", "Main button 1", 1));
+        panel->SoundCollection()->InsertSound(CQ7Sound("beep.wav", 1, panel));
+        panel->SoundCollection()->SetSoundChanged("beep.wav", VARIANT_TRUE);
+        ASSERT_EQ(S_OK, panel->SoundCollection()->AddSoundReference("beep.wav", main, 2, 1, "Main", "Main button 2"));
         const std::string saved = tmp.File("seed.ZU5");
         ASSERT_EQ(S_OK, host.PanelCommand(CA_Save, panel->GetPanelID(), saved));
         ASSERT_EQ(S_OK, host.PanelCommand(CA_Close, panel->GetPanelID()));
         seed = ProjectOpenFuzz::FileBytes(saved);
-        plainMembers = ProjectFuzzHost::MemberTexts(saved);
+        // The members as plain text (images and sounds as they are).
+        ASSERT_TRUE(ProjectFuzzHost::WritePlainCopy(saved, tmp.File("plain.ZU5")));
+        const RawArchive raw(tmp.File("plain.ZU5"));
+        for (const Member& m : raw.Members()) plainMembers.emplace_back(m.name, raw.Content(m).substr(0, m.size));
+        ASSERT_EQ(2u, std::count_if(plainMembers.begin(), plainMembers.end(), [](const auto& m) {
+                      return m.first == "logo.png" || m.first == "beep.wav";
+                  }));
         // The header member first, so that a cut can fall behind it.
         std::stable_partition(plainMembers.begin(), plainMembers.end(),
                               [](const auto& m) { return m.first == "prj.xma"; });
@@ -171,12 +196,12 @@ TEST_F(ProjectOpenFuzzDriveTest, MutatedProjectsKeepEveryPromise)
 
 TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
 {
-    enum Expect { refused, damaged, opens };
+    enum Expect { refused, damaged, missing, opens };
     struct Row {
         const char* what;
         std::function<std::string()> make;
         Expect expect;
-        std::string part;  // of the refusal's reason, or the member named as damaged
+        std::string part;  // of the refusal's reason, or the member named as damaged or missing
     };
     const std::string deep = [] {
         std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n";
@@ -277,6 +302,22 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
                                                           "<usageCount>1</usageCount></font></fontList></root>")));
          },
          refused, "fonts.xma names a font"},
+        {"image member cut short", [&] { return AsText(WriteArchive(With("logo.png", Text("logo.png").substr(0, 40)))); },
+         opens, ""},
+        {"image member declared larger than its chain",
+         [&] {
+             Bytes b = AsBytes(plain);
+             PutU32(b, EntryOf(b, "logo.png") + 280, 70000);
+             return AsText(b);
+         },
+         missing, "logo.png"},
+        {"sound member missing",
+         [&] {
+             Members m = plainMembers;
+             m.erase(std::remove_if(m.begin(), m.end(), [](const auto& e) { return e.first == "beep.wav"; }), m.end());
+             return AsText(WriteArchive(m));
+         },
+         missing, "beep.wav"},
         {"the project as saved", [&] { return seed; }, opens, ""},
         {"the project with plain members", [&] { return plain; }, opens, ""},
     };
@@ -296,6 +337,10 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
         case damaged:
             EXPECT_FALSE(failed) << std::hex << outcome.opened << " " << outcome.reason;
             EXPECT_NE(std::string::npos, named.find(row.part + " (")) << named;
+            break;
+        case missing:
+            EXPECT_EQ(CProjectStorage::kResourcesMissing, outcome.opened) << std::hex << outcome.opened;
+            EXPECT_NE(outcome.missing.end(), std::find(outcome.missing.begin(), outcome.missing.end(), row.part));
             break;
         case opens:
             EXPECT_EQ(S_OK, outcome.opened) << outcome.reason;
