@@ -197,7 +197,8 @@ public:
         if (!difference.empty()) return "the project open before changed: " + difference;
         const std::vector<std::string> expected = {"input.ZU5", "kept.ZU5"};
         if (FolderEntries(m_host.Projects()) != expected) return "a file was made in the projects folder";
-        const std::vector<std::string> root = {"projects", "settings", "support"};
+        // The host's folder holds its own entries only (the settings file
+        // once it is written).
         std::vector<std::string> inRoot = FolderEntries(m_host.Root());
         inRoot.erase(std::remove(inRoot.begin(), inRoot.end(), "settings"), inRoot.end());
         if (std::find(inRoot.begin(), inRoot.end(), "projects") == inRoot.end() ||
@@ -250,9 +251,10 @@ inline Broken SaveAndReopen(Session& session, std::int32_t panelId, std::uint64_
     CQ7Panel* panel = host.Panel(panelId);
     if (!panel) return "a failed save closed the project";
 
+    const std::string unsaved = FileBytes(path);
     const HRESULT saved = host.PanelCommand(CA_Save, panelId, path);
     if (saved != S_OK) {
-        if (FileBytes(path) != before) return "a save that failed changed the file";
+        if (FileBytes(path) != unsaved) return "a save that failed changed the file";
         host.PanelCommand(CA_Close, panelId);
         return {};
     }
