@@ -318,6 +318,15 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
              return AsText(WriteArchive(m));
          },
          missing, "beep.wav"},
+        {"map naming an image outside the folder",
+         [&] {
+             std::string map = Text("map.xma");
+             const std::size_t at = map.find("<i>logo.png</i>");
+             if (at == std::string::npos) return std::string();
+             map.replace(at, 15, "<i>../projects/kept.ZU5</i>");
+             return AsText(WriteArchive(With("map.xma", map)));
+         },
+         damaged, "map.xma"},
         {"the project as saved", [&] { return seed; }, opens, ""},
         {"the project with plain members", [&] { return plain; }, opens, ""},
     };
