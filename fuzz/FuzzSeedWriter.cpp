@@ -4,14 +4,16 @@
 // the settings store, and PNG, JPEG and BMP files through the imaging layer
 // (GIF, which the program only reads, through giflib); panel information,
 // sub-page sets and palettes through the panel's writers, drag-item blocks
-// through their packer. Every XML seed is parsed again before it is kept,
+// through their packer, whole project files by File New and Save. Every XML seed is parsed again before it is kept,
 // so that each target's seeds pass its first parse. Fonts and texts are made
 // by the corpus script.
 //
 //     fuzz_seed_writer <corpus folder>
 //
 // makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,
-// external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item}.
+// external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item,
+// project_open}.
+#include "fuzz/ProjectFuzzHost.h"
 #include "fuzz/SubPageSetFuzz.cpp"
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/PropertyDictionary.h"
@@ -26,7 +28,11 @@
 #include "model/panel/CQ7PanelSubPageSets.h"
 #include "model/panel/CQ8DropGroupContainer.h"
 #include "model/panel/PaletteFile.h"
+#include "model/resources/CQ7ColImageMap.h"
+#include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/CQ7DynamicImage.h"
+#include "model/resources/CQ7Image.h"
+#include "model/resources/CQ7Sound.h"
 #include "model/resources/CQ8DynamicData.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "platform/settings/CSettingsStore.h"
@@ -40,6 +46,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -545,6 +552,73 @@ void WriteDragItemSeeds(const fs::path& folder)
     }
 }
 
+// Project files as File New and Save make them: an empty project, one with
+// pages of buttons, a popup page and a power-up page, and one with more
+// pages, and one with an image and a sound in the archive; each also with
+// its members stored as plain text.
+void WriteProjectSeeds(const fs::path& folder, const fs::path& images)
+{
+    ProjectFuzzHost host("rvl-project-seeds");
+    auto keep = [&](const std::string& name, const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty()) return Fail("nothing saved for " + name);
+        WriteText(folder / name, bytes);
+    };
+    // Each as saved, and as a copy with plain members.
+    auto save = [&](const std::string& name, CQ7Panel* panel) {
+        if (!panel) return Fail("no project for " + name);
+        const std::string path = host.Path(name);
+        if (host.PanelCommand(CA_Save, panel->GetPanelID(), path) != S_OK) return Fail("cannot save " + name);
+        host.PanelCommand(CA_Close, panel->GetPanelID());
+        keep(name, path);
+        const std::string plain = "plain_" + name;
+        if (!ProjectFuzzHost::WritePlainCopy(path, host.Path(plain))) return Fail("cannot copy " + name);
+        keep(plain, host.Path(plain));
+    };
+    save("empty.ZU5", host.NewProject("Empty"));
+    CQ7Panel* pages = host.NewProject("Lobby");
+    if (pages) {
+        host.AddPage(pages, "Main", 4);
+        host.AddPage(pages, "Lights", 2);
+        host.AddPage(pages, "Menu", 3, true);
+        pages->SetPowerUpPage(VARIANT::Bstr("Main"));
+    }
+    save("pages.ZU5", pages);
+    CQ7Panel* many = host.NewProject("Many");
+    if (many) {
+        for (int i = 1; i <= 5; ++i) host.AddPage(many, "Room " + std::to_string(i), i % 3);
+        host.AddPage(many, "Keypad", 1, true);
+        host.AddPage(many, "Alert", 0, true);
+    }
+    save("many_pages.ZU5", many);
+    // Resource files in the archive, named by the map: an image and a
+    // sound, each referenced by a button of the page.
+    CQ7Panel* media = host.NewProject("Media");
+    if (media) {
+        const std::int32_t main = host.AddPage(media, "Main", 2);
+        const std::string resources = media->ResourceFolder();
+        std::error_code ec;
+        fs::copy_file(images / "rgb.png", resources + "/logo.png", fs::copy_options::overwrite_existing, ec);
+        if (ec) Fail("cannot copy the image of media.ZU5");
+        static const std::uint8_t wave[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                            16,  0,   0,   0,   1,  0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0,
+                                            1,   0,   8,   0,   'd', 'a', 't', 'a', 4, 0, 0, 0, 0x80, 0xC0, 0x80, 0x40};
+        WriteBytes(resources + "/beep.wav", wave, sizeof wave);
+        CQ7ColImageMap& imageMap = *media->ImageCollection();
+        imageMap.InsertImage(CQ7Image("logo.png", 1, 1, 1, 24, media));
+        imageMap.SetImageChanged("logo.png", VARIANT_TRUE);
+        if (imageMap.AddImageReference("logo.png", 0, main, 1, 1, "Main", "Main button 1", 1) != S_OK)
+            Fail("no image reference in media.ZU5");
+        CQ7ColSoundMap& soundMap = *media->SoundCollection();
+        soundMap.InsertSound(CQ7Sound("beep.wav", 1, media));
+        soundMap.SetSoundChanged("beep.wav", VARIANT_TRUE);
+        if (soundMap.AddSoundReference("beep.wav", main, 2, 1, "Main", "Main button 2") != S_OK)
+            Fail("no sound reference in media.ZU5");
+    }
+    save("media.ZU5", media);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -553,7 +627,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups", "map_member",
-                            "panel_info", "sub_page_sets", "palette", "drag_item"})
+                            "panel_info", "sub_page_sets", "palette", "drag_item", "project_open"})
         fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
@@ -573,6 +647,7 @@ int main(int argc, char** argv)
     WriteSubPageSetSeeds(root / "sub_page_sets");
     WritePaletteSeeds(root / "palette");
     WriteDragItemSeeds(root / "drag_item");
+    WriteProjectSeeds(root / "project_open", root / "image");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }

@@ -40,7 +40,7 @@ mkdir -p "$run"
 # The longest input a target is given.
 max_len() {
   case $1 in
-    font) echo 65536 ;;
+    font|project_open) echo 65536 ;;
     image|archive*) echo 32768 ;;
     *) echo 16384 ;;
   esac

@@ -244,9 +244,28 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
     panel->SetProjectFolder(FolderOf(file));
     panel->SetFileName(VARIANT::Bstr(NameOf(file)));
     panel->SetSourceFileName(VARIANT::Bstr(NameOf(file)));
+    try {
+        hr = ReadPanelMembers(panel, fullRead, key);
+    } catch (...) {
+        hr = E_UNEXPECTED;
+    }
+    if (hr != S_OK && hr != kResourcesMissing) {
+        // A project that cannot be read whole is not left open half read:
+        // the open fails with its reason, and nothing of it stays.
+        if (m_lastReadFailure.empty()) m_lastReadFailure = "the project's members cannot be read";
+        panel->SetArchiveHandle(-1);
+        std::int32_t status = 0;
+        m_manager.RemovePanel(panel, &status);
+        return hr;
+    }
     *out = panel;
     *keepRegistration = true;
+    return hr;
+}
 
+HRESULT CProjectStorage::ReadPanelMembers(CQ7Panel* panel, VARIANT_BOOL fullRead, std::int32_t key)
+{
+    HRESULT hr = S_OK;
     bool resourcesMissing = false;
     VARIANT mapFile;
     panel->GetMapFile(&mapFile);
@@ -266,6 +285,7 @@ HRESULT CProjectStorage::ReadOpenedPanel(const std::string& file, CQ7Panel** out
                 resourcesMissing = true;
                 hr = S_OK;
             }
+            if (hr != S_OK) m_lastReadFailure = "the member " + ValueText(mapFile) + " holds values that cannot be read";
         }
     }
     if (hr != S_OK) return hr;
@@ -302,6 +322,8 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
                 TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
             else
                 hr = panel->ReadExternalButtons(external.get(), 0, 100, 40, 100);
+            if (hr != S_OK)
+                m_lastReadFailure = "the member " + ValueText(externalFile) + " holds values that cannot be read";
         }
         if (panel->HasExternalButtons()) {
             std::vector<CPageFileList> pages;
@@ -325,6 +347,9 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
             hr = S_OK;
         } else {
             hr = panel->ReadFontList(fonts.get(), 0, 100, 60, 100);
+            if (hr != S_OK)
+                m_lastReadFailure = "the member " + ValueText(fontFile) +
+                                    " names a font that is neither installed nor in the project file";
         }
     }
     return hr;

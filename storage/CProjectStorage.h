@@ -102,6 +102,10 @@ private:
 
     HRESULT ReadOpenedPanel(const std::string& path, CQ7Panel** out, VARIANT_BOOL fullRead, std::int32_t key,
                             bool* keepRegistration);
+    // The members the panel information names (map, external buttons,
+    // fonts), read into the panel: 0, kResourcesMissing or the failure,
+    // its reason noted.
+    HRESULT ReadPanelMembers(CQ7Panel* panel, VARIANT_BOOL fullRead, std::int32_t key);
     HRESULT ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32_t key);
     HRESULT ParseMember(std::int32_t key, const std::string& member, std::unique_ptr<CQ7DataModelItem>* tree);
     // Opens the archive of a regular file for the read or the probe: 0 and

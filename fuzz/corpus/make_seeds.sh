@@ -125,6 +125,21 @@ for name, (settings, text) in seeds.items():
 open(f'{folder}/lone_surrogate', 'wb').write(bytes([0, 0x10, 11, 64, 48]) + b'A\x00\x00\xd8B\x00')
 PY
 
+# Panel-type databases: "PPF.xml", NUL, "system.xml", NUL, "reserved.xml";
+# the shipped support files, the same without includes, and one type whose
+# reserved codes come from the include alone.
+mkdir -p "$out/panel_types"
+ppfs=$here/../../support-files/PPFs
+{ cat "$ppfs/PPF.xml"; printf '\0'; cat "$ppfs/system.xml"; printf '\0'; cat "$ppfs/reserved.xml"; } >"$out/panel_types/shipped"
+cp "$ppfs/PPF.xml" "$out/panel_types/no_includes"
+{ printf '<?xml version="1.0" encoding="UTF-8"?>\n<ppfRoot><includes><reservedCodeGroup><name>Panel Codes</name>'
+  printf '<file>reserved.xml</file></reservedCodeGroup></includes><panelEntry><type>Touch 7</type>'
+  printf '<deviceClass>panel</deviceClass><reservedCodeGroup>Panel Codes</reservedCodeGroup><resolution>'
+  printf '<resolutionEntry><width>800</width><height>480</height></resolutionEntry></resolution></panelEntry></ppfRoot>\n'
+  printf '\0\0'
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<ppfInclude><reservedChannels><reservedEntry><id>1</id><port>1</port>'
+  printf '<code>8</code><text>Power</text></reservedEntry></reservedChannels></ppfInclude>\n'; } >"$out/panel_types/reserved_only"
+
 # Controller-protocol packets and streams, from the communication tests' golden packets.
 "$build/fuzz/hclp_seed_writer" "$out"
 

@@ -391,7 +391,7 @@ constexpr std::size_t kWide = 2 * kBlock;
 // from y on; source points at the group's first entry and is left behind
 // its last.
 template <int N>
-GF_AVX2 [[gnu::always_inline]] inline void LargestWide(const std::uint8_t* const*& source, std::uint32_t count,
+[[gnu::always_inline]] GF_AVX2 inline void LargestWide(const std::uint8_t* const*& source, std::uint32_t count,
                                                        std::size_t y, __m256i* largest)
 {
     const std::uint8_t* const* const sourcesEnd = source + count;
@@ -413,7 +413,7 @@ GF_AVX2 [[gnu::always_inline]] inline void LargestWide(const std::uint8_t* const
 
 // (w x v) >> 8 of the largest pixels v, in place.
 template <int N>
-GF_AVX2 [[gnu::always_inline]] inline void WeighWide(unsigned weight, __m256i* largest)
+[[gnu::always_inline]] GF_AVX2 inline void WeighWide(unsigned weight, __m256i* largest)
 {
     if (weight == 255) {
         const __m256i one = _mm256_set1_epi8(1);
@@ -429,7 +429,7 @@ GF_AVX2 [[gnu::always_inline]] inline void WeighWide(unsigned weight, __m256i* l
 // anything) do not make the compiler read it anew for every strip; the
 // first group's products are the results' start.
 template <int N>
-GF_AVX2 [[gnu::always_inline]] inline void StripWide(const std::uint8_t* const* sources,
+[[gnu::always_inline]] GF_AVX2 inline void StripWide(const std::uint8_t* const* sources,
                                                      const GfEffectMask::Group* groups,
                                                      const GfEffectMask::Group* groupsEnd,
                                                      const std::uint8_t* cutSource, std::size_t y, std::uint8_t* out)
@@ -461,7 +461,7 @@ GF_AVX2 [[gnu::always_inline]] inline void StripWide(const std::uint8_t* const* 
 
 // Every mask pixel, as Spread makes them, in blocks of 32 (the job has at
 // least one group).
-GF_AVX2 [[gnu::noinline]] void SpreadWide(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
+[[gnu::noinline]] GF_AVX2 void SpreadWide(const SpreadJob& job, std::uint8_t* mask, std::size_t count)
 {
     const std::uint8_t* const* const sources = job.sources;
     const GfEffectMask::Group* const groups = job.groups;
@@ -486,7 +486,7 @@ struct RingFactors {
 
 // 32 mask pixels from y on.
 template <bool CentreFull, bool Cut>
-GF_AVX2 [[gnu::always_inline]] inline __m256i RingBlock(const std::uint8_t* row0, std::size_t pitch,
+[[gnu::always_inline]] GF_AVX2 inline __m256i RingBlock(const std::uint8_t* row0, std::size_t pitch,
                                                         const std::uint8_t* cutSource, const RingFactors& factors,
                                                         std::size_t y)
 {
@@ -524,7 +524,7 @@ GF_AVX2 inline void StoreWide(std::uint8_t* at, __m256i value)
 // block ends on a block laid over the end of the one before: its pixels
 // come out the same where the two overlap.
 template <bool CentreFull, bool Cut>
-GF_AVX2 [[gnu::always_inline]] inline void SpreadRingWith(const RingJob& job, std::uint8_t* mask, std::size_t count)
+[[gnu::always_inline]] GF_AVX2 inline void SpreadRingWith(const RingJob& job, std::uint8_t* mask, std::size_t count)
 {
     const std::uint8_t* const row0 = job.origin;
     const std::size_t pitch = job.pitch;
@@ -555,7 +555,7 @@ GF_AVX2 [[gnu::always_inline]] inline void SpreadRingWith(const RingJob& job, st
 
 // Copies a glyph row in moves of 32 bytes (16 for a narrow glyph), the
 // last one laid over the end of the one before.
-GF_AVX2 [[gnu::always_inline]] inline void CopyRowWide(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
+[[gnu::always_inline]] GF_AVX2 inline void CopyRowWide(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes)
 {
     if (bytes >= kWide) {
         for (std::size_t k = 0; k + kWide < bytes; k += kWide) StoreWide(to + k, LoadWide(from + k));
@@ -569,7 +569,7 @@ GF_AVX2 [[gnu::always_inline]] inline void CopyRowWide(std::uint8_t* to, const s
 }
 
 // Zeros over bytes bytes from at on.
-GF_AVX2 [[gnu::always_inline]] inline void ZeroWide(std::uint8_t* at, std::size_t bytes)
+[[gnu::always_inline]] GF_AVX2 inline void ZeroWide(std::uint8_t* at, std::size_t bytes)
 {
     if (bytes < kWide) {
         std::memset(at, 0, bytes);
@@ -583,7 +583,7 @@ GF_AVX2 [[gnu::always_inline]] inline void ZeroWide(std::uint8_t* at, std::size_
 // The padded glyph written whole (the two zero rows and columns in front
 // of the glyph, its rows, each followed by its two zero columns, and the
 // zeros behind it), then every pixel of a ring's mask, in blocks of 32.
-GF_AVX2 [[gnu::noinline]] void SpreadRingWide(const RingJob& job, std::uint8_t* mask, std::size_t count)
+[[gnu::noinline]] GF_AVX2 void SpreadRingWide(const RingJob& job, std::uint8_t* mask, std::size_t count)
 {
     {
         // The job read into locals: the copies could alias it otherwise.
