@@ -107,16 +107,15 @@ public:
 // takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
 // allocation cannot go on. A function of its own, not merged into the
 // execution: its few values stay in registers and its appends are inlined.
+// taking: the number of listed buttons that take part.
 [[gnu::noinline]] HRESULT Walk(CPowerAssigner& assigner, std::int32_t kind, const std::vector<Listed>& listed,
-                               const CPowerAssigner::Options& options, CPowerAssigner::Cursor* cursor)
+                               std::size_t taking, const CPowerAssigner::Options& options,
+                               CPowerAssigner::Cursor* cursor)
 {
     // The starts of the contiguous runs tried so far: a restart that
     // comes back to one of them would search for ever.
     RunStarts starts;
     (void)starts.Insert({cursor->port, cursor->code});
-    // The buttons that take part.
-    std::size_t taking = 0;
-    for (const Listed& at : listed) taking += TakesPart(at, kind) ? 1 : 0;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const Listed& at = listed[i];
         if (!TakesPart(at, kind)) continue;
@@ -466,11 +465,13 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
         // the reads of the buttons do not wait on one another.
         std::vector<Listed> listed;
         listed.reserve(ids.size());
+        std::size_t taking = 0;
         for (const std::int32_t id : ids) {
             CQ7Button* b = lookUp(id);
             listed.push_back(b ? Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)} : Listed{});
+            taking += TakesPart(listed.back(), kind) ? 1 : 0;
         }
-        if (action != kClear && Walk(*this, kind, listed, options, &cursor) != S_OK) return E_FAIL;
+        if (action != kClear && Walk(*this, kind, listed, taking, options, &cursor) != S_OK) return E_FAIL;
         newPorts = std::move(cursor.ports);
         newCodes = std::move(cursor.codes);
         // Every button the walk took part in is processed, in list order

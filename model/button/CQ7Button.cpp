@@ -21,6 +21,92 @@ using TextCompare::ToLowerCp1252;
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepBlocks = false;  // the sanitizer sees every button's own allocation
+#else
+constexpr bool kKeepBlocks = true;
+#endif
+
+// Button-sized blocks, each starting a cache line, made a slab at a time and
+// shared by all threads under one lock (buttons are made far less often
+// than they are read). A freed block is taken again first; slabs are never
+// handed back.
+class CButtonBlocks {
+public:
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kBlock = (sizeof(CQ7Button) + kLine - 1) / kLine * kLine;
+    static constexpr std::size_t kPerSlab = 64;
+
+    static void* Take() noexcept
+    {
+        const std::lock_guard<std::mutex> lock(s_lock);
+        if (!s_free && !Refill()) return nullptr;
+        FreeBlock* block = s_free;
+        s_free = block->next;
+        return block;
+    }
+    static void Give(void* block) noexcept
+    {
+        const std::lock_guard<std::mutex> lock(s_lock);
+        auto* freed = static_cast<FreeBlock*>(block);
+        freed->next = s_free;
+        s_free = freed;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    static_assert(kBlock >= sizeof(FreeBlock));
+    // The blocks of a new slab go on the list in address order.
+    static bool Refill() noexcept
+    {
+        auto* slab =
+            static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::align_val_t{kLine}, std::nothrow));
+        if (!slab) return false;
+        for (std::size_t i = kPerSlab; i-- > 0;) {
+            auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
+            block->next = s_free;
+            s_free = block;
+        }
+        return true;
+    }
+    static inline std::mutex s_lock;
+    static inline FreeBlock* s_free = nullptr;
+};
+
+}  // namespace
+
+void* CQ7Button::operator new(std::size_t size)
+{
+    if (void* block = operator new(size, std::nothrow)) return block;
+    throw std::bad_alloc();
+}
+
+void* CQ7Button::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (!kKeepBlocks || size != sizeof(CQ7Button)) return ::operator new(size, std::nothrow);
+    return CButtonBlocks::Take();
+}
+
+void CQ7Button::operator delete(void* block, std::size_t size) noexcept
+{
+    if (!block) return;
+    if (!kKeepBlocks || size != sizeof(CQ7Button)) {
+        ::operator delete(block);
+        return;
+    }
+    CButtonBlocks::Give(block);
+}
+
+void CQ7Button::operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block, sizeof(CQ7Button));
+}
 
 bool ButtonTypeHasActions(std::int32_t type)
 {

@@ -14,9 +14,11 @@
 #include "model/core/PropertyIds.h"
 #include "platform/Variant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,14 @@ public:
     CQ7Button();
     CQ7Button(const CQ7Button&) = delete;
     ~CQ7Button() override;
+    // A walk over many buttons (an assign, an arrange) reads a few fields
+    // of each: buttons lie side by side in slabs of their own, each on a
+    // cache line of its own, instead of spread over the heap among their
+    // states and texts, so that the walk reads fewer memory pages.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, const std::nothrow_t&) noexcept;
     // Deep copy (states and page-flip entries included).
     CQ7Button& operator=(const CQ7Button& other);
 

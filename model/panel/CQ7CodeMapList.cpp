@@ -252,16 +252,15 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
     // The row after the last that fits starts a new run.
     *full = taken == room && taken < count;
     // Each row's entry is appended, as Insert appends it; its list and the
-    // run have the room. The stores a few rows on are fetched meanwhile.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t i = 0; i < std::min(taken, kAhead); ++i) PrefetchEntry(stores[i]);
+    // run have the room. The filing numbers are counted in a local (the
+    // entries' writes could otherwise be taken to change the member).
+    std::uint64_t sequence = m_sequence;
     std::size_t appended = 0;
     for (std::size_t i = 0; i < taken; ++i) {
-        if (i + kAhead < taken) PrefetchEntry(stores[i + kAhead]);
         const Refiling& row = rows[i];
         Entry* const entry = stores[i];
         try {
-            entry->first = Key{row.port, row.code, row.holderId, row.buttonId, ++m_sequence};
+            entry->first = Key{row.port, row.code, row.holderId, row.buttonId, ++sequence};
             entry->second.SetCodeEntry(row.port, row.code, row.holderId, row.buttonId, *row.holderName,
                                        *row.buttonName, VARIANT_FALSE);
             AddUse(row.port, row.code);
@@ -275,6 +274,7 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
         lists[i]->placed.push_back(entry);
         ++appended;
     }
+    m_sequence = sequence;
     if (appended != 0) {
         m_entries.m_lastKeys.back() = last.back()->first;
         m_entries.m_size += appended;

@@ -171,8 +171,12 @@ HRESULT CQ7PanelCodeMaps::RefileCodeMaps(std::int32_t kind, const CQ7CodeMapList
         // one, in their turn.
         CQ7CodeMapList* map = CodeMapOf(kind);
         std::size_t end = at;
-        while (end < count && RefilesDirectly(map, rows[end].code, *rows[end].holderName, *rows[end].buttonName))
-            ++end;
+        // RefilesDirectly row by row; whether the map refiles at all stays
+        // the same over the rows.
+        if (map && map->CanRefile())
+            while (end < count && rows[end].code > 0 && !rows[end].holderName->empty() &&
+                   !rows[end].buttonName->empty())
+                ++end;
         if (end > at) {
             if (map->RefileRows(rows + at, end - at) != 0) result = E_OUTOFMEMORY;
             at = end;

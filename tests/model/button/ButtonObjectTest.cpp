@@ -3,6 +3,12 @@
 #include "model/button/Q7SecretProperties.h"
 #include "platform/Variant.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <thread>
+#include <vector>
+
 namespace {
 
 TEST(ButtonObject, NewButtonHasTwoEmptySlotsAndTheDefaultFlags)
@@ -88,6 +94,46 @@ TEST(ButtonObject, SmallOperations)
     EXPECT_EQ(ListViewColumnsForWidth(100), 2);
     for (std::int32_t t : {0, 1, 9, 12}) EXPECT_TRUE(ButtonTypeHasActions(t)) << t;
     for (std::int32_t t : {-1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 13}) EXPECT_FALSE(ButtonTypeHasActions(t)) << t;
+}
+
+// Buttons are made and deleted on several threads at once, each thread
+// freeing every other one of its buttons and making new ones in their place:
+// every button keeps what was written into it, and no two live buttons share
+// memory.
+TEST(ButtonObject, ButtonsMadeAndFreedOnThreadsKeepTheirOwnMemory)
+{
+    constexpr int kThreads = 4;
+    constexpr int kButtons = 300;  // several slabs' worth per thread
+    std::vector<std::vector<std::unique_ptr<CQ7Button>>> made(kThreads);
+    std::vector<int> wrong(kThreads, 0);
+    const auto idOf = [](int thread, int i, int round) { return thread * 100000 + round * 10000 + i + 1; };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<std::unique_ptr<CQ7Button>>& mine = made[t];
+            for (int i = 0; i < kButtons; ++i) {
+                mine.push_back(std::make_unique<CQ7Button>());
+                mine.back()->SetID(idOf(t, i, 0));
+            }
+            for (int i = 0; i < kButtons; i += 2) mine[i].reset();
+            for (int i = 0; i < kButtons; i += 2) {
+                mine[i] = std::make_unique<CQ7Button>();
+                mine[i]->SetID(idOf(t, i, 1));
+            }
+            for (int i = 0; i < kButtons; ++i)
+                if (mine[i]->ID() != idOf(t, i, i % 2 == 0 ? 1 : 0) || mine[i]->Name() != "Button") ++wrong[t];
+        });
+    for (std::thread& thread : threads) thread.join();
+    std::set<const CQ7Button*> seen;
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+        for (const auto& b : made[t]) EXPECT_TRUE(seen.insert(b.get()).second);
+    }
+    // No two buttons overlap.
+    std::vector<std::uintptr_t> starts;
+    for (const CQ7Button* b : seen) starts.push_back(reinterpret_cast<std::uintptr_t>(b));
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], sizeof(CQ7Button));
 }
 
 TEST(ButtonObject, PasswordPropertiesAreSecrets)
