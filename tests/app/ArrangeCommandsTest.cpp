@@ -312,7 +312,11 @@ TEST_F(ArrangeCommandsTest, ThePowerAssignWindowOpensAgainWhereItWasClosedAtItsS
     ASSERT_NE(nullptr, dialog);
     const QPoint corner = frame->frameGeometry().topLeft() + QPoint(120, 90);
     dialog->move(corner);
+    // The user made it larger than its layout would.
+    const QSize grown = dialog->size() + QSize(60, 40);
+    dialog->resize(grown);
     QCoreApplication::processEvents();
+    ASSERT_EQ(grown, dialog->size());
     const QRect placed = dialog->frameGeometry();
     ASSERT_EQ(corner, placed.topLeft());
     ASSERT_TRUE(close(dialog));
@@ -322,6 +326,7 @@ TEST_F(ArrangeCommandsTest, ThePowerAssignWindowOpensAgainWhereItWasClosedAtItsS
         dialog = open();
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(placed, dialog->frameGeometry());
+        EXPECT_EQ(grown, dialog->size());
         ASSERT_TRUE(close(dialog));
     }
 }
