@@ -111,7 +111,7 @@ int CTransportTCPIP::Open()
     // read it hands over) was taken as sent: it goes out on that link before
     // the link goes. When it cannot, the protocol hears of the failed send
     // now, before the new link starts.
-    const bool locked = m_sndMutex.Wait(m_lockWait);
+    const bool locked = m_sndMutex.Wait(LockWait());
     bool heldLost = false;
     if (locked) {
         const bool brokenBefore = m_broken;
@@ -122,7 +122,7 @@ int CTransportTCPIP::Open()
     // The earlier reader is stopped first (the connect would stop it anyway),
     // so it cannot set the flags again once they are reset.
     StopReader();
-    if (!locked || !m_sndMutex.Wait(m_lockWait)) {
+    if (!locked || !m_sndMutex.Wait(LockWait())) {
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorConnect);
         return 0;
@@ -173,7 +173,7 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     // not give the room after all): that is no failure. The transport waits
     // for room again, pausing a little longer each time so that it does not
     // spin, until the send time runs out.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime.load(std::memory_order_relaxed));
     std::uint32_t at = 0;
     int flags = 0;
     std::chrono::milliseconds pause{0};
@@ -251,7 +251,7 @@ void CTransportTCPIP::ReportBroken()
 
 int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
 {
-    if (!m_sndMade || !m_sndMutex.Wait(m_lockWait)) {
+    if (!m_sndMade || !m_sndMutex.Wait(LockWait())) {
         // Nothing went out: the caller must not take this for a send.
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorSend);
@@ -284,7 +284,7 @@ int CTransportTCPIP::SendMsg(CMsgBase* message)
 
 void CTransportTCPIP::OnReceive(int)
 {
-    if (!m_rcvMade || !m_rcvMutex.Wait(m_lockWait)) {
+    if (!m_rcvMade || !m_rcvMutex.Wait(LockWait())) {
         clTrace("RcvMutex Lock TimeOut! Possible Deadlock!\n");
         return;
     }
@@ -341,7 +341,7 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
 void CTransportTCPIP::FlushSends()
 {
     if (!m_sndMade) return;
-    if (!m_sndMutex.Wait(m_lockWait)) {
+    if (!m_sndMutex.Wait(LockWait())) {
         // The held bytes go with the next send from any thread.
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         return;

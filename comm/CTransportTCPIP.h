@@ -58,10 +58,11 @@ public:
     void SetSocketParams(int family, int type, int protocol);
     void ClearSocketParams() { m_explicitSocket = false; }
     void SetPinger(Pinger pinger) { m_pinger = std::move(pinger); }
-    // The lock waits (tests shorten them).
-    void SetLockWait(unsigned long ms) { m_lockWait = ms; }
-    // The send time of one write (tests shorten it).
-    void SetSendTime(long ms) { m_sendTime = ms; }
+    // The lock waits (tests shorten them, also while the reader runs).
+    void SetLockWait(unsigned long ms) { m_lockWait.store(ms, std::memory_order_relaxed); }
+    // The send time of one write (tests shorten it, also while the reader
+    // runs).
+    void SetSendTime(long ms) { m_sendTime.store(ms, std::memory_order_relaxed); }
 
     int Open() override;
     int Close() override;
@@ -88,6 +89,7 @@ public:
 
 private:
     bool MakeMutexes();
+    unsigned long LockWait() const { return m_lockWait.load(std::memory_order_relaxed); }
     // Writes the held bytes; under the send mutex. False when that failed.
     bool FlushHeld();
     // Writes all the bytes, whatever their number; under the send mutex. 0
@@ -113,8 +115,8 @@ private:
     int m_family = 0, m_type = 0, m_protocol = 0;
     bool m_pingBeforeConnect = true;
     Pinger m_pinger;
-    unsigned long m_lockWait = kLockWait;
-    long m_sendTime = kSendTime;
+    std::atomic<unsigned long> m_lockWait{kLockWait};
+    std::atomic<long> m_sendTime{kSendTime};
     // Whether the reader thread's sends are held now, and (under the send
     // mutex) what it holds.
     std::atomic<bool> m_holding{false};
