@@ -45,6 +45,10 @@ public:
     // The longest pause before waiting for room again after a send that
     // found none.
     static constexpr std::chrono::milliseconds kNoRoomPauseMax{32};
+    // The time the bytes still held at an Open may take to go out on the
+    // earlier link: a peer that stopped reading does not hold the new link
+    // back for a whole send time.
+    static constexpr long kHeldAtOpenTime = 1000;
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -90,11 +94,14 @@ public:
 private:
     bool MakeMutexes();
     unsigned long LockWait() const { return m_lockWait.load(std::memory_order_relaxed); }
-    // Writes the held bytes; under the send mutex. False when that failed.
-    bool FlushHeld();
+    // Writes the held bytes (within the time, as SendNow); under the send
+    // mutex. False when that failed.
+    bool FlushHeld(long within = 0);
     // Writes all the bytes, whatever their number; under the send mutex. 0
-    // when it failed: the link is broken then.
-    int SendNow(const std::uint8_t* bytes, std::uint32_t length);
+    // when it failed: the link is broken then. They take at most the send
+    // time of a write, or the time given (in ms) when it is shorter; with a
+    // time given, no send waits in the socket itself either.
+    int SendNow(const std::uint8_t* bytes, std::uint32_t length, long within = 0);
     // Waits until the socket takes more bytes; false when the time ran out
     // first or the socket failed.
     bool WaitForRoom(std::chrono::steady_clock::time_point deadline);
