@@ -374,19 +374,20 @@ namespace {
 
 // A transport whose socket writes follow a script: each step is how many
 // bytes the next write takes (at most what it is given), or a failure. Once
-// the script is used up the writes go to the socket as they are. Its send
-// time is short, so that a write that times out does so soon.
+// the script is used up the writes go to the socket as they are. A test
+// whose write times out gives it the short send time, so that it does so
+// soon; the others keep the default, so a stall of a loaded machine cannot
+// time out a write that must go out whole.
 class CScriptedWriteTransport : public CTransportTCPIP {
 public:
     using CTransportTCPIP::Send;
-    static constexpr long kShortSendTime = 200;
+    static constexpr long kShortSendTime = 1000;
     // A busy socket (starting or stopping) takes nothing and records no
     // error; an unconnected one records that it is not connected. No room
     // is what a write finds when the socket looked ready but then had no
     // room after all. A time-out is no room from that write on, until the
     // script is set again: the send time runs out.
     static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4, kNoRoom = -5;
-    CScriptedWriteTransport() { SetSendTime(kShortSendTime); }
     void Script(std::vector<int> steps)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -471,6 +472,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         ASSERT_TRUE(f.Open());
         f.transport.Script(row.script);
         const bool whole = row.peerGets == out.size();
+        if (!whole) f.transport.SetSendTime(T::kShortSendTime);
         EXPECT_EQ(f.transport.Send(out.data(), static_cast<std::uint32_t>(out.size())), whole ? 1 : 0);
         EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), whole ? 1 : 0);
         std::vector<std::uint8_t> expected(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(row.peerGets));
@@ -484,6 +486,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         if (!whole) {
             // The same transport opened again sends again.
             f.transport.Script({});
+            f.transport.SetSendTime(CTransportTCPIP::kSendTime);
             f.listener.CloseClient(false);
             ASSERT_TRUE(f.Open());
             EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
@@ -552,6 +555,7 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     Listener listener;
     FailingFlushProtocol protocol;
     CScriptedWriteTransport transport;
+    transport.SetSendTime(CScriptedWriteTransport::kShortSendTime);
     protocol.transport = &transport;
     ASSERT_TRUE(OpenOn(listener, transport, protocol));
     const std::vector<std::uint8_t> read = {1, 2, 3, 4, 5};
