@@ -109,20 +109,21 @@ int CTransportTCPIP::Open()
     // What the reader thread still holds for the earlier link (its flush
     // could not take the send lock, or this Open comes from a handler of the
     // read it hands over) was taken as sent: it goes out on that link before
-    // the link goes. When it cannot, the protocol hears of the failed send
-    // now, before the new link starts.
-    const bool locked = m_sndMutex.Wait(m_lockWait);
+    // the link goes, within a short time. When it cannot, the protocol hears
+    // of the failed send now, before the new link starts.
     bool heldLost = false;
-    if (locked) {
+    if (m_sndMutex.Wait(LockWait())) {
         const bool brokenBefore = m_broken;
-        heldLost = !FlushHeld() && !brokenBefore;
+        heldLost = !FlushHeld(kHeldAtOpenTime) && !brokenBefore;
         m_sndMutex.Release();
     }
     // A new link: the sends of a broken earlier one do not hold it back.
     // The earlier reader is stopped first (the connect would stop it anyway),
-    // so it cannot set the flags again once they are reset.
+    // so it cannot set the flags again once they are reset. The lock is
+    // waited for again once that reader is gone, as it may have held it;
+    // what it still holds then cannot go out.
     StopReader();
-    if (!locked || !m_sndMutex.Wait(m_lockWait)) {
+    if (!m_sndMutex.Wait(LockWait())) {
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorConnect);
         return 0;
@@ -159,7 +160,7 @@ int CTransportTCPIP::Close()
     return 1;
 }
 
-int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
+int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length, long within)
 {
     if (m_broken) return 0;
     // Every byte goes out: a stream has no limit of its own. The socket
@@ -173,9 +174,11 @@ int CTransportTCPIP::SendNow(const std::uint8_t* bytes, std::uint32_t length)
     // not give the room after all): that is no failure. The transport waits
     // for room again, pausing a little longer each time so that it does not
     // spin, until the send time runs out.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_sendTime);
+    const long sendTime = m_sendTime.load(std::memory_order_relaxed);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(within > 0 ? std::min(within, sendTime) : sendTime);
     std::uint32_t at = 0;
-    int flags = 0;
+    int flags = within > 0 ? MSG_DONTWAIT : 0;
     std::chrono::milliseconds pause{0};
     for (;;) {
         const int piece = static_cast<int>(std::min<std::uint32_t>(length - at, kSocketWriteMax));
@@ -229,10 +232,10 @@ bool CTransportTCPIP::WaitForRoom(std::chrono::steady_clock::time_point deadline
     }
 }
 
-bool CTransportTCPIP::FlushHeld()
+bool CTransportTCPIP::FlushHeld(long within)
 {
     if (m_held.empty()) return true;
-    const bool ok = SendNow(m_held.data(), static_cast<std::uint32_t>(m_held.size())) != 0;
+    const bool ok = SendNow(m_held.data(), static_cast<std::uint32_t>(m_held.size()), within) != 0;
     m_held.clear();
     return ok;
 }
@@ -251,7 +254,7 @@ void CTransportTCPIP::ReportBroken()
 
 int CTransportTCPIP::Send(const std::uint8_t* bytes, std::uint32_t length)
 {
-    if (!m_sndMade || !m_sndMutex.Wait(m_lockWait)) {
+    if (!m_sndMade || !m_sndMutex.Wait(LockWait())) {
         // Nothing went out: the caller must not take this for a send.
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         SetLastErrorCode(kErrorSend);
@@ -284,7 +287,7 @@ int CTransportTCPIP::SendMsg(CMsgBase* message)
 
 void CTransportTCPIP::OnReceive(int)
 {
-    if (!m_rcvMade || !m_rcvMutex.Wait(m_lockWait)) {
+    if (!m_rcvMade || !m_rcvMutex.Wait(LockWait())) {
         clTrace("RcvMutex Lock TimeOut! Possible Deadlock!\n");
         return;
     }
@@ -341,7 +344,7 @@ void CTransportTCPIP::DeliverHolding(const std::uint8_t* bytes, std::uint32_t le
 void CTransportTCPIP::FlushSends()
 {
     if (!m_sndMade) return;
-    if (!m_sndMutex.Wait(m_lockWait)) {
+    if (!m_sndMutex.Wait(LockWait())) {
         // The held bytes go with the next send from any thread.
         clTrace("SndMutex Lock TimeOut! Possible Deadlock!\n");
         return;

@@ -45,6 +45,10 @@ public:
     // The longest pause before waiting for room again after a send that
     // found none.
     static constexpr std::chrono::milliseconds kNoRoomPauseMax{32};
+    // The time the bytes still held at an Open may take to go out on the
+    // earlier link: a peer that stopped reading does not hold the new link
+    // back for a whole send time.
+    static constexpr long kHeldAtOpenTime = 1000;
 
     // Answers whether the host replied to a ping; tests put their own in.
     using Pinger = std::function<bool(const std::string& host)>;
@@ -58,10 +62,11 @@ public:
     void SetSocketParams(int family, int type, int protocol);
     void ClearSocketParams() { m_explicitSocket = false; }
     void SetPinger(Pinger pinger) { m_pinger = std::move(pinger); }
-    // The lock waits (tests shorten them).
-    void SetLockWait(unsigned long ms) { m_lockWait = ms; }
-    // The send time of one write (tests shorten it).
-    void SetSendTime(long ms) { m_sendTime = ms; }
+    // The lock waits (tests shorten them, also while the reader runs).
+    void SetLockWait(unsigned long ms) { m_lockWait.store(ms, std::memory_order_relaxed); }
+    // The send time of one write (tests shorten it, also while the reader
+    // runs).
+    void SetSendTime(long ms) { m_sendTime.store(ms, std::memory_order_relaxed); }
 
     int Open() override;
     int Close() override;
@@ -88,11 +93,15 @@ public:
 
 private:
     bool MakeMutexes();
-    // Writes the held bytes; under the send mutex. False when that failed.
-    bool FlushHeld();
+    unsigned long LockWait() const { return m_lockWait.load(std::memory_order_relaxed); }
+    // Writes the held bytes (within the time, as SendNow); under the send
+    // mutex. False when that failed.
+    bool FlushHeld(long within = 0);
     // Writes all the bytes, whatever their number; under the send mutex. 0
-    // when it failed: the link is broken then.
-    int SendNow(const std::uint8_t* bytes, std::uint32_t length);
+    // when it failed: the link is broken then. They take at most the send
+    // time of a write, or the time given (in ms) when it is shorter; with a
+    // time given, no send waits in the socket itself either.
+    int SendNow(const std::uint8_t* bytes, std::uint32_t length, long within = 0);
     // Waits until the socket takes more bytes; false when the time ran out
     // first or the socket failed.
     bool WaitForRoom(std::chrono::steady_clock::time_point deadline);
@@ -113,8 +122,8 @@ private:
     int m_family = 0, m_type = 0, m_protocol = 0;
     bool m_pingBeforeConnect = true;
     Pinger m_pinger;
-    unsigned long m_lockWait = kLockWait;
-    long m_sendTime = kSendTime;
+    std::atomic<unsigned long> m_lockWait{kLockWait};
+    std::atomic<long> m_sendTime{kSendTime};
     // Whether the reader thread's sends are held now, and (under the send
     // mutex) what it holds.
     std::atomic<bool> m_holding{false};

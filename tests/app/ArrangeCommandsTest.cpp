@@ -31,6 +31,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,27 +298,36 @@ TEST_F(ArrangeCommandsTest, ThePowerAssignWindowOpensAgainWhereItWasClosedAtItsS
         QCoreApplication::processEvents();
         return frame->findChild<CPowerAssignDlg*>();
     };
-    const auto close = [&](CPowerAssignDlg* dialog) {
+    // The frame destroys the window once its message arrives: the next
+    // opening makes a new one, which has only the settings to go by.
+    const auto close = [&](CPowerAssignDlg* dialog) -> bool {
         dialog->reject();
-        // The frame destroys the window once its message arrives.
-        for (int i = 0; i < 5 && frame->findChild<CPowerAssignDlg*>() != nullptr; ++i)
+        for (int i = 0; i < 5 && frame->findChild<CPowerAssignDlg*>() != nullptr; ++i) {
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return frame->findChild<CPowerAssignDlg*>() == nullptr;
     };
     CPowerAssignDlg* dialog = open();
     ASSERT_NE(nullptr, dialog);
     const QPoint corner = frame->frameGeometry().topLeft() + QPoint(120, 90);
     dialog->move(corner);
+    // The user made it larger than its layout would.
+    const QSize grown = dialog->size() + QSize(60, 40);
+    dialog->resize(grown);
     QCoreApplication::processEvents();
+    ASSERT_EQ(grown, dialog->size());
     const QRect placed = dialog->frameGeometry();
     ASSERT_EQ(corner, placed.topLeft());
-    close(dialog);
+    ASSERT_TRUE(close(dialog));
     // Each opening finds the frame where the last one left it, no larger.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         dialog = open();
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(placed, dialog->frameGeometry());
-        close(dialog);
+        EXPECT_EQ(grown, dialog->size());
+        ASSERT_TRUE(close(dialog));
     }
 }
 

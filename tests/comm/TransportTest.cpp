@@ -374,19 +374,20 @@ namespace {
 
 // A transport whose socket writes follow a script: each step is how many
 // bytes the next write takes (at most what it is given), or a failure. Once
-// the script is used up the writes go to the socket as they are. Its send
-// time is short, so that a write that times out does so soon.
+// the script is used up the writes go to the socket as they are. A test
+// whose write times out gives it the short send time, so that it does so
+// soon; the others keep the default, so a stall of a loaded machine cannot
+// time out a write that must go out whole.
 class CScriptedWriteTransport : public CTransportTCPIP {
 public:
     using CTransportTCPIP::Send;
-    static constexpr long kShortSendTime = 200;
+    static constexpr long kShortSendTime = 1000;
     // A busy socket (starting or stopping) takes nothing and records no
     // error; an unconnected one records that it is not connected. No room
     // is what a write finds when the socket looked ready but then had no
     // room after all. A time-out is no room from that write on, until the
     // script is set again: the send time runs out.
     static constexpr int kInterrupt = -1, kTimeOut = -2, kBusy = -3, kNotConnected = -4, kNoRoom = -5;
-    CScriptedWriteTransport() { SetSendTime(kShortSendTime); }
     void Script(std::vector<int> steps)
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -471,6 +472,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         ASSERT_TRUE(f.Open());
         f.transport.Script(row.script);
         const bool whole = row.peerGets == out.size();
+        if (!whole) f.transport.SetSendTime(T::kShortSendTime);
         EXPECT_EQ(f.transport.Send(out.data(), static_cast<std::uint32_t>(out.size())), whole ? 1 : 0);
         EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), whole ? 1 : 0);
         std::vector<std::uint8_t> expected(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(row.peerGets));
@@ -484,6 +486,7 @@ TEST(TransportTCPIP, AShortWriteIsSentOnAndACutOffOneBreaksTheLink)
         if (!whole) {
             // The same transport opened again sends again.
             f.transport.Script({});
+            f.transport.SetSendTime(CTransportTCPIP::kSendTime);
             f.listener.CloseClient(false);
             ASSERT_TRUE(f.Open());
             EXPECT_EQ(f.transport.Send(next.data(), static_cast<std::uint32_t>(next.size())), 1);
@@ -552,6 +555,7 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
     Listener listener;
     FailingFlushProtocol protocol;
     CScriptedWriteTransport transport;
+    transport.SetSendTime(CScriptedWriteTransport::kShortSendTime);
     protocol.transport = &transport;
     ASSERT_TRUE(OpenOn(listener, transport, protocol));
     const std::vector<std::uint8_t> read = {1, 2, 3, 4, 5};
@@ -573,23 +577,24 @@ TEST(TransportTCPIP, AFlushThatFailsInTheMiddleOfAReadIsReportedOnceAtItsEnd)
 
 namespace {
 
-// A protocol whose handling of the first read sends a byte (held until the
-// hand-over ends) and returns only once the send lock is held elsewhere, so
-// the flush at the end of the hand-over cannot take it and the byte stays
-// held.
+// A protocol whose handling of the first read sends a byte, or more (held
+// until the hand-over ends), and returns only once the send lock is held
+// elsewhere, so the flush at the end of the hand-over cannot take it and the
+// bytes stay held.
 class HeldByteProtocol : public RecordingProtocol {
 public:
     void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
     {
         RecordingProtocol::OnReceivedData(bytes, length);
         if (handled.exchange(true)) return;
-        const std::uint8_t byte = 0x41;
-        sent = transport->Send(&byte, 1);
+        const std::vector<std::uint8_t> out(size, 0x41);
+        sent = transport->Send(out.data(), static_cast<std::uint32_t>(out.size()));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!lockedElsewhere && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     CTransportTCPIP* transport = nullptr;
+    std::size_t size = 1;
     std::atomic<bool> handled{false}, lockedElsewhere{false};
     std::atomic<int> sent{-1};
 };
@@ -598,12 +603,17 @@ public:
 
 // A send the reader thread still holds when the transport is opened again
 // goes out on the earlier link before that link goes; when that link is
-// gone already, the protocol is told the send failed. Either way the new
-// link starts clean.
+// gone already, or its peer stopped reading so that the send finds no room,
+// the protocol is told the send failed, and a peer that stopped reading
+// does not hold the Open back for the socket's whole send time. Either way
+// the new link starts clean.
 TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
 {
-    for (const bool peerGone : {false, true}) {
-        SCOPED_TRACE(peerGone ? "the earlier link is gone" : "the earlier link is up");
+    enum class Earlier { Up, StoppedReading, Gone };
+    for (const Earlier earlier : {Earlier::Up, Earlier::StoppedReading, Earlier::Gone}) {
+        SCOPED_TRACE(earlier == Earlier::Up               ? "the earlier link is up"
+                     : earlier == Earlier::StoppedReading ? "the earlier peer stopped reading"
+                                                          : "the earlier link is gone");
         CommTest::ScopedTraceFile trace;
         Listener listener;
         HeldByteProtocol protocol;
@@ -611,6 +621,22 @@ TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
         protocol.transport = &transport;
         ASSERT_TRUE(OpenOn(listener, transport, protocol));
         transport.SetLockWait(100);
+        if (earlier == Earlier::StoppedReading) {
+            // The peer reads nothing: the socket takes bytes until its
+            // buffers and the peer's are full, and no room comes back as
+            // the queued bytes move on to the peer. The held send is larger
+            // than what a last queued segment could still take.
+            protocol.size = 65536;
+            const int small = 4096;
+            ASSERT_EQ(setsockopt(transport.GetSocket(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small), 0);
+            const std::vector<std::uint8_t> filler(65536, 0x33);
+            pollfd room{transport.GetSocket(), POLLOUT, 0};
+            do {
+                while (send(room.fd, filler.data(), filler.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+                }
+                ASSERT_EQ(errno, EAGAIN);
+            } while (poll(&room, 1, 300) == 1);
+        }
         std::atomic<bool> release{false};
         std::thread holder([&] {
             ASSERT_TRUE(WaitUntil([&] { return protocol.sent != -1; }));
@@ -625,18 +651,23 @@ TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
         holder.join();
         EXPECT_EQ(protocol.sent.load(), 1);
         std::vector<std::int32_t> errors;
-        if (peerGone) {
+        if (earlier == Earlier::StoppedReading) errors = {CTransportBase::kErrorSend};
+        if (earlier == Earlier::Gone) {
             listener.CloseClient(false);
             ASSERT_TRUE(WaitUntil([&] { return !transport.IsLinkUp(); }));
             errors = {CTransportBase::kErrorClosed, CTransportBase::kErrorSend};
             // As the connection does before it opens again.
             transport.SetProtocol(&protocol);
         }
+        const auto opening = std::chrono::steady_clock::now();
         ASSERT_EQ(transport.Open(), 1);
-        if (!peerGone) {
+        // Well short of the socket's own send time, even on a loaded machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - opening,
+                  std::chrono::milliseconds(CTransportTCPIP::kSendTime / 2));
+        if (earlier == Earlier::Up) {
             EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x41});
-            listener.CloseClient(false);
         }
+        if (earlier != Earlier::Gone) listener.CloseClient(false);
         EXPECT_EQ(protocol.Errors(), errors);
         ASSERT_TRUE(listener.Accept());
         const std::uint8_t next = 0x42;
@@ -644,6 +675,53 @@ TEST(TransportTCPIP, ASendStillHeldAtAnOpenGoesOutOnTheEarlierLinkOrIsReported)
         transport.Close();
         EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x42});
     }
+}
+
+namespace {
+
+// A protocol whose handling of the first read holds the send lock until a
+// while after the transport is being opened again.
+class LockHoldingProtocol : public RecordingProtocol {
+public:
+    void OnReceivedData(const std::uint8_t* bytes, std::uint32_t length) override
+    {
+        RecordingProtocol::OnReceivedData(bytes, length);
+        if (handled.exchange(true)) return;
+        if (!transport->SendMutex()->Wait(1000)) return;
+        locked = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!opening && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        transport->SendMutex()->Release();
+    }
+    CTransportTCPIP* transport = nullptr;
+    std::atomic<bool> handled{false}, locked{false}, opening{false};
+};
+
+}  // namespace
+
+// An Open that cannot take the send lock because the earlier reader holds it
+// takes it once that reader is gone, and opens.
+TEST(TransportTCPIP, AnOpenWaitsForTheSendLockAgainOnceTheEarlierReaderIsGone)
+{
+    Listener listener;
+    LockHoldingProtocol protocol;
+    CTransportTCPIP transport;
+    protocol.transport = &transport;
+    ASSERT_TRUE(OpenOn(listener, transport, protocol));
+    transport.SetLockWait(100);
+    listener.Write({0x55});
+    ASSERT_TRUE(WaitUntil([&] { return protocol.locked.load(); }));
+    protocol.opening = true;
+    ASSERT_EQ(transport.Open(), 1);
+    listener.CloseClient(false);
+    ASSERT_TRUE(listener.Accept());
+    EXPECT_TRUE(protocol.Errors().empty());
+    const std::uint8_t next = 0x42;
+    EXPECT_EQ(transport.Send(&next, 1), 1);
+    transport.Close();
+    EXPECT_EQ(listener.Read(2), std::vector<std::uint8_t>{0x42});
 }
 
 TEST(TransportTCPIP, APingThatFailsStopsTheOpenBeforeAnyConnect)

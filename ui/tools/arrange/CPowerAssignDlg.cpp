@@ -309,12 +309,24 @@ void CPowerAssignDlg::PersistSettings(bool save)
                   bottom = static_cast<std::int16_t>(bottomRight & 0xFFFF);
         const QRect r(QPoint(left, top), QPoint(right, bottom));
         // The rectangle is the frame's, as saved: the frame goes back to its
-        // corner (a move places the frame of a window); the layout keeps the
-        // size. Setting it as the inner geometry would shift the window by
-        // its frame and grow it by the frame on every opening.
-        if (left != 0 && top != 0 && right != 0 && bottom != 0 && (bounds.isNull() || bounds.contains(r)))
+        // corner (a move places the frame of a window), and the window takes
+        // the frame's size less the frame once it is shown, when the frame
+        // is known. Setting it as the inner geometry would shift the window
+        // by its frame and grow it by the frame on every opening.
+        if (left != 0 && top != 0 && right != 0 && bottom != 0 && (bounds.isNull() || bounds.contains(r))) {
             move(r.topLeft());
+            m_savedFrameSize = r.size();
+        }
     }
+}
+
+void CPowerAssignDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_savedFrameSize.isValid()) return;
+    const QSize frame = frameGeometry().size() - size();
+    resize(m_savedFrameSize - frame);
+    m_savedFrameSize = QSize();
 }
 
 void CPowerAssignDlg::reject()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,10 @@ public:
     // "Close": the settings are saved and the owner is told.
     void reject() override;
 
+protected:
+    // A saved window size is taken at the first showing.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void EnableOptions(bool clear);
     void UpdateBeginAt(bool initial);
@@ -70,4 +75,6 @@ private:
     QCheckBox *m_beginAt, *m_contiguous, *m_reuse;
     QSpinBox *m_port, *m_code;
     QPushButton* m_ok;
+    // The frame's size as saved, until the window is shown.
+    QSize m_savedFrameSize;
 };
