@@ -65,6 +65,12 @@ TEST(ToolbarFontComboTest, TakingACatalogueSelectsAsARefillJustAfterIt)
             refilled.action.RefillKeepingSelection();
             kept.action.SetCatalogueKeepingSelection(&catalogue);
 
+            // The toolbar's box lists the first faces in the catalogue's
+            // order and selects the first entry, if any.
+            ASSERT_EQ(kept.combo->count(), static_cast<int>(names.size()));
+            for (int i = 0; i < kept.combo->count(); ++i)
+                EXPECT_EQ(kept.combo->itemText(i).toStdString(), names[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(kept.combo->currentIndex(), names.empty() ? -1 : 0);
             ASSERT_EQ(kept.combo->count(), refilled.combo->count());
             for (int i = 0; i < kept.combo->count(); ++i) {
                 EXPECT_EQ(kept.combo->itemText(i), refilled.combo->itemText(i));
