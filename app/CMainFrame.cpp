@@ -586,8 +586,7 @@ void CMainFrame::CreateToolBars()
 void CMainFrame::SetFontCatalogue(const CSystemFontInfoList* catalogue)
 {
     if (m_fontBox == nullptr) return;
-    m_fontBox->SetCatalogue(catalogue);
-    m_fontBox->RefillKeepingSelection();
+    m_fontBox->SetCatalogueKeepingSelection(catalogue);
 }
 
 void CMainFrame::CreatePanes()

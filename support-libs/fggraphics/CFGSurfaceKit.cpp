@@ -183,6 +183,10 @@ void MixPixels(std::uint8_t* dst, const std::uint8_t* top, const std::uint8_t* w
     flush(pixels);
 }
 
+// The widest row a rectangle fill copies from its first row rather than
+// filling it with the pattern.
+constexpr std::size_t kCopiedRowPixels = 64;
+
 // Writes 'pixels' copies of a blue, green, red triple with stores only (a
 // fill that reads back what it wrote moves twice the bytes): the start up
 // to a 16-byte boundary byte by byte, then 48 bytes (16 pixels) at a time
@@ -315,8 +319,18 @@ void CFGSurfaceKit::FillRect(std::int32_t minX, std::int32_t maxX, std::int32_t 
         FillPixels(surface->PixelAt(0, minY), rowPixels * static_cast<std::size_t>(maxY - minY + 1), b, g, r);
         return;
     }
-    for (std::int32_t y = minY; y <= maxY; ++y)
-        FillPixels(surface->PixelAt(minX, y), rowPixels, b, g, r);
+    if (rowPixels > kCopiedRowPixels) {
+        for (std::int32_t y = minY; y <= maxY; ++y)
+            FillPixels(surface->PixelAt(minX, y), rowPixels, b, g, r);
+        return;
+    }
+    // Narrow rows (a page's margins, frames): the first row is filled and the
+    // others copied from it, as setting the pattern up for each row would
+    // cost more than the row itself.
+    std::uint8_t* const first = surface->PixelAt(minX, minY);
+    FillPixels(first, rowPixels, b, g, r);
+    for (std::int32_t y = minY + 1; y <= maxY; ++y)
+        std::memcpy(surface->PixelAt(minX, y), first, 3 * rowPixels);
 }
 
 void CFGSurfaceKit::GetClip(std::int32_t* minX, std::int32_t* maxX, std::int32_t* minY,

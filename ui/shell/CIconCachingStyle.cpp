@@ -146,8 +146,18 @@ QIcon CIconCachingStyle::standardIcon(StandardPixmap standardIcon, const QStyleO
     // only the direction chooses the icon; other asks with an option are
     // answered as they come.
     if (option != nullptr && !IsExtensionIcon(standardIcon)) {
+        // Fusion's own pictures do not depend on the option or the widget:
+        // the title-bar buttons of every pane and page window, and the
+        // measuring of their places, ask for them with an option each time.
+        if (IsFusionOwnIcon(baseStyle(), standardIcon)) {
+            const auto key = std::make_pair(static_cast<int>(standardIcon), static_cast<int>(option->direction));
+            auto found = m_icons.find(key);
+            if (found == m_icons.end())
+                found = m_icons.emplace(key, QProxyStyle::standardIcon(standardIcon, option, widget)).first;
+            return found->second;
+        }
         // The wrapped style looks its icons up in the theme.
-        if (!IsFusionOwnIcon(baseStyle(), standardIcon)) CThemeIconsAhead::Instance().Wait();
+        CThemeIconsAhead::Instance().Wait();
         return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
     const Qt::LayoutDirection direction = option != nullptr ? option->direction

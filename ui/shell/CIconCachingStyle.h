@@ -2,9 +2,11 @@
 // window's many toolbars, docks and page frames each ask the style for the
 // same few title-bar and extension icons, and the style builds every one
 // anew from its image files (probing each file); this style hands out the
-// icon made the first time. Only asks without a style option are kept (the
-// option may change the answer), per layout direction; a toolbar's extension
-// icon, asked for with an option that only gives the direction, is kept too.
+// icon made the first time. Asks without a style option are kept, per
+// layout direction; with an option (which may change the answer) only a
+// toolbar's extension icon, of which the option only gives the direction,
+// and the title-bar pictures Fusion draws from its own built-in images,
+// which it makes the same whatever the option, are kept.
 //
 // Most of those icons belong to buttons that are never shown (a toolbar's
 // extension, a hidden pane's title bar), so an icon is made only when it is

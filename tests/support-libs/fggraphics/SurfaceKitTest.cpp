@@ -473,19 +473,28 @@ TEST_F(SurfaceKitTest, CopiesOverlappingRegionsInEveryDirection)
 
 TEST_F(SurfaceKitTest, FillsRectanglesOfEveryWidthExactly)
 {
-    const std::int32_t wide = kit.AllocSurface(70, 3);
+    // Narrow rows are copied from the first, wide ones filled: every width
+    // on both sides of the limit, from starts at each phase of the pattern's
+    // alignment, one row and several.
+    const std::int32_t wide = kit.AllocSurface(70, 5);
     ASSERT_GE(wide, 0);
     ASSERT_EQ(kit.SelectSurface(wide), S_OK);
     CFGSurface* target = kit.GetSurface(wide);
-    for (int width = 1; width <= 70; width += 3) {
-        SCOPED_TRACE(width);
-        kit.SetColor(0);
-        kit.FillSurface();
-        kit.SetColor(CFGSurfaceKit::MakeColor(1, 2, 3));
-        kit.FillRect(0, width - 1, 1, 2);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < 70; ++x)
-                ASSERT_EQ(target->GetPixel(x, y), (y >= 1 && x < width) ? 0x010203u : 0u) << x << "," << y;
+    for (int left : {0, 1, 2, 5}) {
+        for (int width = 1; left + width <= 70; width += (width >= 60 && width < 68) ? 1 : 3) {
+            for (int bottom : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << "left " << left << " width " << width << " bottom " << bottom);
+                kit.SetColor(0);
+                kit.FillSurface();
+                kit.SetColor(CFGSurfaceKit::MakeColor(1, 2, 3));
+                kit.FillRect(left, left + width - 1, 1, bottom);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 70; ++x)
+                        ASSERT_EQ(target->GetPixel(x, y),
+                                  (y >= 1 && y <= bottom && x >= left && x < left + width) ? 0x010203u : 0u)
+                            << x << "," << y;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The caching style hands out the same standard icons as the style it wraps:
-// for every kind it keeps (asked without an option, or a toolbar's extension
-// asked with the option of either direction), the pixels drawn match the
+// for every kind it keeps (asked without an option, a toolbar's extension
+// asked with the option of either direction, or Fusion's own title-bar
+// pictures asked with an option), the pixels drawn match the
 // wrapped style's own answer, also when the icon is first used after
 // another icon of the kind was made, and after the icon was copied.
 #include "ui/shell/CIconCachingStyle.h"
@@ -41,6 +42,11 @@ TEST(IconCachingStyle, IconsDrawAsTheWrappedStyleDraws)
         {QStyle::SP_ToolBarHorizontalExtensionButton, true, Qt::LeftToRight},
         {QStyle::SP_ToolBarHorizontalExtensionButton, true, Qt::RightToLeft},
         {QStyle::SP_ToolBarVerticalExtensionButton, true, Qt::LeftToRight},
+        // Fusion's own title-bar pictures, as panes and page windows ask.
+        {QStyle::SP_TitleBarCloseButton, true, Qt::LeftToRight},
+        {QStyle::SP_TitleBarNormalButton, true, Qt::RightToLeft},
+        {QStyle::SP_TitleBarMinButton, true, Qt::LeftToRight},
+        {QStyle::SP_DockWidgetCloseButton, true, Qt::LeftToRight},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(static_cast<int>(row.which));

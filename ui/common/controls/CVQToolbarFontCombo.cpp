@@ -57,9 +57,27 @@ void CVQToolbarFontCombo::RefillKeepingSelection()
 {
     CVQFontComboBox* combo = Combo();
     if (combo == nullptr) return;
-    const int index = combo->currentIndex();
-    const QString previous = index >= 0 ? combo->itemText(index) : QString();
+    const QString previous = SelectedText(*combo);
     combo->FillFontList();
-    const int again = previous.isEmpty() ? -1 : combo->findText(previous, Qt::MatchFixedString);
-    combo->setCurrentIndex(again >= 0 ? again : (combo->count() > 0 ? 0 : -1));
+    SelectByText(*combo, previous);
+}
+
+void CVQToolbarFontCombo::SetCatalogueKeepingSelection(const CSystemFontInfoList* catalogue)
+{
+    SetCatalogue(catalogue);
+    // A refill now would make the same list and leave the same entry
+    // selected; only the choice it then makes is made.
+    if (CVQFontComboBox* combo = Combo()) SelectByText(*combo, SelectedText(*combo));
+}
+
+QString CVQToolbarFontCombo::SelectedText(const CVQFontComboBox& combo)
+{
+    const int index = combo.currentIndex();
+    return index >= 0 ? combo.itemText(index) : QString();
+}
+
+void CVQToolbarFontCombo::SelectByText(CVQFontComboBox& combo, const QString& text)
+{
+    const int again = text.isEmpty() ? -1 : combo.findText(text, Qt::MatchFixedString);
+    combo.setCurrentIndex(again >= 0 ? again : (combo.count() > 0 ? 0 : -1));
 }

@@ -28,6 +28,9 @@ public:
     // Refills and selects the previous choice again, or item 0 when there
     // was none or its name is gone.
     void RefillKeepingSelection();
+    // Takes the catalogue, then selects as RefillKeepingSelection would
+    // just after, without filling the lists a second time.
+    void SetCatalogueKeepingSelection(const CSystemFontInfoList* catalogue);
     // The combo box (made with the first toolbar that shows the entry).
     CVQFontComboBox* Combo() const;
 
@@ -35,6 +38,10 @@ protected:
     QWidget* createWidget(QWidget* parent) override;
 
 private:
+    static QString SelectedText(const CVQFontComboBox& combo);
+    // The first entry of the name (in any case), else entry 0 when there is one.
+    static void SelectByText(CVQFontComboBox& combo, const QString& text);
+
     std::uint32_t m_commandId = 0;
     int m_width = kDefaultWidth;
     const CSystemFontInfoList* m_catalogue = nullptr;
