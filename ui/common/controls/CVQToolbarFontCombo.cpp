@@ -64,10 +64,12 @@ void CVQToolbarFontCombo::RefillKeepingSelection()
 
 void CVQToolbarFontCombo::SetCatalogueKeepingSelection(const CSystemFontInfoList* catalogue)
 {
+    // The choice is read before the new list replaces the old one, whose
+    // fill leaves the first entry selected.
+    CVQFontComboBox* combo = Combo();
+    const QString previous = combo != nullptr ? SelectedText(*combo) : QString();
     SetCatalogue(catalogue);
-    // A refill now would make the same list and leave the same entry
-    // selected; only the choice it then makes is made.
-    if (CVQFontComboBox* combo = Combo()) SelectByText(*combo, SelectedText(*combo));
+    if (combo != nullptr) SelectByText(*combo, previous);
 }
 
 QString CVQToolbarFontCombo::SelectedText(const CVQFontComboBox& combo)

@@ -28,8 +28,8 @@ public:
     // Refills and selects the previous choice again, or item 0 when there
     // was none or its name is gone.
     void RefillKeepingSelection();
-    // Takes the catalogue, then selects as RefillKeepingSelection would
-    // just after, without filling the lists a second time.
+    // Takes the catalogue and keeps the font chosen before selected when
+    // the new list holds it (else the first entry), filling the lists once.
     void SetCatalogueKeepingSelection(const CSystemFontInfoList* catalogue);
     // The combo box (made with the first toolbar that shows the entry).
     CVQFontComboBox* Combo() const;

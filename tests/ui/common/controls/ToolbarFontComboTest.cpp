@@ -1,15 +1,16 @@
 // The drawing toolbar's font box, offscreen: taking a new catalogue while
-// keeping the selection leaves the box as taking it and then refilling
-// while keeping the selection does (the same entries, the same choice and
-// the same change signals), whatever was chosen before and whatever the
-// names (names that differ only in case, an empty name, no fonts at all).
+// keeping the selection lists the new fonts and keeps the font chosen
+// before when the new list holds it (matched as the box matches names),
+// else selects the first entry, whatever the names (names that differ only
+// in case, an empty name, no fonts at all); the lists are those a plain
+// refill makes.
 #include "ui/common/controls/CVQFontComboBox.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 
-#include <QSignalSpy>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,7 @@ struct Box {
     CVQFontComboBox* combo = nullptr;
 };
 
-TEST(ToolbarFontComboTest, TakingACatalogueSelectsAsARefillJustAfterIt)
+TEST(ToolbarFontComboTest, TakingACatalogueKeepsTheChosenFontWhereTheNewListHasIt)
 {
     const std::vector<std::vector<std::string>> lists = {
         {"Beta", "alpha", "Gamma"}, {"Sans", "sans", "SANS", "Mono"}, {"Zed", "", "Able"}, {}, {"Only"}};
@@ -59,27 +60,33 @@ TEST(ToolbarFontComboTest, TakingACatalogueSelectsAsARefillJustAfterIt)
                 box->action.SetCatalogue(&before);
                 box->combo->setCurrentIndex(chosenBefore);
             }
-            QSignalSpy refilledChanges(refilled.combo, &QComboBox::currentIndexChanged);
-            QSignalSpy keptChanges(kept.combo, &QComboBox::currentIndexChanged);
+            const QString chosen = kept.combo->currentIndex() >= 0 ? kept.combo->currentText() : QString();
             refilled.action.SetCatalogue(&catalogue);
-            refilled.action.RefillKeepingSelection();
             kept.action.SetCatalogueKeepingSelection(&catalogue);
 
             // The toolbar's box lists the first faces in the catalogue's
-            // order and selects the first entry, if any.
+            // order, as a plain refill does.
             ASSERT_EQ(kept.combo->count(), static_cast<int>(names.size()));
             for (int i = 0; i < kept.combo->count(); ++i)
                 EXPECT_EQ(kept.combo->itemText(i).toStdString(), names[static_cast<std::size_t>(i)]);
-            EXPECT_EQ(kept.combo->currentIndex(), names.empty() ? -1 : 0);
             ASSERT_EQ(kept.combo->count(), refilled.combo->count());
             for (int i = 0; i < kept.combo->count(); ++i) {
                 EXPECT_EQ(kept.combo->itemText(i), refilled.combo->itemText(i));
                 EXPECT_EQ(kept.combo->itemData(i), refilled.combo->itemData(i));
             }
-            EXPECT_EQ(kept.combo->currentIndex(), refilled.combo->currentIndex());
-            EXPECT_EQ(kept.combo->currentText(), refilled.combo->currentText());
-            EXPECT_EQ(kept.action.GetSelectedFont(), refilled.action.GetSelectedFont());
-            EXPECT_EQ(keptChanges.count(), refilledChanges.count());
+            // The font chosen before stays chosen where the new list has it.
+            int expected = names.empty() ? -1 : 0;
+            for (int i = 0; !chosen.isEmpty() && i < kept.combo->count(); ++i)
+                if (kept.combo->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
+                    expected = i;
+                    break;
+                }
+            EXPECT_EQ(kept.combo->currentIndex(), expected);
+            const CSystemFontInfo* selected = kept.action.GetSelectedFont();
+            if (expected < 0)
+                EXPECT_EQ(selected, nullptr);
+            else
+                EXPECT_EQ(selected, &*std::next(catalogue.begin(), expected));
         }
     }
 }
