@@ -167,6 +167,43 @@ TEST_F(PropertiesPaneTest, ThePaneHoldsTheTabsAndTheToolbar)
     EXPECT_EQ(bar->Tabs()->currentIndex(), CPropertiesBar::kTabGeneral);
 }
 
+// The pane lays its rows out by hand: however short the frame, the column's
+// split or the floating pane is made, the object list, the tabs and the
+// toolbar stay apart and the tabs keep their own least height.
+TEST_F(PropertiesPaneTest, ItsRowsStayApartHoweverShortThePaneIsMade)
+{
+    ASSERT_NE(bar, nullptr);
+    Select({CreateButton(40, 30)});
+    QDockWidget* pane = frame->Pane(ID_VIEW_PROPERTIES);
+    QDockWidget* workspace = frame->Pane(ID_VIEW_WORKSPACE);
+    const auto expectApart = [&] {
+        QCoreApplication::processEvents();
+        const QRect objects = bar->ObjectList()->geometry(), tabs = bar->Tabs()->geometry();
+        const QRect tools = bar->ToolBar()->geometry();
+        EXPECT_LE(objects.bottom(), tabs.top()) << "the tabs start below the object list";
+        EXPECT_GE(tabs.height(), bar->Tabs()->minimumSizeHint().height());
+        EXPECT_LT(tabs.bottom(), tools.top()) << "the toolbar is below the tabs";
+        EXPECT_GE(tools.top(), objects.bottom()) << "Apply To All is drawn over the object list";
+        EXPECT_LE(tools.bottom(), bar->rect().bottom()) << "the toolbar is cut off";
+    };
+    const struct {
+        int width, height;
+    } frames[] = {{1024, 700}, {1400, 900}, {1600, 1000}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(testing::Message() << f.width << "x" << f.height);
+        frame->resize(f.width, f.height);
+        expectApart();
+        // The split dragged as far down as it goes.
+        frame->resizeDocks({workspace, pane}, {f.height, 1}, Qt::Vertical);
+        expectApart();
+    }
+    // Floating, made as short as it can be.
+    pane->setFloating(true);
+    pane->resize(250, 30);
+    expectApart();
+    EXPECT_GE(pane->height(), bar->minimumSizeHint().height());
+}
+
 TEST_F(PropertiesPaneTest, AButtonClickedInThePageIsEditedThroughThePaneAndUndone)
 {
     ASSERT_NE(general, nullptr);

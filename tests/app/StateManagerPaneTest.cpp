@@ -236,6 +236,36 @@ TEST_F(StateManagerPaneTest, DockingSwitchesTheViewMode)
     EXPECT_EQ(list->GetViewMode(), TLCV_SINGLEROW);
 }
 
+// Docked in a column with other panes, or its row dragged as low as it goes,
+// the pane keeps room for a thumbnail instead of shrinking to its title.
+TEST_F(StateManagerPaneTest, DockedAmongOtherPanesThePaneKeepsRoomForAThumbnail)
+{
+    const std::int32_t button = CreateButton();
+    for (const std::int32_t property : {kPropButtonWidth, kPropButtonHeight})
+        Run(CQ8Command(CA_SetValue, CT_Button, VARIANT::I4(property), VARIANT::I2(60), panelId, pageId, button, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0));
+    Select({button});
+    frame->resize(1024, 700);
+    ShowPane();
+    const auto expectThumbnailShown = [&] {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        const QRect image = list->GetImageRectAt(0);
+        EXPECT_GE(std::min(image.bottom() + 1, list->height()) - image.top(), CStateListCtrl::kMinThumbnailSide)
+            << "the first thumbnail is cut to " << list->height() - image.top() << " pixels";
+    };
+    {
+        SCOPED_TRACE("below the page windows");
+        frame->resizeDocks({pane}, {1}, Qt::Vertical);
+        expectThumbnailShown();
+    }
+    {
+        SCOPED_TRACE("under the Workspace and Properties panes");
+        frame->addDockWidget(Qt::LeftDockWidgetArea, pane);
+        expectThumbnailShown();
+    }
+}
+
 TEST_F(StateManagerPaneTest, HidingThePaneCancelsAndAnEndedWorkerDoesNotHangTheCancel)
 {
     ShowPane();

@@ -9,6 +9,7 @@
 
 #include "app/CToolbarCustomizeDlg.h"
 #include "app/MenuCommandIds.h"
+#include "ui/common/controls/CMagnifier.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -116,6 +117,26 @@ TEST_F(ToolbarCustomizeTest, DockAllPutsFloatingToolbarsAndPanesBackInTheStartUp
     EXPECT_EQ(view->geometry(), before);
 }
 
+
+// The Button Preview and the Magnifier shown floating and docked by Dock All
+// share the right column: the Magnifier asks for its default size there and
+// is not left with its title alone.
+TEST_F(ToolbarCustomizeTest, DockAllLeavesTheMagnifierRoomBesideTheButtonPreview)
+{
+    Start();
+    ShowFrame();
+    for (std::uint32_t id : {ID_VIEW_BUTTON_PREVIEW, ID_VIEW_MAGNIFIER}) ASSERT_TRUE(frame->RunCommand(id));
+    QDockWidget* preview = frame->Pane(ID_VIEW_BUTTON_PREVIEW);
+    QDockWidget* magnifier = frame->Pane(ID_VIEW_MAGNIFIER);
+    ASSERT_TRUE(preview->isFloating() && magnifier->isFloating());
+    frame->Command(ID_VIEW_TOOLBARS_DOCK_ALL_FLOATING_WINDOWS)->trigger();
+    QTest::qWait(50);
+    ASSERT_EQ(frame->dockWidgetArea(magnifier), Qt::RightDockWidgetArea);
+    ASSERT_EQ(frame->dockWidgetArea(preview), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(magnifier->isVisible());
+    EXPECT_GE(frame->Magnifier()->Control()->height(), Ravlin5::CMagnifierCtrl::kDefaultHeight / 2);
+    EXPECT_GT(preview->widget()->height(), 0);
+}
 TEST_F(ToolbarCustomizeTest, CustomizeListsTheMenusAsCategoriesAndEditsToolbars)
 {
     Start(false);

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QStyle>
 
 CStateBrowser::CStateBrowser(const CStateListCtrl::Services& services, QDockWidget* pane)
     : QWidget(pane), m_pane(pane), m_list(new CStateListCtrl(services, this))
@@ -38,6 +39,15 @@ void CStateBrowser::FollowDocking()
     if (m_list->GetViewMode() != mode) m_list->SetViewMode(mode);
     m_list->setGeometry(rect());
     m_list->SetRedraw(true);
+}
+
+QSize CStateBrowser::minimumSizeHint() const
+{
+    const TLCMetrics m = m_list->GetMetrics();
+    const int bar = m_list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_list);
+    const int side = CStateListCtrl::kMinThumbnailSide;
+    return {2 * (m.horizontalMargin + m.frameWidth) + side + bar,
+            2 * (m.verticalMargin + m.frameWidth) + side + m_list->GetLabelArea() + bar};
 }
 
 void CStateBrowser::showEvent(QShowEvent* event)

@@ -18,6 +18,10 @@ public:
     CStateListCtrl* List() const { return m_list; }
     // Sets the list's view mode from where the pane is.
     void FollowDocking();
+    // Room for one thumbnail of the least side with its label, inside the
+    // list's margins and frame and beside its scroll bars: a pane docked
+    // in a row or column with others is never squeezed to its title.
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

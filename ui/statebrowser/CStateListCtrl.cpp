@@ -35,7 +35,6 @@
 namespace {
 
 constexpr std::int32_t kApplicationWindowPopup = 3;
-constexpr std::int32_t kMinThumbnailSide = 40;
 // The transparency checkerboard behind each state.
 constexpr std::int32_t kCheckerSquare = 8;
 constexpr std::uint32_t kCheckerFirst = 0xFFFFFF;

@@ -72,6 +72,8 @@ public:
     static constexpr std::int32_t kSizeModeCustom = 5;
     static constexpr std::int32_t kMinCustomPercent = 10;
     static constexpr std::int32_t kMaxCustomPercent = 100;
+    // The least width of a thumbnail.
+    static constexpr std::int32_t kMinThumbnailSide = 40;
     // The size pair of a docking position: 0 "Horiz", 1 "Vert", 2 "Float".
     struct SizeSetting {
         std::int32_t mode = 0;

@@ -62,6 +62,10 @@ public:
     static constexpr int kMinFactor = 2;
     static constexpr int kMaxFactor = 8;
     static constexpr int kRefreshMs = 125;
+    // The pane's default size: the share it asks for when docked beside
+    // other panes (it has no layout to ask for one).
+    static constexpr int kDefaultWidth = 250;
+    static constexpr int kDefaultHeight = 200;
 
     // The factor stored under the profile's "Magnifier\Factor" is read
     // here and written back when the control goes.
@@ -88,6 +92,7 @@ public:
     static Layout ComputeLayout(int factor, const QRect& desktop, const QPoint& pointer, const QRect& pane);
     // One paint of the pane into a painter.
     void PaintInto(QPainter& painter, const QRect& pane);
+    QSize sizeHint() const override { return {kDefaultWidth, kDefaultHeight}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

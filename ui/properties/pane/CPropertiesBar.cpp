@@ -229,13 +229,29 @@ void CPropertiesBar::CreateToolBar()
 
 QAction* CPropertiesBar::ToolBarAction(std::uint32_t command) const { return m_toolBar->CommandAction(command); }
 
+namespace {
+
+// The heights of the pane's rows: the object list on top, the toolbar at the
+// bottom, the tabs between them (with a gap of two above the toolbar).
+constexpr int kObjectListHeight = 22;
+constexpr int kToolBarHeight = 26;
+constexpr int kTabsGap = 2;
+
+}  // namespace
+
+QSize CPropertiesBar::minimumSizeHint() const
+{
+    const QSize tabs = m_tabs->minimumSizeHint();
+    return {tabs.width(), kObjectListHeight + tabs.height() + kTabsGap + kToolBarHeight};
+}
+
 void CPropertiesBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int w = width(), h = height();
-    m_objectList->setGeometry(3, 0, std::max(w - 3, 0), 22);
-    m_tabs->setGeometry(0, 22, w, std::max(h - 50, 0));
-    m_toolBar->setGeometry(0, std::max(h - 26, 0), w, 26);
+    m_objectList->setGeometry(3, 0, std::max(w - 3, 0), kObjectListHeight);
+    m_tabs->setGeometry(0, kObjectListHeight, w, std::max(h - kObjectListHeight - kTabsGap - kToolBarHeight, 0));
+    m_toolBar->setGeometry(0, std::max(h - kToolBarHeight, 0), w, kToolBarHeight);
 }
 
 bool CPropertiesBar::eventFilter(QObject* watched, QEvent* event)

@@ -130,6 +130,11 @@ public:
     std::int32_t OnUpdateCommand(std::uint32_t commandId, CCmdUI* commandUi) override;
     std::int32_t OnCommand(std::uint32_t commandId) override;
 
+    // The rows the pane lays out by hand (object list, tabs, toolbar) stacked
+    // at their least heights, so that a short pane never draws one row over
+    // another.
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
