@@ -192,6 +192,7 @@ TEST_F(PropertiesPaneTest, ItsRowsStayApartHoweverShortThePaneIsMade)
     for (const auto& f : frames) {
         SCOPED_TRACE(testing::Message() << f.width << "x" << f.height);
         frame->resize(f.width, f.height);
+        EXPECT_EQ(frame->size(), QSize(f.width, f.height)) << "the panes' least sizes make the window larger";
         expectApart();
         // The split dragged as far down as it goes.
         frame->resizeDocks({workspace, pane}, {f.height, 1}, Qt::Vertical);

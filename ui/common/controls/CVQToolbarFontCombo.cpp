@@ -80,6 +80,8 @@ QString CVQToolbarFontCombo::SelectedText(const CVQFontComboBox& combo)
 
 void CVQToolbarFontCombo::SelectByText(CVQFontComboBox& combo, const QString& text)
 {
-    const int again = text.isEmpty() ? -1 : combo.findText(text, Qt::MatchFixedString);
+    // The same name first; a name that differs only in case is another font.
+    int again = text.isEmpty() ? -1 : combo.findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (again < 0 && !text.isEmpty()) again = combo.findText(text, Qt::MatchFixedString);
     combo.setCurrentIndex(again >= 0 ? again : (combo.count() > 0 ? 0 : -1));
 }

@@ -7,6 +7,7 @@
 #include "ui/common/controls/CVQFontComboBox.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
 
+#include <QSignalSpy>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -48,9 +49,9 @@ TEST(ToolbarFontComboTest, TakingACatalogueKeepsTheChosenFontWhereTheNewListHasI
 {
     const std::vector<std::vector<std::string>> lists = {
         {"Beta", "alpha", "Gamma"}, {"Sans", "sans", "SANS", "Mono"}, {"Zed", "", "Able"}, {}, {"Only"}};
-    const CSystemFontInfoList before = Catalogue({"Gamma", "Delta", "sans"});
+    const CSystemFontInfoList before = Catalogue({"Gamma", "Delta", "sans", "SANS"});
     for (const std::vector<std::string>& names : lists) {
-        for (int chosenBefore : {-2, -1, 0, 2}) {  // -2: no catalogue before
+        for (int chosenBefore : {-2, -1, 0, 2, 3}) {  // -2: no catalogue before
             SCOPED_TRACE(testing::Message() << names.size() << " names, chosen before " << chosenBefore);
             const CSystemFontInfoList catalogue = Catalogue(names);
             Box refilled, kept;
@@ -61,8 +62,13 @@ TEST(ToolbarFontComboTest, TakingACatalogueKeepsTheChosenFontWhereTheNewListHasI
                 box->combo->setCurrentIndex(chosenBefore);
             }
             const QString chosen = kept.combo->currentIndex() >= 0 ? kept.combo->currentText() : QString();
+            QSignalSpy chosenByUser(kept.combo, &QComboBox::activated);
+            QSignalSpy triggered(&kept.action, &QAction::triggered);
             refilled.action.SetCatalogue(&catalogue);
             kept.action.SetCatalogueKeepingSelection(&catalogue);
+            // Taking a catalogue is no choice of the user's.
+            EXPECT_EQ(chosenByUser.count(), 0);
+            EXPECT_EQ(triggered.count(), 0);
 
             // The toolbar's box lists the first faces in the catalogue's
             // order, as a plain refill does.
@@ -74,13 +80,13 @@ TEST(ToolbarFontComboTest, TakingACatalogueKeepsTheChosenFontWhereTheNewListHasI
                 EXPECT_EQ(kept.combo->itemText(i), refilled.combo->itemText(i));
                 EXPECT_EQ(kept.combo->itemData(i), refilled.combo->itemData(i));
             }
-            // The font chosen before stays chosen where the new list has it.
-            int expected = names.empty() ? -1 : 0;
-            for (int i = 0; !chosen.isEmpty() && i < kept.combo->count(); ++i)
-                if (kept.combo->itemText(i).compare(chosen, Qt::CaseInsensitive) == 0) {
-                    expected = i;
-                    break;
-                }
+            // The font chosen before stays chosen where the new list has it
+            // (the same name first, else one that differs only in case).
+            int expected = -1;
+            for (Qt::CaseSensitivity match : {Qt::CaseSensitive, Qt::CaseInsensitive})
+                for (int i = 0; expected < 0 && !chosen.isEmpty() && i < kept.combo->count(); ++i)
+                    if (kept.combo->itemText(i).compare(chosen, match) == 0) expected = i;
+            if (expected < 0 && !names.empty()) expected = 0;
             EXPECT_EQ(kept.combo->currentIndex(), expected);
             const CSystemFontInfo* selected = kept.action.GetSelectedFont();
             if (expected < 0)
