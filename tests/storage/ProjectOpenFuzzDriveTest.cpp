@@ -76,7 +76,11 @@ protected:
         // The header member first, so that a cut can fall behind it.
         std::stable_partition(plainMembers.begin(), plainMembers.end(),
                               [](const auto& m) { return m.first == "prj.xma"; });
-        ASSERT_GE(plainMembers.size(), 6u);
+        ASSERT_GE(plainMembers.size(), 7u);
+        // The panel type has external buttons at this size: the project has
+        // their member, and a fonts member after it.
+        ASSERT_FALSE(Text("external.xma").empty());
+        ASSERT_FALSE(Text("fonts.xma").empty());
         plain = AsText(WriteArchive(plainMembers));
     }
 
@@ -327,6 +331,28 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
              return AsText(WriteArchive(With("map.xma", map)));
          },
          damaged, "map.xma"},
+        // An external-button member that cannot be parsed is not read: the
+        // pages take the panel type's template, as when it is missing.
+        {"external-button member that is not XML",
+         [&] { return AsText(WriteArchive(With("external.xma", "<root><externalButtons><"))); }, opens, ""},
+        {"external-button member missing",
+         [&] {
+             Members m = plainMembers;
+             m.erase(std::remove_if(m.begin(), m.end(), [](const auto& e) { return e.first == "external.xma"; }),
+                     m.end());
+             return AsText(WriteArchive(m));
+         },
+         opens, ""},
+        // A button the map holds already takes the element again; when that
+        // read fails the external buttons stay half read and the open fails,
+        // though the fonts member after it reads well.
+        {"external-button member whose button cannot be read again",
+         [&] {
+             return AsText(WriteArchive(With("external.xma", "<?xml version='1.0' encoding='UTF-8'?><root>"
+                                                             "<externalButtons><page><pageID>0</pageID>"
+                                                             "<button/><button/></page></externalButtons></root>")));
+         },
+         refused, "external.xma holds values that cannot be read"},
         {"the project as saved", [&] { return seed; }, opens, ""},
         {"the project with plain members", [&] { return plain; }, opens, ""},
     };
