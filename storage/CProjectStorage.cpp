@@ -357,9 +357,14 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
         } else {
             hr = panel->ReadFontList(fonts.get(), 0, 100, 60, 100);
-            if (hr != S_OK)
+            // S_FALSE and E_FAIL are the font the list names that is not on
+            // this computer and cannot be taken from the archive; other
+            // failures are the list's own.
+            if (hr == S_FALSE || hr == E_FAIL)
                 m_lastReadFailure = "the member " + ValueText(fontFile) +
                                     " names a font that is neither installed nor in the project file";
+            else if (hr != S_OK)
+                m_lastReadFailure = "the member " + ValueText(fontFile) + " holds values that cannot be read";
         }
     }
     return hr;

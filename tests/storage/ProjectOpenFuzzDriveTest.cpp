@@ -306,6 +306,25 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
                                                           "<usageCount>1</usageCount></font></fontList></root>")));
          },
          refused, "fonts.xma names a font"},
+        {"font list naming a font without its file",
+         [&] {
+             return AsText(WriteArchive(With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                                          "<fullName>Nameless Sans</fullName>"
+                                                          "<usageCount>1</usageCount></font></fontList></root>")));
+         },
+         refused, "fonts.xma names a font"},
+        // The font is in the file but its member cannot be taken out.
+        {"font list naming a font member declared larger than its chain",
+         [&] {
+             Members m = With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                           "<file>cut.ttf</file><fullName>Cut Sans</fullName>"
+                                           "<usageCount>1</usageCount></font></fontList></root>");
+             m.emplace_back("cut.ttf", std::string(600, '\x05'));
+             Bytes b = WriteArchive(m);
+             PutU32(b, EntryOf(b, "cut.ttf") + 280, 70000);
+             return AsText(b);
+         },
+         refused, "fonts.xma holds values that cannot be read"},
         {"image member cut short", [&] { return AsText(WriteArchive(With("logo.png", Text("logo.png").substr(0, 40)))); },
          opens, ""},
         {"image member declared larger than its chain",
