@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -419,9 +420,11 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
          }()},
     };
     const std::string path = session.InputPath();
+    const std::vector<CFileFaults::Kind> kinds = {CFileFaults::write, CFileFaults::flush, CFileFaults::rename,
+                                                  CFileFaults::allocation};
+    std::map<CFileFaults::Kind, int> firedRuns;
     for (const auto& [what, bytes] : files) {
-        for (const CFileFaults::Kind kind :
-             {CFileFaults::write, CFileFaults::flush, CFileFaults::rename, CFileFaults::allocation}) {
+        for (const CFileFaults::Kind kind : kinds) {
             for (const std::uint64_t n : {1u, 2u, 5u}) {
                 SCOPED_TRACE(std::string(what) + ", step kind " + std::to_string(kind) + " #" + std::to_string(n));
                 ProjectFuzzHost::WriteFile(path, bytes);
@@ -434,6 +437,7 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
                 const bool fired = CFileFaults::Fired();
                 CFileFaults::Disarm();
                 if (fired) {
+                    ++firedRuns[kind];
                     EXPECT_NE(S_OK, saved);
                     EXPECT_EQ(bytes, ProjectOpenFuzz::FileBytes(path));
                 }
@@ -443,4 +447,6 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
             }
         }
     }
+    // Every kind of fault has hit a save, so the checks above have run.
+    for (const CFileFaults::Kind kind : kinds) EXPECT_GT(firedRuns[kind], 0) << "step kind " << kind;
 }
