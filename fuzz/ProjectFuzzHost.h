@@ -1,7 +1,7 @@
 // The program's project road without its windows, for the fuzz targets and
 // the seed writer that open and save whole project files: a document
-// manager over a small support-files folder (one panel type, the version
-// files and an application catalogue), the transport controller, the
+// manager over a small support-files folder (one panel type with external
+// buttons at 800x480, the version files and an application catalogue), the transport controller, the
 // system-file host, the panel archive host and the project storage
 // registered for the model, as the application wires them at start-up. The
 // host's folder is made with mkdtemp (0700, fresh name) in the temporary
@@ -65,9 +65,20 @@ public:
                   "</reservedCodeGroup></includes>"
                   "<panelEntry><type>Touch 7</type><deviceClass>panel</deviceClass>"
                   "<reservedCodeGroup>Panel Codes</reservedCodeGroup>"
-                  "<resolution><resolutionEntry><width>800</width><height>480</height></resolutionEntry>"
+                  "<resolution><resolutionEntry><width>800</width><height>480</height>"
+                  "<externalButtons>keys480.xml</externalButtons></resolutionEntry>"
                   "<resolutionEntry><width>1024</width><height>600</height></resolutionEntry></resolution>"
                   "</panelEntry></ppfRoot>\n");
+        // The external buttons of the 800x480 screen: two keys beside it.
+        WriteFile(m_support + "PPFs/keys480.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<root><externalButtons><page><pageID>0</pageID><name>Keys</name>"
+                  "<left>40</left><top>20</top><width>880</width><height>520</height>"
+                  "<button type=\"external\"><class>general</class><buttonID>1</buttonID><name>Key 1</name>"
+                  "<left>4</left><top>40</top><width>30</width><height>20</height></button>"
+                  "<button type=\"external\"><class>general</class><buttonID>2</buttonID><name>Key 2</name>"
+                  "<left>4</left><top>80</top><width>30</width><height>20</height></button>"
+                  "</page></externalButtons></root>\n");
         WriteFile(m_support + "PPFs/reserved.xml",
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                   "<ppfInclude><reservedChannels><reservedEntry><id>1</id><port>1</port><code>8</code>"

@@ -325,16 +325,27 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
             if (hr != S_OK)
                 m_lastReadFailure = "the member " + ValueText(externalFile) + " holds values that cannot be read";
         }
-        if (panel->HasExternalButtons()) {
+        // The first failure stands: the later steps do not replace it, so a
+        // project whose external buttons were read half fails to open
+        // whether or not it names a fonts member.
+        if (hr == S_OK && panel->HasExternalButtons()) {
             std::vector<CPageFileList> pages;
             panel->GetPageFileEntries(&pages);
             for (const CPageFileList& entry : pages) {
                 CQ7ExternalButtonMap* map = nullptr;
                 if (panel->GetExternalButtonMap(entry.EntryPageID(), &map) == S_OK && map) continue;
-                hr = panel->CopyExternalButtonTemplate(entry.EntryPageID(), entry.EntryName());
+                // Without a template (S_FALSE) the page has no external
+                // buttons; only a copy that could not be made fails.
+                const HRESULT copied = panel->CopyExternalButtonTemplate(entry.EntryPageID(), entry.EntryName());
+                if (FAILED(copied)) {
+                    m_lastReadFailure = "the external buttons of the page " + entry.EntryName() + " cannot be made";
+                    hr = copied;
+                    break;
+                }
             }
         }
     }
+    if (hr != S_OK) return hr;
 
     m_manager.NotifyProgress(0, 100, 60, 100, "Reading Font Data...");
     VARIANT fontFile;
@@ -344,12 +355,16 @@ HRESULT CProjectStorage::ReadExternalButtonsAndFonts(CQ7Panel* panel, std::int32
         ParseMember(key, ValueText(fontFile), &fonts);
         if (!fonts) {
             TraceStorage("ERROR: The DataModelItem returned from the transport is NULL\n", __LINE__);
-            hr = S_OK;
         } else {
             hr = panel->ReadFontList(fonts.get(), 0, 100, 60, 100);
-            if (hr != S_OK)
+            // S_FALSE and E_FAIL are the font the list names that is not on
+            // this computer and cannot be taken from the archive; other
+            // failures are the list's own.
+            if (hr == S_FALSE || hr == E_FAIL)
                 m_lastReadFailure = "the member " + ValueText(fontFile) +
                                     " names a font that is neither installed nor in the project file";
+            else if (hr != S_OK)
+                m_lastReadFailure = "the member " + ValueText(fontFile) + " holds values that cannot be read";
         }
     }
     return hr;

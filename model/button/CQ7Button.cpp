@@ -3,6 +3,8 @@
 // the panel's feature counts, and a few small operations.
 #include "model/button/CQ7Button.h"
 
+#include "model/button/CBlockSlabs.h"
+
 #include "model/core/CQ7DMPreferences.h"
 #include "model/core/PropertyDictionary.h"
 #include "model/command/Q8Command.h"
@@ -21,7 +23,6 @@ using TextCompare::ToLowerCp1252;
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -31,53 +32,9 @@ constexpr bool kKeepBlocks = false;  // the sanitizer sees every button's own al
 constexpr bool kKeepBlocks = true;
 #endif
 
-// Button-sized blocks, each starting a cache line, made a slab at a time and
-// shared by all threads under one lock (buttons are made far less often
-// than they are read). A freed block is taken again first; slabs are never
-// handed back.
-class CButtonBlocks {
-public:
-    static constexpr std::size_t kLine = 64;
-    static constexpr std::size_t kBlock = (sizeof(CQ7Button) + kLine - 1) / kLine * kLine;
-    static constexpr std::size_t kPerSlab = 64;
-
-    static void* Take() noexcept
-    {
-        const std::lock_guard<std::mutex> lock(s_lock);
-        if (!s_free && !Refill()) return nullptr;
-        FreeBlock* block = s_free;
-        s_free = block->next;
-        return block;
-    }
-    static void Give(void* block) noexcept
-    {
-        const std::lock_guard<std::mutex> lock(s_lock);
-        auto* freed = static_cast<FreeBlock*>(block);
-        freed->next = s_free;
-        s_free = freed;
-    }
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-    static_assert(kBlock >= sizeof(FreeBlock));
-    // The blocks of a new slab go on the list in address order.
-    static bool Refill() noexcept
-    {
-        auto* slab =
-            static_cast<unsigned char*>(::operator new(kBlock * kPerSlab, std::align_val_t{kLine}, std::nothrow));
-        if (!slab) return false;
-        for (std::size_t i = kPerSlab; i-- > 0;) {
-            auto* block = reinterpret_cast<FreeBlock*>(slab + i * kBlock);
-            block->next = s_free;
-            s_free = block;
-        }
-        return true;
-    }
-    static inline std::mutex s_lock;
-    static inline FreeBlock* s_free = nullptr;
-};
+// Button-sized blocks from slabs of their own (see CBlockSlabs: the memory
+// stays held at the most buttons alive at once).
+using CButtonBlocks = CBlockSlabs<CQ7Button, sizeof(CQ7Button)>;
 
 }  // namespace
 

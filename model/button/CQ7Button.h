@@ -87,7 +87,7 @@ HRESULT SortButtonIdsByPosition(IQ7ButtonHolder* holder, VARIANT* ids, std::int3
     X(LvAlphaScroll, kPropButtonAlphabetScrollbar) X(LvExpandable, kPropButtonExpandable)                              \
     X(LvDynDataSource, kPropButtonDynamicDataSource) X(LvDynDataMapping, kPropButtonDynamicDataMapping)
 
-class CQ7Button : public CQ7DMBase {
+class CQ7Button final : public CQ7DMBase {
 public:
     static constexpr std::int32_t kMaxStates = 256;
     static constexpr std::int32_t kPageFlipSlots = 101;
@@ -114,7 +114,8 @@ public:
     // A walk over many buttons (an assign, an arrange) reads a few fields
     // of each: buttons lie side by side in slabs of their own, each on a
     // cache line of its own, instead of spread over the heap among their
-    // states and texts, so that the walk reads fewer memory pages.
+    // states and texts, so that the walk reads fewer memory pages. The
+    // class is final: the blocks are of its size and alignment only.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void operator delete(void* block, std::size_t size) noexcept;

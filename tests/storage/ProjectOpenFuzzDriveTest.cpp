@@ -22,6 +22,7 @@
 #include <zlib.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -76,7 +77,11 @@ protected:
         // The header member first, so that a cut can fall behind it.
         std::stable_partition(plainMembers.begin(), plainMembers.end(),
                               [](const auto& m) { return m.first == "prj.xma"; });
-        ASSERT_GE(plainMembers.size(), 6u);
+        ASSERT_GE(plainMembers.size(), 7u);
+        // The panel type has external buttons at this size: the project has
+        // their member, and a fonts member after it.
+        ASSERT_FALSE(Text("external.xma").empty());
+        ASSERT_FALSE(Text("fonts.xma").empty());
         plain = AsText(WriteArchive(plainMembers));
     }
 
@@ -302,6 +307,25 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
                                                           "<usageCount>1</usageCount></font></fontList></root>")));
          },
          refused, "fonts.xma names a font"},
+        {"font list naming a font without its file",
+         [&] {
+             return AsText(WriteArchive(With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                                          "<fullName>Nameless Sans</fullName>"
+                                                          "<usageCount>1</usageCount></font></fontList></root>")));
+         },
+         refused, "fonts.xma names a font"},
+        // The font is in the file but its member cannot be taken out.
+        {"font list naming a font member declared larger than its chain",
+         [&] {
+             Members m = With("fonts.xma", "<?xml version='1.0' encoding='UTF-8'?><root><fontList><font>"
+                                           "<file>cut.ttf</file><fullName>Cut Sans</fullName>"
+                                           "<usageCount>1</usageCount></font></fontList></root>");
+             m.emplace_back("cut.ttf", std::string(600, '\x05'));
+             Bytes b = WriteArchive(m);
+             PutU32(b, EntryOf(b, "cut.ttf") + 280, 70000);
+             return AsText(b);
+         },
+         refused, "fonts.xma holds values that cannot be read"},
         {"image member cut short", [&] { return AsText(WriteArchive(With("logo.png", Text("logo.png").substr(0, 40)))); },
          opens, ""},
         {"image member declared larger than its chain",
@@ -327,6 +351,28 @@ TEST_F(ProjectOpenFuzzDriveTest, NastyFilesOpenWithAClearErrorOrNamedDamage)
              return AsText(WriteArchive(With("map.xma", map)));
          },
          damaged, "map.xma"},
+        // An external-button member that cannot be parsed is not read: the
+        // pages take the panel type's template, as when it is missing.
+        {"external-button member that is not XML",
+         [&] { return AsText(WriteArchive(With("external.xma", "<root><externalButtons><"))); }, opens, ""},
+        {"external-button member missing",
+         [&] {
+             Members m = plainMembers;
+             m.erase(std::remove_if(m.begin(), m.end(), [](const auto& e) { return e.first == "external.xma"; }),
+                     m.end());
+             return AsText(WriteArchive(m));
+         },
+         opens, ""},
+        // A button the map holds already takes the element again; when that
+        // read fails the external buttons stay half read and the open fails,
+        // though the fonts member after it reads well.
+        {"external-button member whose button cannot be read again",
+         [&] {
+             return AsText(WriteArchive(With("external.xma", "<?xml version='1.0' encoding='UTF-8'?><root>"
+                                                             "<externalButtons><page><pageID>0</pageID>"
+                                                             "<button/><button/></page></externalButtons></root>")));
+         },
+         refused, "external.xma holds values that cannot be read"},
         {"the project as saved", [&] { return seed; }, opens, ""},
         {"the project with plain members", [&] { return plain; }, opens, ""},
     };
@@ -374,9 +420,11 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
          }()},
     };
     const std::string path = session.InputPath();
+    const std::vector<CFileFaults::Kind> kinds = {CFileFaults::write, CFileFaults::flush, CFileFaults::rename,
+                                                  CFileFaults::allocation};
+    std::map<CFileFaults::Kind, int> firedRuns;
     for (const auto& [what, bytes] : files) {
-        for (const CFileFaults::Kind kind :
-             {CFileFaults::write, CFileFaults::flush, CFileFaults::rename, CFileFaults::allocation}) {
+        for (const CFileFaults::Kind kind : kinds) {
             for (const std::uint64_t n : {1u, 2u, 5u}) {
                 SCOPED_TRACE(std::string(what) + ", step kind " + std::to_string(kind) + " #" + std::to_string(n));
                 ProjectFuzzHost::WriteFile(path, bytes);
@@ -389,6 +437,7 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
                 const bool fired = CFileFaults::Fired();
                 CFileFaults::Disarm();
                 if (fired) {
+                    ++firedRuns[kind];
                     EXPECT_NE(S_OK, saved);
                     EXPECT_EQ(bytes, ProjectOpenFuzz::FileBytes(path));
                 }
@@ -398,4 +447,6 @@ TEST_F(ProjectOpenFuzzDriveTest, FailingSavesOfDamagedProjectsKeepTheFile)
             }
         }
     }
+    // Every kind of fault has hit a save, so the checks above have run.
+    for (const CFileFaults::Kind kind : kinds) EXPECT_GT(firedRuns[kind], 0) << "step kind " << kind;
 }

@@ -1,0 +1,91 @@
+// The slabs that buttons are made in, built without the sanitizers as the
+// program runs them (the sanitized build gives each button its own heap
+// block): buttons made and freed on several threads at once in blocks of the
+// button's size keep their own memory.
+#include "model/button/CBlockSlabs.h"
+#include "model/button/CQ7Button.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Slabs of their own for the test, of the button's size.
+struct TestOwner;
+using Blocks = CBlockSlabs<TestOwner, sizeof(CQ7Button)>;
+
+struct BlockButtonDelete {
+    void operator()(CQ7Button* b) const
+    {
+        b->~CQ7Button();
+        Blocks::Give(b);
+    }
+};
+using BlockButton = std::unique_ptr<CQ7Button, BlockButtonDelete>;
+
+BlockButton MakeButton()
+{
+    void* block = Blocks::Take();
+    return BlockButton(block ? ::new (block) CQ7Button() : nullptr);
+}
+
+TEST(ButtonBlocks, ButtonsMadeAndFreedOnThreadsKeepTheirOwnMemory)
+{
+    constexpr int kThreads = 4;
+    constexpr int kButtons = 300;  // several slabs per thread
+    std::vector<std::vector<BlockButton>> made(kThreads);
+    std::vector<std::set<const void*>> freed(kThreads);
+    std::vector<int> wrong(kThreads, 0);
+    const auto idOf = [](int thread, int i, int round) { return thread * 100000 + round * 10000 + i + 1; };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::vector<BlockButton>& mine = made[t];
+            for (int i = 0; i < kButtons; ++i) {
+                mine.push_back(MakeButton());
+                if (!mine.back()) return;
+                mine.back()->SetID(idOf(t, i, 0));
+            }
+            for (int i = 0; i < kButtons; i += 2) {
+                freed[t].insert(mine[i].get());
+                mine[i].reset();
+            }
+            for (int i = 0; i < kButtons; i += 2) {
+                mine[i] = MakeButton();
+                if (!mine[i]) return;
+                mine[i]->SetID(idOf(t, i, 1));
+            }
+            for (int i = 0; i < kButtons; ++i)
+                if (mine[i]->ID() != idOf(t, i, i % 2 == 0 ? 1 : 0) || mine[i]->Name() != "Button") ++wrong[t];
+        });
+    for (std::thread& thread : threads) thread.join();
+
+    std::set<const void*> seen, allFreed;
+    std::size_t reused = 0;
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(made[t].size(), static_cast<std::size_t>(kButtons)) << "thread " << t;
+        EXPECT_EQ(wrong[t], 0) << "thread " << t;
+        allFreed.insert(freed[t].begin(), freed[t].end());
+        for (const BlockButton& b : made[t]) {
+            ASSERT_NE(nullptr, b);
+            EXPECT_TRUE(seen.insert(b.get()).second);
+            EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(b.get()) % Blocks::kLine);
+        }
+    }
+    // The freed blocks were taken again before new slabs were made.
+    for (const void* b : seen) reused += allFreed.count(b);
+    EXPECT_EQ(allFreed.size(), reused);
+    // No two buttons overlap.
+    std::vector<std::uintptr_t> starts;
+    for (const void* b : seen) starts.push_back(reinterpret_cast<std::uintptr_t>(b));
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], sizeof(CQ7Button));
+}
+
+}  // namespace
