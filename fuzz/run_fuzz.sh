@@ -49,10 +49,11 @@ max_len() {
 # The coverage the seeds must reach beyond an empty input's: half as much
 # again, or, for a target whose own code is a few branches around a library
 # that is not instrumented (the version file: one libxml2 parse and a
-# number), where an empty input already reaches most of it, anything more.
+# number; sound files: a 44-byte header read, else libsndfile), where an
+# empty input already reaches most of it, anything more.
 seed_cov_floor() {  # target, empty input's coverage
   case $1 in
-    transfer_version) echo "$2" ;;
+    transfer_version|sound_file) echo "$2" ;;
     *) echo $(($2 * 3 / 2)) ;;
   esac
 }

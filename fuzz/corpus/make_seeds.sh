@@ -186,6 +186,9 @@ cp "$apps/version.xma" "$out/app_catalogue/shipped_version"
 # formats, and saved-connection records through the record's writer.
 "$build/fuzz/transfer_seed_writer" "$out"
 
+# Small WAV and MP3 files written by libsndfile, each behind its name byte.
+"$build/fuzz/sound_seed_writer" "$out"
+
 # XModem transfers: good, resent, damaged and out-of-order frames, sends with their answers.
 "$build/fuzz/xmodem_seed_writer" "$out"
 
