@@ -3,16 +3,18 @@
 // transport, archives through the archive container, settings files through
 // the settings store, and PNG, JPEG and BMP files through the imaging layer
 // (GIF, which the program only reads, through giflib); panel information,
-// sub-page sets and palettes through the panel's writers, drag-item blocks
-// through their packer, whole project files by File New and Save. Every XML seed is parsed again before it is kept,
-// so that each target's seeds pass its first parse. Fonts and texts are made
-// by the corpus script.
+// sub-page sets and palettes through the panel's writers, font members
+// through the fonts' writer, drag-item blocks through their packer, whole
+// project files by File New and Save. Every XML seed is parsed again before
+// it is kept, so that each target's seeds pass its first parse. Fonts and
+// texts are made by the corpus script.
 //
 //     fuzz_seed_writer <corpus folder>
 //
 // makes <corpus folder>/{xml,page_member,archive,settings,image,drop_groups,
 // external_buttons,map_member,panel_info,sub_page_sets,palette,drag_item,
-// project_open}.
+// project_open,font_list}.
+#include "fuzz/FontListFuzz.cpp"
 #include "fuzz/ProjectFuzzHost.h"
 #include "fuzz/SubPageSetFuzz.cpp"
 #include "model/core/CQ7DataModelItem.h"
@@ -552,6 +554,41 @@ void WriteDragItemSeeds(const fs::path& folder)
     }
 }
 
+// Font members as the fonts' writer writes them: an empty list, fonts in
+// use of every kind (an installed one, a retired one the reader replaces,
+// one the computer lacks), and a longer list with one file under two names.
+void WriteFontListSeeds(const fs::path& folder)
+{
+    CXmlTransport transport;
+    struct Font {
+        const char* fullName;
+        const char* file;
+        std::int32_t count;
+    };
+    const std::vector<std::pair<std::string, std::vector<Font>>> lists = {
+        {"empty.xma", {}},
+        {"kinds.xma", {{"DejaVu Sans", "DejaVuSans.ttf", 3}, {"ORV Old", "orvin___.ttf", 4}, {"ORV Custom", "orvcustom.ttf", 2}}},
+        {"longer.xma",
+         {{"DejaVu Sans Mono", "dejavusansmono.ttf", 1}, {"DejaVu Serif", "dejavuserif.ttf", 7},
+          {"DejaVu Sans Bold", "dejavusans-bold.ttf", 2}, {"ORV Old Bold", "orvbold.ttf", 1},
+          {"Panel Icons", "icons.ttc", 12}, {"Panel Icons Wide", "icons.ttc", 5}, {"Lobby Signs", "signs.ttf", 30000}}},
+    };
+    for (const auto& [name, fonts] : lists) {
+        CQ7Panel panel(nullptr);
+        for (const Font& font : fonts) {
+            auto record = std::make_unique<CQXFont>(font.fullName, font.file);
+            record->SetUsageCount(VARIANT::I4(font.count));
+            panel.Fonts().Register(std::move(record));
+        }
+        auto tree = FontListFuzz::WrittenList(panel);
+        if (!tree) {
+            Fail("the font list " + name + " does not write");
+            continue;
+        }
+        WriteText(folder / name, FormatMember(transport, tree.get()));
+    }
+}
+
 // Project files as File New and Save make them: an empty project, one with
 // pages of buttons, a popup page and a power-up page, and one with more
 // pages, and one with an image and a sound in the archive; each also with
@@ -627,7 +664,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = argv[1];
     for (const char* sub : {"xml", "page_member", "archive", "settings", "image", "drop_groups", "map_member",
-                            "panel_info", "sub_page_sets", "palette", "drag_item", "project_open"})
+                            "panel_info", "sub_page_sets", "palette", "drag_item", "project_open", "font_list"})
         fs::create_directories(root / sub);
     InitializePropertyDictionary();
 
@@ -648,6 +685,7 @@ int main(int argc, char** argv)
     WritePaletteSeeds(root / "palette");
     WriteDragItemSeeds(root / "drag_item");
     WriteProjectSeeds(root / "project_open", root / "image");
+    WriteFontListSeeds(root / "font_list");
     TerminatePropertyDictionary();
     return g_failures == 0 ? 0 : 1;
 }

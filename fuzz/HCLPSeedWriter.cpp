@@ -2,10 +2,11 @@
 //
 //     hclp_seed_writer <corpus folder>
 //
-// makes <corpus folder>/{hclp_protocol,hclp_message,hclp_connection}, one
-// file per seed.
+// makes <corpus folder>/{hclp_protocol,hclp_message,hclp_connection,
+// vhm_controller}, one file per seed.
 #include "fuzz/HCLPConnectionFuzz.cpp"
 #include "fuzz/HCLPSeeds.h"
+#include "fuzz/VHMControllerFuzz.cpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     write("hclp_protocol", HCLPSeeds::ProtocolSeeds());
     write("hclp_message", HCLPSeeds::MessageSeeds());
     write("hclp_connection", HCLPConnectionFuzz::Seeds());
+    write("vhm_controller", VHMControllerFuzz::Seeds());
     return failures == 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 // Writes the seed corpora of the transfer fuzz targets into
-// <out>/transfer_manifest, <out>/transfer_version and <out>/transfer_listing.
+// <out>/transfer_manifest, <out>/transfer_version, <out>/transfer_listing
+// and <out>/saved_connection.
+#include "fuzz/SavedConnectionFuzz.cpp"
 #include "fuzz/TransferSeeds.h"
 
 #include <cstdio>
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
         {"transfer_manifest", TransferSeeds::ManifestSeeds()},
         {"transfer_version", TransferSeeds::VersionSeeds()},
         {"transfer_listing", TransferSeeds::ListingSeeds()},
+        {"saved_connection", SavedConnectionFuzz::Seeds()},
     };
     for (const auto& [name, seeds] : sets) {
         std::filesystem::create_directories(out / name);

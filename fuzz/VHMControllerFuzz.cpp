@@ -9,12 +9,15 @@
 // VHMControllerFuzz::RunInput is also driven by the communication tests;
 // LLVMFuzzerTestOneInput exists only in the libFuzzer build.
 #include "comm/CVHMWnd.h"
+#include "fuzz/HCLPSeeds.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace VHMControllerFuzz {
@@ -47,6 +50,25 @@ inline int RunInput(const std::uint8_t* data, std::size_t size)
     const std::atomic<bool> abandon{false};
     Controller().GotData((announced << 16) | connection, packet.data(), abandon);
     return 0;
+}
+
+// The seeds: each golden packet of the communication tests from the
+// registered connection, announced with its own size, a longer one and a
+// shorter one.
+inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> Seeds()
+{
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> seeds;
+    for (const HCLPSeeds::Seed& seed : HCLPSeeds::MessageSeeds()) {
+        const std::size_t size = seed.second.size();
+        const std::pair<const char*, std::size_t> lengths[] = {{"", size}, {"_long", size + 40}, {"_short", size / 2}};
+        for (const auto& [suffix, announced] : lengths) {
+            std::vector<std::uint8_t> input = {1, static_cast<std::uint8_t>(announced >> 8),
+                                               static_cast<std::uint8_t>(announced)};
+            input.insert(input.end(), seed.second.begin(), seed.second.end());
+            seeds.emplace_back(seed.first + suffix, std::move(input));
+        }
+    }
+    return seeds;
 }
 
 }  // namespace VHMControllerFuzz

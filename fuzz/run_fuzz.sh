@@ -46,6 +46,18 @@ max_len() {
   esac
 }
 
+# The coverage the seeds must reach beyond an empty input's: half as much
+# again, or, for a target whose own code is a few branches around a library
+# that is not instrumented (the version file: one libxml2 parse and a
+# number; sound files: a 44-byte header read, else libsndfile), where an
+# empty input already reaches most of it, anything more.
+seed_cov_floor() {  # target, empty input's coverage
+  case $1 in
+    transfer_version|sound_file) echo "$2" ;;
+    *) echo $(($2 * 3 / 2)) ;;
+  esac
+}
+
 fuzz_one() {
   local target=$1
   local dir=$run/$target
@@ -90,7 +102,7 @@ for target in "${targets[@]}"; do
   if [ "$seedCount" -eq 0 ]; then
     status=1
     findings="no seeds"
-  elif [ -n "$seedCov" ] && [ -n "$emptyCov" ] && [ "$seedCov" -le $((emptyCov * 3 / 2)) ]; then
+  elif [ -n "$seedCov" ] && [ -n "$emptyCov" ] && [ "$seedCov" -le "$(seed_cov_floor "$target" "$emptyCov")" ]; then
     status=1
     findings="seeds reach little more than an empty input"
   fi

@@ -311,7 +311,10 @@ void CTransferFiles::ParseManifest(const std::string& text, CTransferFileList& l
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Line ends of "\r\n", or with more returns before the "\n", all
+        // end the line: a name never keeps a return at its end, so that an
+        // entry written back reads back the same.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         unsigned long values[3];
         std::size_t at = 0;
         bool ok = true;

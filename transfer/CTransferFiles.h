@@ -54,7 +54,8 @@ public:
     // E_INVALIDARG for an empty path. *manifestSize: the file's length.
     static HRESULT ReadManifest(const std::string& path, CTransferFileList& list, std::uint32_t* manifestSize,
                                 std::string* errorText = nullptr);
-    // Parses manifest text; lines that do not match are skipped.
+    // Parses manifest text; lines that do not match are skipped. The
+    // returns at a line's end are not part of its name.
     static void ParseManifest(const std::string& text, CTransferFileList& list);
     // Compresses the folder's .xma and .xml files (not the manifest), then
     // lists every file of the folder once, in the order *.xma, *.xml, *.ttf,

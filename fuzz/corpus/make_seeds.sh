@@ -140,7 +140,37 @@ cp "$ppfs/PPF.xml" "$out/panel_types/no_includes"
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<ppfInclude><reservedChannels><reservedEntry><id>1</id><port>1</port>'
   printf '<code>8</code><text>Power</text></reservedEntry></reservedChannels></ppfInclude>\n'; } >"$out/panel_types/reserved_only"
 
-# Controller-protocol packets and streams, from the communication tests' golden packets.
+# Application catalogues and version files: the shipped ones (the program
+# only reads them), and a catalogue with an application of every part
+# (presets, images, parameters with choices) and a window frame of each
+# button place.
+mkdir -p "$out/app_catalogue"
+apps=$here/../../support-files/Q8Apps
+cp "$apps/Q8Apps.xma" "$out/app_catalogue/shipped_catalogue"
+cp "$apps/version.xma" "$out/app_catalogue/shipped_version"
+{ printf '<?xml version="1.0" encoding="UTF-8"?>\n<StockRoom xmlns="urn:orvcorp:ravlin5:Q8Apps" version="14">'
+  printf '<Apps xmlns=""><App name="Clock" appID="A1" packageName="com.orv.clock"><Info key="k">Shows the time</Info>'
+  printf '<Window aspectFixed="1"><AspectRatioLimits minWidth="200" minHeight="100" maxWidth="1920" maxHeight="1080"/>'
+  printf '<AspectRatios><AspectRatio percent="0.5" ratioWidth="16" ratioHeight="9"/>'
+  printf '<AspectRatio percent="1" ratioWidth="4" ratioHeight="3"/></AspectRatios></Window>'
+  printf '<Images><ThumbImage>thumb.png</ThumbImage><WindowImage>window.png</WindowImage></Images>'
+  printf '<Parameters><Parameter name="Mode" eDataType="String" value="a" valueRequired="1" info="The mode" '
+  printf 'fullName="Display mode"><StringValues><StringValue key="Auto">a</StringValue><StringValue>m</StringValue>'
+  printf '</StringValues></Parameter><Parameter name="Seconds" eDataType="Boolean" value="true"/>'
+  printf '<Parameter name="Offset" eDataType="Integer" value="-60"/></Parameters></App>'
+  printf '<App name="Weather" appID="A2"><Info>Forecast</Info><Window aspectFixed="false">'
+  printf '<AspectRatioLimits minWidth="1" minHeight="1"/></Window><Images/></App></Apps>'
+  printf '<WindowFrames xmlns=""><WindowFrame eType="FloatResizeMove" edgeSize="4" barSize="20"><Buttons>'
+  printf '<Button eLocation="Left" spacing="2" order="1"><ButtonImage>close.png</ButtonImage></Button>'
+  printf '<Button eLocation="Right" spacing="0"><ButtonImage>min.png</ButtonImage></Button>'
+  printf '<Button eLocation="Top" spacing="1"><ButtonImage>t.png</ButtonImage></Button>'
+  printf '<Button eLocation="Bottom" spacing="1"><ButtonImage>b.png</ButtonImage></Button>'
+  printf '<Button eLocation="Center" spacing="3"><ButtonImage>c.png</ButtonImage></Button></Buttons></WindowFrame>'
+  printf '<WindowFrame eType="DockBottomFixedNonmove" edgeSize="0" barSize="12"/></WindowFrames></StockRoom>\n'; } \
+  >"$out/app_catalogue/every_part"
+
+# Controller-protocol packets and streams, from the communication tests'
+# golden packets, and the same packets as the virtual controller takes them.
 "$build/fuzz/hclp_seed_writer" "$out"
 
 # IR code sets of the IR tests' generator as IRL and UFF images, and compressed patterns.
@@ -152,8 +182,12 @@ cp "$ppfs/PPF.xml" "$out/panel_types/no_includes"
 # Channel, level, string and command messages and a device's reports.
 "$build/fuzz/device_message_seed_writer" "$out"
 
-# Transfer manifests, version files and device listings, laid out from their formats.
+# Transfer manifests, version files and device listings, laid out from their
+# formats, and saved-connection records through the record's writer.
 "$build/fuzz/transfer_seed_writer" "$out"
+
+# Small WAV and MP3 files written by libsndfile, each behind its name byte.
+"$build/fuzz/sound_seed_writer" "$out"
 
 # XModem transfers: good, resent, damaged and out-of-order frames, sends with their answers.
 "$build/fuzz/xmodem_seed_writer" "$out"

@@ -87,15 +87,8 @@ TEST(HCLPFuzzDriveTest, AnOpenedConnectionTakesMutatedStreamsSoundly)
 TEST(VHMFuzzDriveTest, TheVirtualControllerTakesMutatedPacketsSoundly)
 {
     // Each packet behind a connection id and an announced length: its own
-    // size, a longer one and a shorter one.
-    std::vector<HCLPSeeds::Seed> seeds;
-    for (const HCLPSeeds::Seed& seed : HCLPSeeds::MessageSeeds())
-        for (std::size_t announced : {seed.second.size(), seed.second.size() + 40, seed.second.size() / 2}) {
-            Bytes input = {1, static_cast<std::uint8_t>(announced >> 8), static_cast<std::uint8_t>(announced)};
-            input.insert(input.end(), seed.second.begin(), seed.second.end());
-            seeds.emplace_back(seed.first, input);
-        }
-    Drive("vhm-controller", seeds, VHMControllerFuzz::RunInput, 1000);
+    // size, a longer one and a shorter one (the fuzz target's seeds).
+    Drive("vhm-controller", VHMControllerFuzz::Seeds(), VHMControllerFuzz::RunInput, 1000);
 }
 
 }  // namespace

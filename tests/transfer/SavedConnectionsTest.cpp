@@ -236,6 +236,11 @@ TEST(SavedConnectionFuzz, DamagedRecordsAreRefusedOrRoundTrip)
     settings.authentication = 1;
     settings.user = "designer";
     const auto seed = SavedConnectionRecord::Encode(settings);
+    // The fuzz target's seeds are read and round trip as they are.
+    for (const auto& [name, bytes] : SavedConnectionFuzz::Seeds()) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(SavedConnectionFuzz::FuzzOne(bytes.data(), bytes.size()), 0);
+    }
     std::mt19937 random(20261228);
     for (int i = 0; i < 3000; ++i) {
         auto bytes = seed;

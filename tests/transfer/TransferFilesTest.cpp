@@ -107,6 +107,32 @@ TEST(TransferFiles, ParsesOnlyWellFormedManifestLines)
     EXPECT_EQ(list[2]->m_name, "ok");
 }
 
+TEST(TransferFiles, ManifestLineEndsAreNotPartOfTheNames)
+{
+    struct Row {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names;
+    };
+    const std::vector<Row> rows = {
+        {"a return before the line end", "4|5|6|y.xm\r\r\n1|0|0|z.png\n", {"y.xm", "z.png"}},
+        {"returns only after the last bar", "1|2|3|\r\r\n", {}},
+        {"returns at the text's end", "1|2|3|a.bin\r\r\r", {"a.bin"}},
+        {"a return inside the name stays", "1|2|3|a\rb.bin\r\n", {"a\rb.bin"}},
+        {"the fuzzer's input",
+         std::string("1|\0\0\x8c\n\0\0\0\x05\rmin\r\n4[z\xdfw`6\xa2ym|x.\x8cx.bin\r\n4|5|6|y.xm\r\r\n", 50),
+         {"y.xm"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CTransferFileList list;
+        CTransferFiles::ParseManifest(row.text, list);
+        std::vector<std::string> names;
+        for (const auto& entry : list) names.push_back(entry->m_name);
+        EXPECT_EQ(names, row.names);
+    }
+}
+
 TEST(TransferFiles, CompressesOnlyWhenSmallerAndKeepsTimes)
 {
     ScopedTempFolder folder;
