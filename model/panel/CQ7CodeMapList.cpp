@@ -240,7 +240,7 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
         if (std::tie(row.port, row.code, row.holderId, row.buttonId) < std::tie(port, code, holderId, buttonId))
             break;
         ButtonEntries* const list = ListOf(run, row);
-        if (!list || !list->kept || !list->placed.empty() || list->placed.capacity() == 0) break;
+        if (!list || !list->kept || !list->placed.empty()) break;
         lists[taken] = list;
         stores[taken] = list->kept;
         list->kept = nullptr;
@@ -425,8 +425,6 @@ void CQ7CodeMapList::PlacePending()
             __builtin_prefetch(ahead.node, 1);
             __builtin_prefetch(ahead.list, 1);
         }
-        if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
-            __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
         Pending& p = pending[n];
         try {
             Place(p.node, p.list);
@@ -523,20 +521,20 @@ CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 void CQ7CodeMapList::AddToIndex(Entry* entry, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entry*>& list =
+    PlacedEntries& list =
         (entries ? *entries : IndexOf(IndexKeyOf(entry->first.holderId, entry->first.buttonId))).placed;
-    auto at = list.end();
-    while (at != list.begin() && entry->first < (*std::prev(at))->first) --at;
-    list.insert(at, entry);
+    std::size_t at = list.size();
+    while (at != 0 && entry->first < list.begin()[at - 1]->first) --at;
+    list.Insert(at, entry);
 }
 
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(const Entry* entry)
 {
     ButtonEntries* found = FindIndex(IndexKeyOf(entry->first.holderId, entry->first.buttonId));
     if (!found) return nullptr;
-    std::vector<Entry*>& list = found->placed;
+    PlacedEntries& list = found->placed;
     const auto at = std::find(list.begin(), list.end(), entry);
-    if (at != list.end()) list.erase(at);
+    if (at != list.end()) list.Erase(static_cast<std::size_t>(at - list.begin()));
     // An emptied list stays for the button's next entry: a button whose
     // code is set again is filed without a new index node.
     return found;
