@@ -243,6 +243,9 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
         if (!list || !list->kept || !list->placed.empty()) break;
         lists[taken] = list;
         stores[taken] = list->kept;
+        // Asked for now, the block's stores arrive side by side rather than
+        // each as the pass below writes it.
+        PrefetchEntry(list->kept);
         list->kept = nullptr;
         port = row.port;
         code = row.code;
