@@ -254,9 +254,10 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
     }
     // The row after the last that fits starts a new run.
     *full = taken == room && taken < count;
-    // Each row's entry is appended, as Insert appends it; its list and the
-    // run have the room. The filing numbers are counted in a local (the
-    // entries' writes could otherwise be taken to change the member).
+    // Each row's entry is appended, as Insert appends it; its list was
+    // empty and the run has the room. The filing numbers are counted in a
+    // local (the entries' writes could otherwise be taken to change the
+    // member).
     std::uint64_t sequence = m_sequence;
     std::size_t appended = 0;
     for (std::size_t i = 0; i < taken; ++i) {
@@ -273,12 +274,14 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
             ++*failed;
             continue;
         }
-        last.push_back(entry);
-        lists[i]->placed.push_back(entry);
-        ++appended;
+        // The button's only entry; the filed ones gather at the front of
+        // the stores, appended to the run at once below.
+        lists[i]->placed.SetOnly(entry);
+        stores[appended++] = entry;
     }
     m_sequence = sequence;
     if (appended != 0) {
+        last.insert(last.end(), stores, stores + appended);
         m_entries.m_lastKeys.back() = last.back()->first;
         m_entries.m_size += appended;
     }

@@ -313,6 +313,8 @@ private:
             m_one = nullptr;
         }
         void push_back(Entry* entry) { Insert(size(), entry); }
+        // Files the entry as the only one of a list without any.
+        void SetOnly(Entry* entry) { m_one = entry; }
         // Takes out the entry at that place (below size()).
         void Erase(std::size_t at)
         {
