@@ -240,9 +240,12 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
         if (std::tie(row.port, row.code, row.holderId, row.buttonId) < std::tie(port, code, holderId, buttonId))
             break;
         ButtonEntries* const list = ListOf(run, row);
-        if (!list || !list->kept || !list->placed.empty() || list->placed.capacity() == 0) break;
+        if (!list || !list->kept || !list->placed.empty()) break;
         lists[taken] = list;
         stores[taken] = list->kept;
+        // Asked for now, the block's stores arrive side by side rather than
+        // each as the pass below writes it.
+        PrefetchEntry(list->kept);
         list->kept = nullptr;
         port = row.port;
         code = row.code;
@@ -251,9 +254,10 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
     }
     // The row after the last that fits starts a new run.
     *full = taken == room && taken < count;
-    // Each row's entry is appended, as Insert appends it; its list and the
-    // run have the room. The filing numbers are counted in a local (the
-    // entries' writes could otherwise be taken to change the member).
+    // Each row's entry is appended, as Insert appends it; its list was
+    // empty and the run has the room. The filing numbers are counted in a
+    // local (the entries' writes could otherwise be taken to change the
+    // member).
     std::uint64_t sequence = m_sequence;
     std::size_t appended = 0;
     for (std::size_t i = 0; i < taken; ++i) {
@@ -270,12 +274,14 @@ std::size_t CQ7CodeMapList::RefileAppended(const Refiling* rows, std::size_t cou
             ++*failed;
             continue;
         }
-        last.push_back(entry);
-        lists[i]->placed.push_back(entry);
-        ++appended;
+        // The button's only entry; the filed ones gather at the front of
+        // the stores, appended to the run at once below.
+        lists[i]->placed.SetOnly(entry);
+        stores[appended++] = entry;
     }
     m_sequence = sequence;
     if (appended != 0) {
+        last.insert(last.end(), stores, stores + appended);
         m_entries.m_lastKeys.back() = last.back()->first;
         m_entries.m_size += appended;
     }
@@ -425,8 +431,6 @@ void CQ7CodeMapList::PlacePending()
             __builtin_prefetch(ahead.node, 1);
             __builtin_prefetch(ahead.list, 1);
         }
-        if (n + kAhead / 2 < pending.size() && pending[n + kAhead / 2].list)
-            __builtin_prefetch(pending[n + kAhead / 2].list->placed.data(), 1);
         Pending& p = pending[n];
         try {
             Place(p.node, p.list);
@@ -523,20 +527,20 @@ CQ7CodeMapList::ButtonEntries& CQ7CodeMapList::IndexOf(std::uint64_t key)
 void CQ7CodeMapList::AddToIndex(Entry* entry, ButtonEntries* entries)
 {
     // Within a button the entries stand in map order.
-    std::vector<Entry*>& list =
+    PlacedEntries& list =
         (entries ? *entries : IndexOf(IndexKeyOf(entry->first.holderId, entry->first.buttonId))).placed;
-    auto at = list.end();
-    while (at != list.begin() && entry->first < (*std::prev(at))->first) --at;
-    list.insert(at, entry);
+    std::size_t at = list.size();
+    while (at != 0 && entry->first < list.begin()[at - 1]->first) --at;
+    list.Insert(at, entry);
 }
 
 CQ7CodeMapList::ButtonEntries* CQ7CodeMapList::RemoveFromIndex(const Entry* entry)
 {
     ButtonEntries* found = FindIndex(IndexKeyOf(entry->first.holderId, entry->first.buttonId));
     if (!found) return nullptr;
-    std::vector<Entry*>& list = found->placed;
+    PlacedEntries& list = found->placed;
     const auto at = std::find(list.begin(), list.end(), entry);
-    if (at != list.end()) list.erase(at);
+    if (at != list.end()) list.Erase(static_cast<std::size_t>(at - list.begin()));
     // An emptied list stays for the button's next entry: a button whose
     // code is set again is filed without a new index node.
     return found;

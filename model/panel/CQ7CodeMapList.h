@@ -286,11 +286,64 @@ private:
     };
     // The entries of one holder's button in map order, by holder and button
     // (a button whose entries were all removed keeps an empty list).
+    // A button's entries in map order. Most buttons have one: it is held in
+    // the list itself, beside the store the button kept, so that filing it
+    // reads and writes no other memory; two or more stand in the vector
+    // (which keeps its room when they go).
+    class PlacedEntries {
+    public:
+        bool empty() const { return size() == 0; }
+        std::size_t size() const { return m_more.empty() ? (m_one ? 1 : 0) : m_more.size(); }
+        Entry* const* begin() const { return m_more.empty() ? &m_one : m_more.data(); }
+        Entry* const* end() const { return begin() + size(); }
+        Entry* front() const { return *begin(); }
+        // Files the entry at that place (at most size()); std::bad_alloc
+        // leaves the list as it was.
+        void Insert(std::size_t at, Entry* entry)
+        {
+            if (empty()) {
+                m_one = entry;
+                return;
+            }
+            if (m_more.empty()) {
+                m_more.reserve(2);
+                m_more.push_back(m_one);
+            }
+            m_more.insert(m_more.begin() + static_cast<std::ptrdiff_t>(at), entry);
+            m_one = nullptr;
+        }
+        void push_back(Entry* entry) { Insert(size(), entry); }
+        // Files the entry as the only one of a list without any.
+        void SetOnly(Entry* entry) { m_one = entry; }
+        // Takes out the entry at that place (below size()).
+        void Erase(std::size_t at)
+        {
+            if (m_more.empty()) {
+                m_one = nullptr;
+                return;
+            }
+            m_more.erase(m_more.begin() + static_cast<std::ptrdiff_t>(at));
+            if (m_more.size() == 1) {
+                m_one = m_more.front();
+                m_more.clear();
+            }
+        }
+        void clear()
+        {
+            m_one = nullptr;
+            m_more.clear();
+        }
+
+    private:
+        // The only entry (null when none or more than one).
+        Entry* m_one = nullptr;
+        std::vector<Entry*> m_more;
+    };
     struct ButtonEntries {
-        std::vector<Entry*> placed;
         // Outside a batch, the store of the button's last entry to go: the
         // button's next filing takes it (its names most likely the same).
         Entry* kept = nullptr;
+        PlacedEntries placed;
     };
     // The buttons of one holder: those with an id below kDenseIds by their
     // id, the others by hash (a null pointer names no button).
