@@ -129,9 +129,12 @@ HRESULT CQ7PanelExternalButtons::CopyExternalButtonTemplate(std::int32_t holderI
     if (!copy) return E_OUTOFMEMORY;
     copy->SetMapID(FoldHolderId(holderId));
     copy->SetName(name);
-    const HRESULT hr = AddExternalButtonMap(std::move(copy));
-    if (hr != S_OK) TraceText("ERROR: Failed to add copy of external buttons\n");
-    return hr;
+    // The copy is there, so only a failed allocation keeps it off the list.
+    if (AddExternalButtonMap(std::move(copy)) != S_OK) {
+        TraceText("ERROR: Failed to add copy of external buttons\n");
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
 }
 
 std::vector<CQ7ExternalButtonMap*> CQ7PanelExternalButtons::MapsInOrder() const

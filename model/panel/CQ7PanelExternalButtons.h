@@ -33,7 +33,8 @@ public:
     // 1 for an id of 0 or less or when no map has the id.
     HRESULT SetExternalButtonMapName(std::int32_t mapId, const std::string& name);
     // Adds a copy of the template under the holder's id with the name; 1
-    // (traced) without template.
+    // (traced) without template, E_OUTOFMEMORY when the copy cannot be
+    // listed (the copy's own members throw std::bad_alloc).
     HRESULT CopyExternalButtonTemplate(std::int32_t holderId, const std::string& name);
     // Gives the maps of the same ids the data of the source maps' buttons,
     // paired by class (1..20) and button id: page buttons only when they
