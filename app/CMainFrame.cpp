@@ -683,6 +683,7 @@ void CMainFrame::CreatePanes()
         } else if (p.id == ID_VIEW_PROPERTIES && workspace != nullptr) {
             // Below the Workspace pane, in its lower half.
             splitDockWidget(workspace, pane, Qt::Vertical);
+            resizeDocks({workspace, pane}, {p.height, p.height}, Qt::Vertical);
         } else {
             addDockWidget(p.area, pane);
         }
