@@ -838,14 +838,21 @@ bool CMainFrame::RunCommand(std::uint32_t id)
         ActivateWindowByIndex(static_cast<int>(id - ID_WINDOW_CHILD_FIRST));
         return true;
     }
+    // The commands' states follow a command at once rather than at the next
+    // idle tick: Paste typed right after Copy must find itself enabled.
+    const auto followStates = [this] { QTimer::singleShot(0, this, [this] { UpdateCommandStates(); }); };
     CViewController* vc = m_application.GetViewController();
     if (vc != nullptr) {
         CViewControllerObserver* focus = vc->GetCommandObserver();
-        if (focus != nullptr && focus != this && focus->OnCommand(id) != 0) return true;
+        if (focus != nullptr && focus != this && focus->OnCommand(id) != 0) {
+            followStates();
+            return true;
+        }
     }
     const auto handler = m_handlers.find(id);
     if (handler == m_handlers.end()) return false;
     handler->second();
+    followStates();
     return true;
 }
 
