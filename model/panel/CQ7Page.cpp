@@ -331,7 +331,9 @@ HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& nam
     // The name also names the page's member of the project file: a control
     // character (a tab or line break pasted into the name) would give a
     // member no save can write, so the project could not be saved at all.
-    if (!IsPlainName(name + ".xml")) return kInvalidNameCharacters;
+    // (The length is the rule's above, not the plain-name check's.)
+    const std::string member = name + ".xml";
+    if (!IsPlainName(member, member.size())) return kInvalidNameCharacters;
     return S_OK;
 }
 
