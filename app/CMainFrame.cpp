@@ -682,6 +682,7 @@ void CMainFrame::CreatePanes()
         } else if (p.id == ID_VIEW_PROPERTIES && workspace != nullptr) {
             // Below the Workspace pane, in its lower half.
             splitDockWidget(workspace, pane, Qt::Vertical);
+            resizeDocks({workspace, pane}, {p.height, p.height}, Qt::Vertical);
         } else {
             addDockWidget(p.area, pane);
         }
@@ -836,14 +837,21 @@ bool CMainFrame::RunCommand(std::uint32_t id)
         ActivateWindowByIndex(static_cast<int>(id - ID_WINDOW_CHILD_FIRST));
         return true;
     }
+    // The commands' states follow a command at once rather than at the next
+    // idle tick: Paste typed right after Copy must find itself enabled.
+    const auto followStates = [this] { QTimer::singleShot(0, this, [this] { UpdateCommandStates(); }); };
     CViewController* vc = m_application.GetViewController();
     if (vc != nullptr) {
         CViewControllerObserver* focus = vc->GetCommandObserver();
-        if (focus != nullptr && focus != this && focus->OnCommand(id) != 0) return true;
+        if (focus != nullptr && focus != this && focus->OnCommand(id) != 0) {
+            followStates();
+            return true;
+        }
     }
     const auto handler = m_handlers.find(id);
     if (handler == m_handlers.end()) return false;
     handler->second();
+    followStates();
     return true;
 }
 

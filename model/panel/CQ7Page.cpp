@@ -30,6 +30,7 @@ constexpr std::int32_t kDefaultHeight = 480;
 
 constexpr HRESULT kNameTooLongForDevice = MakeHResult(0xF0000863u);
 constexpr HRESULT kNameLengthInvalid = MakeHResult(0xF000086Au);
+constexpr HRESULT kInvalidNameCharacters = MakeHResult(0xF0000813u);
 constexpr HRESULT kCodeReservedOnPort = MakeHResult(0xF000085Au);
 constexpr HRESULT kCodeReservedOnNewPort = MakeHResult(0xF000085Bu);
 
@@ -327,6 +328,12 @@ HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& nam
         }
     }
     if (name.empty() || name.size() > limit) return deviceLimit ? kNameTooLongForDevice : kNameLengthInvalid;
+    // The name also names the page's member of the project file: a control
+    // character (a tab or line break pasted into the name) would give a
+    // member no save can write, so the project could not be saved at all.
+    // (The length is the rule's above, not the plain-name check's.)
+    const std::string member = name + ".xml";
+    if (!IsPlainName(member, member.size())) return kInvalidNameCharacters;
     return S_OK;
 }
 

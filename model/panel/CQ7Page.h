@@ -113,9 +113,9 @@ public:
     // the setup-page designer mode 0xF0000823, a reserved device name
     // 0xF0000831, 1 to 128 characters (or the panel type's file-name limit:
     // 0xF0000863) else 0xF000086A, free among the panel's pages, popup pages
-    // and the panel's own name else 0xF000080B, none of |.:*?<>/\" else
-    // 0xF0000813. The file name follows; the panel's power-up and idle page
-    // follow the rename within the same undo step.
+    // and the panel's own name else 0xF000080B, none of |.:*?<>/\" and no
+    // control character else 0xF0000813. The file name follows; the panel's
+    // power-up and idle page follow the rename within the same undo step.
     // On a panel the panel's rename service does it all; a page without a
     // panel checks the name rules and takes the name.
     HRESULT SetName(const VARIANT& value);

@@ -17,6 +17,8 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/viewctl/UserMessages.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -166,6 +168,56 @@ TEST_F(AddPageDialogsTest, AFailedAddPageRestoresEveryPageDefault)
     EXPECT_EQ(preferences->GetAddPageTextColor(), "#111111ff");
     EXPECT_EQ(preferences->GetDefaultPageTextColor(), "#222222ff");
     EXPECT_EQ(preferences->GetDefaultPageFontSize(), 12);
+}
+
+TEST_F(AddPageDialogsTest, ANamePastedWithATabOrLineBreakIsRefusedAndTheProjectStillSaves)
+{
+    // The name becomes the page's member of the project file, which cannot
+    // hold a control character: a page so named would make every save fail.
+    const std::string invalid =
+        "An invalid character or characters were detected in the name.\n\nPlease reenter a name without any of the "
+        "following characters...\n\n(Pipe | ), (period . ), (colon : ), (asterisk * ),\n(question mark ? ), (less "
+        "than sign < ), (greater than sign > ),\n(forward slash / ), (backward slash \\ ), (double quote \")\nor "
+        "Unicode characters.";
+    for (const char* pasted : {"Ha\tll", "Hall\x7f", "Hall\x01"}) {
+        SCOPED_TRACE(pasted);
+        prompt.messages.clear();
+        AddPage([&](CAddPageContainerDlg& dialog) {
+            auto* name = Child<QLineEdit>(dialog, "pageName");
+            name->clear();
+            QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+            name->paste();
+            ASSERT_EQ(name->text(), QString::fromLatin1(pasted));
+            Ok(dialog);
+            EXPECT_TRUE(dialog.isVisible()) << "a refused name keeps the dialog open";
+        });
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, invalid);
+        std::int32_t made = 0;
+        dm->FindPageIdByName(panel, VARIANT::Bstr(pasted), &made);
+        EXPECT_EQ(made, 0);
+    }
+    AddPopupPage([&](CAddPopupPageDlg& dialog) {
+        SetText(dialog, "popupName", QStringLiteral("Me\nnu"));
+        Ok(dialog);
+        EXPECT_TRUE(dialog.isVisible());
+    });
+    std::int32_t popup = 0;
+    dm->FindPageIdByName(panel, VARIANT::Bstr("Me\nnu"), &popup);
+    EXPECT_EQ(popup, 0);
+    // A rename is held to the same rule.
+    CQ8Command rename(CA_SetValue, CT_Page, VARIANT::I4(kPropPageName), VARIANT::Bstr("Lob\tby"), panel,
+                      vc->GetIndicated(0).PageID(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    vc->ProcessCommand(&rename, CViewController::kModeNormal);
+    std::int32_t result = 0;
+    rename.GetResult(&result);
+    EXPECT_EQ(static_cast<std::uint32_t>(result), 0xF0000813u);
+
+    prompt.messages.clear();
+    const std::string path = folder.File("Lobby.ZU5");
+    app->SetSaveFileChooser([&](const std::string&) { return path; });
+    EXPECT_TRUE(frame->SavePanel({}, panel, true));
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
 }
 
 TEST_F(AddPageDialogsTest, AnInvalidFontSizeFallsBackToTheStoredDefault)

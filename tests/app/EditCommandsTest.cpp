@@ -14,12 +14,18 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/shell/CDesignViewWidget.h"
 #include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
 #include "ui/viewctl/CViewControllerObserver.h"
 #include "ui/viewctl/ViewHints.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -183,6 +189,32 @@ TEST_F(EditCommandsTest, ButtonsAreCopiedPastedCutAndDeletedEachAsOneUndoStep)
     EXPECT_TRUE(prompt.messages.empty()) << "buttons go without a question";
     EXPECT_TRUE(frame->RunCommand(kUndo));
     EXPECT_EQ(Buttons(page), 3);
+}
+
+TEST_F(EditCommandsTest, PasteTypedRightAfterCopyInThePageWindowPastes)
+{
+    const std::int32_t page = FirstPage();
+    const std::int32_t a = CreateButton(page);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CDesignViewWidget* view = nullptr;
+    for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+        for (QWidget* child : w->findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<CDesignViewWidget*>(child)) view = found;
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    SelectButtons(page, {a});
+    QApplication::clipboard()->clear();
+    frame->UpdateCommandStates();
+    ASSERT_FALSE(frame->Command(kPaste)->isEnabled()) << "nothing copied yet";
+    // Ctrl+C then Ctrl+V at once, quicker than the idle update of the
+    // command states: the paste must not find itself still disabled.
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Buttons(page), 2);
 }
 
 TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)

@@ -264,9 +264,14 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
             EXPECT_EQ(frame->dockWidgetArea(pane), row.area);
         }
     }
-    // Properties sits below Workspace.
+    // Properties sits below Workspace, in the lower half of the column: not
+    // squeezed to a strip where its rows cannot show.
     QApplication::processEvents();
-    EXPECT_GT(frame->Pane(ID_VIEW_PROPERTIES)->y(), frame->Pane(ID_VIEW_WORKSPACE)->y());
+    QDockWidget* workspace = frame->Pane(ID_VIEW_WORKSPACE);
+    QDockWidget* properties = frame->Pane(ID_VIEW_PROPERTIES);
+    EXPECT_GT(properties->y(), workspace->y());
+    EXPECT_NEAR(properties->height(), workspace->height(), workspace->height() / 10)
+        << properties->height() << " below " << workspace->height();
     // The View commands show and hide their panes.
     ASSERT_TRUE(frame->RunCommand(ID_VIEW_STATE_MANAGER));
     EXPECT_TRUE(frame->Pane(ID_VIEW_STATE_MANAGER)->isVisible());

@@ -24,12 +24,15 @@
 #include "ui/resources/CResPropertyPage.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManImagePage.h"
+#include "ui/resources/CResManDynImagePage.h"
+#include "ui/resources/CResManSoundPage.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResourceInUseDlg.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTextEdit>
@@ -398,6 +401,30 @@ TEST_F(ResourceManagerTest, CopyAndPasteRunOneImageCommandEachAndTheListFollows)
         dialog.RunCommand(CResManagerDlg::kCut);
         EXPECT_EQ(ProjectImages(), std::vector<std::string>{"photo.png"});
         EXPECT_EQ(Rows(list), std::vector<std::string>{"photo.png"});
+    });
+}
+
+TEST_F(ResourceManagerTest, TheTwoSortButtonsOfEachPageAreToldApartByTheirArrows)
+{
+    InManager([&](CResManagerDlg& dialog) {
+        const std::vector<std::pair<const char*, QWidget*>> pages = {
+            {"images", dialog.ImagesPage()}, {"dynamic images", dialog.DynamicImagesPage()}, {"sounds", dialog.SoundsPage()}};
+        for (const auto& [what, page] : pages) {
+            SCOPED_TRACE(what);
+            ASSERT_NE(page, nullptr);
+            QPushButton* up = nullptr;
+            QPushButton* down = nullptr;
+            for (QPushButton* b : page->findChildren<QPushButton*>()) {
+                if (b->text() == QStringLiteral("&Sort")) up = b;
+                if (b->text() == QStringLiteral("S&ort")) down = b;
+            }
+            ASSERT_NE(up, nullptr);
+            ASSERT_NE(down, nullptr);
+            // Both read "Sort": only the pictures say which way each sorts.
+            ASSERT_FALSE(up->icon().isNull());
+            ASSERT_FALSE(down->icon().isNull());
+            EXPECT_NE(up->icon().pixmap(16, 16).toImage(), down->icon().pixmap(16, 16).toImage());
+        }
     });
 }
 

@@ -11,6 +11,7 @@
 #include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/QXDMUtil.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CReplacementValuesDialog.h"
@@ -98,6 +99,9 @@ void CResManDynImagePage::Construct()
     m_selectAll = new QPushButton(QStringLiteral("Select &All"), this);
     m_sortUp = new QPushButton(QStringLiteral("&Sort"), this);
     m_sortDown = new QPushButton(QStringLiteral("S&ort"), this);
+    // The two sort buttons read alike; their arrows tell ascending from descending.
+    m_sortUp->setIcon(CStandardIcons::Get(QStyle::SP_ArrowUp));
+    m_sortDown->setIcon(CStandardIcons::Get(QStyle::SP_ArrowDown));
     m_liveFile = new QPushButton(QStringLiteral("Get Li&ve File"), this);
     m_liveFile->setObjectName(QStringLiteral("Button%1").arg(kGetLiveFile));
     for (QPushButton* b : {m_selectAll, m_sortUp, m_sortDown, m_liveFile}) {

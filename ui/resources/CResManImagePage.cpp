@@ -13,6 +13,7 @@
 #include "model/resources/QXDMUtil.h"
 #include "platform/imaging/CImagingLibrary.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/CStandardIcons.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/resources/CListCtrlEx.h"
 #include "ui/resources/CResManagerDlg.h"
@@ -67,6 +68,9 @@ CResManImagePage::CResManImagePage(const CResourceServices& services, std::int32
     m_selectAll = new QPushButton(QStringLiteral("Select &All"), this);
     m_sortUp = new QPushButton(QStringLiteral("&Sort"), this);
     m_sortDown = new QPushButton(QStringLiteral("S&ort"), this);
+    // The two sort buttons read alike; their arrows tell ascending from descending.
+    m_sortUp->setIcon(CStandardIcons::Get(QStyle::SP_ArrowUp));
+    m_sortDown->setIcon(CStandardIcons::Get(QStyle::SP_ArrowDown));
     m_edit = new QToolButton(this);
     m_edit->setText(QStringLiteral("&Edit"));
     m_edit->setPopupMode(QToolButton::MenuButtonPopup);
