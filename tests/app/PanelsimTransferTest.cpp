@@ -31,7 +31,7 @@ bool SpinUntil(const std::function<bool()>& done, int milliseconds = 20000)
     return done();
 }
 
-// The emulator as a controller on a port it picks; it ends when its input closes.
+// The emulator as a controller on a port it picks; told to quit at the end.
 struct Emulator {
     pid_t pid = -1;
     int input = -1;
