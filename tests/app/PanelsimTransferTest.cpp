@@ -5,21 +5,16 @@
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
 #include "support/ScopedTempFolder.h"
+#include "tests/comm/PanelSimProcess.h"
 #include "transfer/CTransferManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -30,52 +25,6 @@ bool SpinUntil(const std::function<bool()>& done, int milliseconds = 20000)
     while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
-
-// The emulator as a controller on a port it picks; told to quit at the end.
-struct Emulator {
-    pid_t pid = -1;
-    int input = -1;
-    int port = 0;
-    bool Start(const std::string& folder, std::vector<std::string> extra)
-    {
-        const std::string portFile = folder + "/port";
-        ::unlink(portFile.c_str());  // not the port of an emulator before
-        std::vector<std::string> args = {RVL_PANELSIM_PATH, "--port-file", portFile, "--ping-ms", "0",
-                                         "--blink-ms", "0", "--log", folder + "/log"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        int pipeEnds[2];
-        if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeEnds[0]);
-        input = pipeEnds[1];
-        if (spawned != 0) return false;
-        for (int i = 0; i < 500 && port == 0; ++i) {
-            std::ifstream in(portFile);
-            if (!(in >> port)) port = 0;
-            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return port != 0;
-    }
-    ~Emulator()
-    {
-        if (input >= 0) {
-            (void)!::write(input, "quit\n", 5);
-            ::close(input);
-        }
-        if (pid > 0) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-        }
-    }
-};
 
 class PanelsimTransferTest : public AppTest::ProgramFixture<> {
 protected:
@@ -109,12 +58,12 @@ TEST_F(PanelsimTransferTest, ConnectsWithTheRightAccountAndRefusesAWrongPassword
     int n = 0;
     for (const SRow& row : rows) {
         SCOPED_TRACE(std::string(row.mode) + " " + row.password);
-        Emulator sim;
-        ASSERT_TRUE(sim.Start(simFolder.Path(), {"--device", "20002:Lobby Panel", "--auth", row.mode, "--credentials",
-                                                 simFolder.File("credentials")}));
+        CommTest::PanelSimProcess sim({"--ping-ms", "0", "--blink-ms", "0", "--device", "20002:Lobby Panel", "--auth",
+                                       row.mode, "--credentials", simFolder.File("credentials")});
+        ASSERT_TRUE(sim.Started());
         SConnectionSettings settings;
         settings.host = "127.0.0.1";
-        settings.port = sim.port;
+        settings.port = sim.Port();
         settings.ping = 0;
         settings.authentication = row.authentication;
         settings.user = "admin";
