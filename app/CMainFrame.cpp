@@ -838,8 +838,16 @@ bool CMainFrame::RunCommand(std::uint32_t id)
         return true;
     }
     // The commands' states follow a command at once rather than at the next
-    // idle tick: Paste typed right after Copy must find itself enabled.
-    const auto followStates = [this] { QTimer::singleShot(0, this, [this] { UpdateCommandStates(); }); };
+    // idle tick: Paste typed right after Copy must find itself enabled. The
+    // commands of one burst share one update, after the last of them.
+    const auto followStates = [this] {
+        if (m_statesFollowPending) return;
+        m_statesFollowPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_statesFollowPending = false;
+            UpdateCommandStates();
+        });
+    };
     CViewController* vc = m_application.GetViewController();
     if (vc != nullptr) {
         CViewControllerObserver* focus = vc->GetCommandObserver();

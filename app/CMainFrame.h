@@ -506,6 +506,9 @@ private:
     bool m_discardChanges = false;
     bool m_closing = false;
     bool m_painted = false;
+    // An update of the command states is queued to follow the commands
+    // run: a burst of commands queues one.
+    bool m_statesFollowPending = false;
     std::vector<std::function<void()>> m_afterFirstPaint;
     void RunAfterFirstPaint();
     void UpdateResultsCommands();

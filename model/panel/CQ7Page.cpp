@@ -300,7 +300,9 @@ HRESULT CQ7Page::GetFileName(std::string* out) const
 
 // ---- Setters ----
 
-HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& name)
+bool CQ7Page::IsReplay(const CQ8Command* command) { return command && !command->IsUndoable(); }
+
+HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& name, const CQ8Command* command)
 {
     // The resource-name rules: leading characters and reserved device names.
     VARIANT_BOOL designer = VARIANT_FALSE;
@@ -331,7 +333,10 @@ HRESULT CQ7Page::CheckNameRules(IQ7ButtonPanel* services, const std::string& nam
     // The name also names the page's member of the project file: a control
     // character (a tab or line break pasted into the name) would give a
     // member no save can write, so the project could not be saved at all.
-    // (The length is the rule's above, not the plain-name check's.)
+    // (The length is the rule's above, not the plain-name check's.) An undo
+    // or redo step brings back a name the page had, which a project file
+    // may have given it: refused, the step would leave the page misnamed.
+    if (IsReplay(command)) return S_OK;
     const std::string member = name + ".xml";
     if (!IsPlainName(member, member.size())) return kInvalidNameCharacters;
     return S_OK;
@@ -343,7 +348,7 @@ HRESULT CQ7Page::SetName(const VARIANT& value)
     // panel and renames what follows the page.
     if (m_panel) return m_panel->RenamePageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const HRESULT hr = CheckNameRules(m_buttonPanel, value.bstrVal());
+    const HRESULT hr = CheckNameRules(m_buttonPanel, value.bstrVal(), GetCommand());
     return hr == S_OK ? TakeName(value) : hr;
 }
 

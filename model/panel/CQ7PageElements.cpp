@@ -163,7 +163,11 @@ HRESULT CQ7Page::ReadExternalButtons(const CQ7DataModelItem* item, IQ7ButtonPane
     if (!panel || !panel->HasExternalButtons() || m_id == 0 || m_name.empty()) return S_OK;
     CQ7ExternalButtonMap* existing = nullptr;
     if (panel->GetExternalButtonMap(m_id, &existing) != S_OK || !existing) {
-        panel->CopyExternalButtonTemplate(m_id, m_name);
+        // No template (S_FALSE) leaves the page without external buttons; a
+        // copy that cannot be made fails the read, which would otherwise drop
+        // the page's external buttons from the project at the next save.
+        const HRESULT copied = panel->CopyExternalButtonTemplate(m_id, m_name);
+        if (FAILED(copied)) return copied;
         existing = nullptr;
         if (panel->GetExternalButtonMap(m_id, &existing) != S_OK || !existing) return S_OK;
     }

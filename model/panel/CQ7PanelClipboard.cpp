@@ -37,6 +37,7 @@
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <set>
@@ -137,9 +138,22 @@ HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Comm
     return hr;
 }
 
+bool IsControlCharacter(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+}
+
+bool HasControlCharacter(const std::string& name)
+{
+    return std::any_of(name.begin(), name.end(), IsControlCharacter);
+}
+
+// A wanted name with a control character could not name the page's member
+// of the project file either.
 bool HasForbiddenCharacter(const std::string& name)
 {
-    return name.find_first_of("|.:*?<>/\\\"") != std::string::npos;
+    return name.find_first_of("|.:*?<>/\\\"") != std::string::npos || HasControlCharacter(name);
 }
 
 // How a wanted name from the command's data item can be used.
@@ -560,6 +574,18 @@ const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPropPagePopu
 // command's data item then carries the suggested name).
 HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* command, std::string* name)
 {
+    // The name also names the page's member of the project file, which
+    // cannot hold a control character (the clipboard may bring a page a
+    // project file named so): the page takes the name without them, or
+    // the default name when nothing else is left.
+    if (HasControlCharacter(*name)) {
+        std::erase_if(*name, IsControlCharacter);
+        if (name->empty()) {
+            VARIANT defaultName;
+            panel.GetDefaultName(kind.nameItem, &defaultName);
+            if (defaultName.vt() == VT_BSTR) *name = defaultName.bstrVal();
+        }
+    }
     if (panel.CheckNameInUse(*name) == S_OK) {
         panel.MakeUniqueName(name, CQ7Panel::kCopySuffix);
         if (command && command->DataItem()) ReplaceNameItem(command, kind.nameItem, *name);

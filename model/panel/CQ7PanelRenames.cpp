@@ -29,7 +29,7 @@ HRESULT CQ7PanelRenames::RenamePageObject(CQ7Page& page, const VARIANT& value)
 {
     if (value.vt() != VT_BSTR) return S_FALSE;
     const std::string name = value.bstrVal();
-    HRESULT hr = CQ7Page::CheckNameRules(page.ButtonPanel(), name);
+    HRESULT hr = CQ7Page::CheckNameRules(page.ButtonPanel(), name, page.GetCommand());
     if (hr != S_OK) return hr;
 
     // Unique among pages, popup pages and the project's own name, letter
@@ -101,7 +101,7 @@ HRESULT CQ7PanelRenames::RenamePopupPageObject(CQ7PopupPage& popup, const VARIAN
 {
     if (value.vt() != VT_BSTR) return S_FALSE;
     const std::string name = value.bstrVal();
-    HRESULT hr = CQ7Page::CheckNameRules(popup.ButtonPanel(), name);
+    HRESULT hr = CQ7Page::CheckNameRules(popup.ButtonPanel(), name, popup.GetCommand());
     if (hr != S_OK) return hr;
 
     // Free among the pages, the popup pages and the job name, letter case

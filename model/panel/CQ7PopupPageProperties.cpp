@@ -293,7 +293,7 @@ HRESULT CQ7PopupPage::Rename(const VARIANT& value)
     // panel and renames what follows the popup page.
     if (m_panel) return m_panel->RenamePopupPageObject(*this, value);
     if (value.vt() != VT_BSTR) return S_FALSE;
-    const HRESULT hr = CheckNameRules(ButtonPanel(), value.bstrVal());
+    const HRESULT hr = CheckNameRules(ButtonPanel(), value.bstrVal(), GetCommand());
     return hr == S_OK ? TakeName(value) : hr;
 }
 

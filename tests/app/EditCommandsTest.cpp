@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -215,6 +216,43 @@ TEST_F(EditCommandsTest, PasteTypedRightAfterCopyInThePageWindowPastes)
     QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::processEvents();
     EXPECT_EQ(Buttons(page), 2);
+}
+
+namespace {
+
+// Counts the queued calls the main frame receives.
+class QueuedCallCounter : public QObject {
+public:
+    int calls = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall) ++calls;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(EditCommandsTest, ABurstOfCommandsQueuesOneUpdateOfTheCommandStates)
+{
+    const std::int32_t page = FirstPage();
+    SelectButtons(page, {CreateButton(page)});
+    QCoreApplication::processEvents();
+    QueuedCallCounter counter;
+    frame->installEventFilter(&counter);
+    const auto queuedAfter = [&](int commands) {
+        for (int i = 0; i < commands; ++i) EXPECT_TRUE(frame->RunCommand(kCopy));
+        counter.calls = 0;
+        QCoreApplication::processEvents();
+        return counter.calls;
+    };
+    // The first copy brings the clipboard's own queued notices too.
+    queuedAfter(1);
+    const int afterOne = queuedAfter(1);
+    EXPECT_GE(afterOne, 1) << "a command is followed by an update";
+    EXPECT_EQ(queuedAfter(20), afterOne) << "twenty commands in a row share it";
+    frame->removeEventFilter(&counter);
+    EXPECT_TRUE(frame->Command(kPaste)->isEnabled()) << "the update ran after the copies";
 }
 
 TEST_F(EditCommandsTest, PagesAskBeforeTheyAreCutOrDeletedAndTheLastPageStays)

@@ -510,6 +510,33 @@ TEST_F(PageCommandsTest, RenamingAPopupPageKeepsThePopupLists)
     EXPECT_EQ((std::vector<std::string>{"lights"}), PopupNames());
 }
 
+TEST_F(PageCommandsTest, UndoOfARenameBringsBackANameWithAControlCharacterThatAFileGave)
+{
+    // A project file may name a page with a tab or line break; a rename of
+    // it is taken back by undo and made again by redo, while a new name
+    // with a control character stays refused.
+    AddPage("Main");
+    for (const bool popup : {false, true}) {
+        const std::string old = popup ? "Me\nnu" : "Ha\tll";
+        SCOPED_TRACE(old);
+        const std::int32_t id = AddPage(old, true, popup);
+        const std::int32_t type = popup ? CT_PopupPage : CT_Page;
+        const std::int32_t property = popup ? kPropPagePopupName : kPropPageName;
+        auto name = [&] { return popup ? LoadedPopup(id)->Name() : Loaded(id)->Name(); };
+        auto refused = Command(type, CA_SetValue, id, property, VARIANT::Bstr("Ne\tw"));
+        manager.Execute(refused.get());
+        EXPECT_EQ(0xF0000813u, static_cast<std::uint32_t>(Result(*refused)));
+        ASSERT_EQ(S_OK, Run(type, CA_SetValue, id, property, VARIANT::Bstr(popup ? "Menu" : "Hall")));
+        EXPECT_EQ(popup ? "Menu" : "Hall", name());
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(old, name());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(popup ? "Menu" : "Hall", name());
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(old, name());
+    }
+}
+
 TEST_F(PageCommandsTest, ApplicationWindowsAreNamedAsSuch)
 {
     AddPage("Main");

@@ -609,6 +609,55 @@ TEST_F(PanelClipboardTest, PastedSetupPageNameLosesOneUnderscore)
     EXPECT_EQ("_Setup.xml", added->FileName());
 }
 
+TEST_F(PanelClipboardTest, APastedPageNamedWithControlCharactersIsNamedWithoutThem)
+{
+    // The name names the page's member of the project file, which cannot
+    // hold a control character: the project could no longer be saved.
+    auto popup = std::make_unique<CQ7PopupPage>(panel);
+    popup->SetName(VARIANT::Bstr("Me\r\nnu\x7f"), VARIANT_FALSE);
+    const std::int32_t popupId = AddPopupEntry(*panel, "Me\r\nnu\x7f", 1);
+    ASSERT_EQ(S_OK, panel->AddPopupPage(&popup, popupId));
+    CQ7PopupPage* source = nullptr;
+    ASSERT_EQ(S_OK, panel->GetPopupPage(popupId, &source));
+    ASSERT_EQ(S_OK, panel->CopyPopupPage(source, VARIANT_TRUE, VARIANT_FALSE));
+    auto pastePopup = PasteCommand(CT_PopupPage);
+    ASSERT_EQ(S_OK, PastePage(*pastePopup));
+    CQ7PopupPage* addedPopup = nullptr;
+    pastePopup->GetPopupPage(&addedPopup);
+    ASSERT_NE(nullptr, addedPopup);
+    EXPECT_EQ("Menu", addedPopup->Name());
+    EXPECT_EQ("Menu.xml", addedPopup->FileName());
+
+    struct Row {
+        const char* name;
+        const char* pasted;
+    };
+    const Row rows[] = {{"Ha\tll", "Hall"}, {"\x01\x02", "Page"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.pasted);
+        Page()->CQ7DMBase::SetName(VARIANT::Bstr(r.name), VARIANT_FALSE);
+        ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+        auto paste = PasteCommand(CT_Page);
+        ASSERT_EQ(S_OK, PastePage(*paste));
+        CQ7Page* added = nullptr;
+        paste->GetPage(&added);
+        ASSERT_NE(nullptr, added);
+        EXPECT_EQ(r.pasted, added->Name());
+        EXPECT_EQ(std::string(r.pasted) + ".xml", added->FileName());
+    }
+    // Nor is a name the paste command asks for taken with one.
+    Page()->CQ7DMBase::SetName(VARIANT::Bstr("Main"), VARIANT_FALSE);
+    ASSERT_EQ(S_OK, panel->CopyPage(Page(), VARIANT_TRUE, VARIANT_FALSE));
+    auto paste = PasteCommand(CT_Page);
+    VARIANT wanted = VARIANT::Bstr("Lob\tby");
+    paste->SetDataItem(std::make_unique<CQ7DataModelItem>(kPropPageName, &wanted));
+    ASSERT_EQ(S_OK, PastePage(*paste));
+    CQ7Page* added = nullptr;
+    paste->GetPage(&added);
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ("Main - Copy", added->Name());
+}
+
 TEST_F(PanelClipboardTest, PopupPageCopyPasteRoundTrip)
 {
     auto popup = std::make_unique<CQ7PopupPage>(panel);
