@@ -572,20 +572,24 @@ const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPropPagePopu
 // The naming of a pasted page or popup page (the name it read is name): 0
 // with the name to give it, or the result that stops the paste (the
 // command's data item then carries the suggested name).
+// The name of a page the clipboard brings also names the page's member of
+// the project file, which cannot hold a control character (a project file
+// may have named the copied page so): the page takes the name without
+// them, or the default name when nothing else is left. A page an undo
+// brings back keeps the name it had.
+void DropControlCharacters(CQ7Panel& panel, const PageKind& kind, std::string* name)
+{
+    if (!HasControlCharacter(*name)) return;
+    std::erase_if(*name, IsControlCharacter);
+    if (name->empty()) {
+        VARIANT defaultName;
+        panel.GetDefaultName(kind.nameItem, &defaultName);
+        if (defaultName.vt() == VT_BSTR) *name = defaultName.bstrVal();
+    }
+}
+
 HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* command, std::string* name)
 {
-    // The name also names the page's member of the project file, which
-    // cannot hold a control character (the clipboard may bring a page a
-    // project file named so): the page takes the name without them, or
-    // the default name when nothing else is left.
-    if (HasControlCharacter(*name)) {
-        std::erase_if(*name, IsControlCharacter);
-        if (name->empty()) {
-            VARIANT defaultName;
-            panel.GetDefaultName(kind.nameItem, &defaultName);
-            if (defaultName.vt() == VT_BSTR) *name = defaultName.bstrVal();
-        }
-    }
     if (panel.CheckNameInUse(*name) == S_OK) {
         panel.MakeUniqueName(name, CQ7Panel::kCopySuffix);
         if (command && command->DataItem()) ReplaceNameItem(command, kind.nameItem, *name);
@@ -844,6 +848,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     const std::int32_t readId = page->ID();
 
     std::string name = page->Name();
+    if (newId == VARIANT_TRUE) DropControlCharacters(panel, Steps::Kind(), &name);
     if (name.size() > 2 && name[0] == '_' && name[1] == '_') {
         Steps::Rename(*page, name.substr(1));
         name = name.substr(1);

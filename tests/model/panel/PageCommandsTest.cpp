@@ -534,6 +534,10 @@ TEST_F(PageCommandsTest, UndoOfARenameBringsBackANameWithAControlCharacterThatAF
         EXPECT_EQ(popup ? "Menu" : "Hall", name());
         ASSERT_EQ(S_OK, Undo());
         EXPECT_EQ(old, name());
+        // Deleted and brought back by undo, the page keeps that name too.
+        ASSERT_EQ(S_OK, Run(type, CA_Destroy, id));
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(old, name());
     }
 }
 

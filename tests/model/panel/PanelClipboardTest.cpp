@@ -632,7 +632,9 @@ TEST_F(PanelClipboardTest, APastedPageNamedWithControlCharactersIsNamedWithoutTh
         const char* name;
         const char* pasted;
     };
-    const Row rows[] = {{"Ha\tll", "Hall"}, {"\x01\x02", "Page"}};
+    // Without them a name is named as any other pasted name ("__" at its
+    // start loses one "_").
+    const Row rows[] = {{"Ha\tll", "Hall"}, {"\x01\x02", "Page"}, {"\t__Setup", "_Setup"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.pasted);
         Page()->CQ7DMBase::SetName(VARIANT::Bstr(r.name), VARIANT_FALSE);
