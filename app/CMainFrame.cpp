@@ -842,11 +842,11 @@ bool CMainFrame::RunCommand(std::uint32_t id)
     // commands of one burst share one update, after the last of them.
     const auto followStates = [this] {
         if (m_statesFollowPending) return;
-        m_statesFollowPending = true;
         QTimer::singleShot(0, this, [this] {
             m_statesFollowPending = false;
             UpdateCommandStates();
         });
+        m_statesFollowPending = true;
     };
     CViewController* vc = m_application.GetViewController();
     if (vc != nullptr) {
