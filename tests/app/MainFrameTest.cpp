@@ -266,14 +266,15 @@ TEST_F(MainFrameTest, PanesAreMadeWithTheirCaptionsAndInitialDocking)
     }
     // Properties sits below Workspace and has at least about the lower half
     // of the column: not squeezed to a strip where its rows cannot show;
-    // Workspace keeps at least its least size.
+    // nor is Workspace, which keeps a third of the column at least.
     QApplication::processEvents();
     QDockWidget* workspace = frame->Pane(ID_VIEW_WORKSPACE);
     QDockWidget* properties = frame->Pane(ID_VIEW_PROPERTIES);
     EXPECT_GT(properties->y(), workspace->y());
     EXPECT_GE(properties->height(), workspace->height() - workspace->height() / 10)
         << properties->height() << " below " << workspace->height();
-    EXPECT_GE(workspace->height(), workspace->minimumSizeHint().height());
+    EXPECT_GE(workspace->height(), (workspace->height() + properties->height()) / 3)
+        << workspace->height() << " above " << properties->height();
     // The View commands show and hide their panes.
     ASSERT_TRUE(frame->RunCommand(ID_VIEW_STATE_MANAGER));
     EXPECT_TRUE(frame->Pane(ID_VIEW_STATE_MANAGER)->isVisible());
