@@ -35,6 +35,7 @@
 #include "model/resources/CQ7Sound.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/Trace.h"
+#include "platform/file/FilePaths.h"
 #include "model/core/PropertyIds.h"
 
 #include <algorithm>
@@ -136,12 +137,6 @@ HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Comm
     CloseClipboard();
     job.clearCopyIDs();
     return hr;
-}
-
-bool IsControlCharacter(char ch)
-{
-    const auto c = static_cast<unsigned char>(ch);
-    return c < 0x20 || c == 0x7F;
 }
 
 bool HasControlCharacter(const std::string& name)
@@ -569,9 +564,6 @@ struct PageKind {
 const PageKind kPageKind {false, MCF_Page, MCF_DynSetupPage, kPropPageName, kPageNameTaken};
 const PageKind kPopupKind {true, MCF_PopupPage, MCF_DynSetupPopup, kPropPagePopupName, kPopupNameTaken};
 
-// The naming of a pasted page or popup page (the name it read is name): 0
-// with the name to give it, or the result that stops the paste (the
-// command's data item then carries the suggested name).
 // The name of a page the clipboard brings also names the page's member of
 // the project file, which cannot hold a control character (a project file
 // may have named the copied page so): the page takes the name without
@@ -588,6 +580,9 @@ void DropControlCharacters(CQ7Panel& panel, const PageKind& kind, std::string* n
     }
 }
 
+// The naming of a pasted page or popup page (the name it read is name): 0
+// with the name to give it, or the result that stops the paste (the
+// command's data item then carries the suggested name).
 HRESULT NamePastedPage(CQ7Panel& panel, const PageKind& kind, CQ8Command* command, std::string* name)
 {
     if (panel.CheckNameInUse(*name) == S_OK) {

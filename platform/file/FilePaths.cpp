@@ -6,10 +6,8 @@
 bool IsPlainName(const std::string& name, std::size_t maxLength)
 {
     if (name.empty() || name.size() > maxLength || name == "." || name == "..") return false;
-    for (const char ch : name) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F || ch == '/' || ch == '\\') return false;
-    }
+    for (const char ch : name)
+        if (IsControlCharacter(ch) || ch == '/' || ch == '\\') return false;
     const auto first = static_cast<unsigned char>(name[0]);
     const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
     if (name.size() >= 2 && letter && name[1] == ':') return false;

@@ -17,6 +17,13 @@ constexpr std::size_t kMaxPlainNameLength = 255;
 // "a..b") are allowed: without a separator they lead nowhere.
 bool IsPlainName(const std::string& name, std::size_t maxLength = kMaxPlainNameLength);
 
+// A byte no plain name holds: NUL or another byte below 0x20, or 0x7F.
+constexpr bool IsControlCharacter(char ch)
+{
+    const auto c = static_cast<unsigned char>(ch);
+    return c < 0x20 || c == 0x7F;
+}
+
 // Makes one folder with the given mode (the process's umask applies) when it
 // is missing. 0 when a folder (or a link to one) stands at the path
 // afterwards; else the errno value, ENOTDIR when something else is there.
