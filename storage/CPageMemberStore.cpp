@@ -113,7 +113,6 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
         if (hr != S_OK) return hr;
         // The list's name holds, whatever the member calls the page.
         if (object->Name() != name) object->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
-        object->SetFileName(VARIANT::Bstr(name + ".xml"));
         entry = nullptr;
         hr = FindEntry(*panel, popup, name, &entry);
         if (hr != S_OK || !entry) {
@@ -122,6 +121,9 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
                        __LINE__);
             return hr == S_OK ? S_FALSE : hr;
         }
+        // The name followed by ".xml" as a rule; a name that cannot name a
+        // member keeps the member it is listed with.
+        object->SetFileName(VARIANT::Bstr(panel->PageMemberFileName(name, entry->EntryFile())));
         *out = std::move(object);
         return S_OK;
     } catch (const std::exception&) {

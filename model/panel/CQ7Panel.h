@@ -800,6 +800,14 @@ public:
     // True when a page-list or popup-page-list entry has the member file
     // name (letter case ignored).
     bool IsFileNameInUse(const std::string& fileName) const;
+    // The member file of a page or popup page of that name, listed now with
+    // the member file own (empty when not listed): the name followed by
+    // ".xml". A name that cannot name a member (a control character in it,
+    // which only an older project file gives) keeps own, or without one
+    // takes the name without its control characters. A member file another
+    // entry lists gets a number (" (2)", ...), so that no two pages share a
+    // member.
+    std::string PageMemberFileName(const std::string& name, const std::string& own) const;
     // The longest page or popup-page name: 128, or the panel type's
     // "Filename Limit" when it has one.
     std::int32_t GetNameLimit() const;

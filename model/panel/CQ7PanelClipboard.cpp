@@ -668,11 +668,11 @@ struct PastedPage {
         std::int32_t removed = 0;
         panel.RemovePage(page, &removed);
     }
-    static HRESULT AddEntry(CQ7Panel& panel, const CQ7Page&, const std::string& name,
+    static HRESULT AddEntry(CQ7Panel& panel, const CQ7Page&, const std::string& name, const std::string& file,
                             std::unique_ptr<CPageFileList>* entry, std::int32_t id)
     {
         (*entry)->SetName(VARIANT::Bstr(name));
-        (*entry)->SetFile(VARIANT::Bstr(name + ".xml"));
+        (*entry)->SetFile(VARIANT::Bstr(file));
         return panel.AddPageFileEntry(entry, id);
     }
     static void SetTarget(CQ8Command& command, CQ7Page* page, std::int32_t id)
@@ -727,11 +727,11 @@ struct PastedPopupPage {
         panel.RemovePopupPage(popup, &removed);
     }
     static HRESULT AddEntry(CQ7Panel& panel, const CQ7PopupPage& popup, const std::string& name,
-                            std::unique_ptr<CPageFileList>* entry, std::int32_t id)
+                            const std::string& file, std::unique_ptr<CPageFileList>* entry, std::int32_t id)
     {
         (*entry)->AttachToPanel(&panel);
         (*entry)->SetName(VARIANT::Bstr(name));
-        (*entry)->SetFile(VARIANT::Bstr(name + ".xml"));
+        (*entry)->SetFile(VARIANT::Bstr(file));
         (*entry)->SetGroup(VARIANT::Bstr(popup.GroupName()));
         (*entry)->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(popup.PopupType())));
         return panel.AddPopupPageFileEntry(entry, id);
@@ -852,7 +852,10 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
     hr = NamePastedPage(panel, Steps::Kind(), command, &name);
     if (hr != S_OK) return dropExternalMap(hr);
     page->CQ7DMBase::SetName(VARIANT::Bstr(name), VARIANT_FALSE);
-    page->SetFileName(VARIANT::Bstr(name + ".xml"));
+    // The name followed by ".xml", unless a name an undo brings back cannot
+    // name a member or another page's member has that name already.
+    const std::string file = panel.PageMemberFileName(name, std::string());
+    page->SetFileName(VARIANT::Bstr(file));
 
     std::int32_t requested = 0;
     if (newId != VARIANT_TRUE) {
@@ -884,7 +887,7 @@ HRESULT CreateFromTree(CQ7Panel& panel, CQ7DataModelItem* tree, VARIANT_BOOL new
         Steps::Remove(panel, added);
         return dropExternalMap(E_OUTOFMEMORY);
     }
-    hr = Steps::AddEntry(panel, *added, name, &entry, id);
+    hr = Steps::AddEntry(panel, *added, name, file, &entry, id);
     if (hr != S_OK) {
         Steps::Remove(panel, added);
         return dropExternalMap(hr);

@@ -9,6 +9,7 @@
 #include "model/command/Q8Command.h"
 #include "model/core/TextCompare.h"
 #include "model/core/PropertyIds.h"
+#include "platform/file/FilePaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -69,6 +70,22 @@ HRESULT CQ7Panel::CheckNameInUse(const std::string& name, std::int16_t compareMo
 bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 {
     return m_idLists.IsFileNameInUse(fileName);
+}
+
+std::string CQ7Panel::PageMemberFileName(const std::string& name, const std::string& own) const
+{
+    std::string base = name;
+    if (std::any_of(base.begin(), base.end(), IsControlCharacter)) {
+        if (!own.empty() && IsPlainName(own)) return own;
+        std::erase_if(base, IsControlCharacter);
+        if (base.empty()) base = "Page";
+    }
+    auto taken = [&](const std::string& file) {
+        return !TextCompare::EqualsNoCase(file, own) && IsFileNameInUse(file);
+    };
+    std::string file = base + ".xml";
+    for (long n = 2; taken(file); ++n) file = base + " (" + std::to_string(n) + ").xml";
+    return file;
 }
 
 std::int32_t CQ7Panel::GetNameLimit() const

@@ -242,6 +242,12 @@ HRESULT CQ7PanelRenames::ExecuteRenameCommand(CQ8Command* command, CQ7Page& obje
     CPageFileList* entry = nullptr;
     const HRESULT found = popup ? m_panel.GetPopupPageFileEntry(id, &entry) : m_panel.GetPageFileEntry(id, &entry);
     if (hr == S_OK && stored == 0) {
+        // The member file follows the name, unless the name cannot name a
+        // member (an undo brings back a name an older file gave) or another
+        // page's member has that name already.
+        const std::string file =
+            m_panel.PageMemberFileName(object.Name(), found == S_OK && entry ? entry->EntryFile() : std::string());
+        if (file != object.FileName()) object.SetFileName(VARIANT::Bstr(file));
         const std::string newName = TextCompare::ToLower(object.Name());
         const std::string newFile = TextCompare::ToLower(object.FileName());
         if (nameFound) {
