@@ -169,7 +169,14 @@ HRESULT CQ7ColSoundMap::RenameSound(CQ8Command* command)
     const HRESULT renamed = copy.RenameFile(&newName, !command->IsUndoable());
     if (renamed != S_OK)
         return renamed;
+    const std::string oldName = it->second.FileName();
     CommitRename(command, it, copy, newName, "Sound Rename");
+    // The member of the old name leaves the project on the next save,
+    // unless a resource of that name is back by then (an undo, an import):
+    // left there, it would keep its bytes against a later file of that
+    // name whose time is not newer than its own.
+    if (m_panel)
+        m_panel->AddRemovedResource(oldName);
     return S_OK;
 }
 
