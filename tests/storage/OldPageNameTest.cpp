@@ -135,6 +135,14 @@ TEST_F(OldPageNameTest, APageNamedWithAControlCharacterSavesAndReopensAfterEvery
     ASSERT_EQ(expected.count("popup Me\nnu"), 1u);
     ASSERT_EQ(S_OK, PanelCommand(CA_Close, first->GetPanelID()));
 
+    // The page read into memory, as when it is shown (a popup page: opened).
+    auto load = [&](CQ7Panel* p, bool popup, const std::string& name) {
+        if (popup) {
+            EXPECT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
+        } else {
+            EXPECT_NE(nullptr, ShownPage(p, name));
+        }
+    };
     struct Road {
         const char* what;
         std::function<void(CQ7Panel*, bool popup, const std::string& name, std::int32_t id)> run;
@@ -148,7 +156,7 @@ TEST_F(OldPageNameTest, APageNamedWithAControlCharacterSavesAndReopensAfterEvery
          }},
         {"deleted and brought back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             if (!popup) ASSERT_NE(nullptr, ShownPage(p, name));
+             load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
              ASSERT_EQ(S_OK, Step(p, CA_Undo));
@@ -169,8 +177,7 @@ TEST_F(OldPageNameTest, APageNamedWithAControlCharacterSavesAndReopensAfterEvery
          }},
         {"renamed and named back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             if (!popup) ASSERT_NE(nullptr, ShownPage(p, name));
-             if (popup) ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
+             load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
                                  VARIANT::Bstr(popup ? "Menu Two" : "Hall Two")));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
