@@ -161,8 +161,9 @@ int CDrawingBar::StorePreferences()
     CPreferences* p = m_services.preferences;
     if (p == nullptr || m_showing) return 1;
     p->SetDefaultButtonType(TextCodec::Utf8ToCp1252(m_types->currentText().toStdString()));
-    p->SetDefaultButtonBorderStyle(m_borders->currentIndex() <= 0 ? std::string()
-                                                                  : TextCodec::Utf8ToCp1252(m_borders->currentText().toStdString()));
+    p->SetDefaultButtonBorderStyle(m_borders->currentIndex() <= 0
+                                       ? std::string()
+                                       : TextCodec::Utf8ToCp1252(m_borders->currentText().toStdString()));
     const CSystemFontInfo* font = m_fontBox.GetSelectedFont();
     const int twips = SizeTwips();
     const bool on = OnState();

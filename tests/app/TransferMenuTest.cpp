@@ -576,5 +576,6 @@ TEST_F(TransferMenuTest, AConnectionToAPortWhereNothingListensShowsOneClearMessa
     prompt.messages.clear();
     frame->TransferStatus()->List()->OnTransferError(connection, 0, "Get Device List", "no answer");
     ASSERT_TRUE(SpinUntil([&] { return !prompt.messages.empty(); }, 2000));
-    EXPECT_EQ(prompt.messages[0].text, "Error performing action Get Device List on connection Lobby Master:\n\nno answer");
+    EXPECT_EQ(prompt.messages[0].text,
+              "Error performing action Get Device List on connection Lobby Master:\n\nno answer");
 }

@@ -157,7 +157,8 @@ int CDynDataMapLVDlg::exec()
 {
     m_sortList->Initialise(m_preferences != nullptr ? m_preferences->GetDialogOption(kSchemeOption) : 0);
     for (const auto& [entryId, text] : m_mapping.Entries())
-        if (QTextEdit* box = EntryBox(entryId)) box->setPlainText(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
+        if (QTextEdit* box = EntryBox(entryId))
+            box->setPlainText(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
     m_query->setPlainText(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_mapping.Sort().AdvancedQuery())));
     m_sortList->SetReadOnly(m_flags.test(kReadOnly));
     const int type = m_mapping.Sort().SortType();
