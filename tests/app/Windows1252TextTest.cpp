@@ -25,8 +25,7 @@
 
 namespace {
 
-// Every text a person sees in the widget and its children: titles, labels,
-// buttons, edits, combo entries, tabs and the display texts of item views.
+// The display texts and tips of an item model's rows, to a few levels.
 void ItemTexts(const QAbstractItemModel& model, const QModelIndex& parent, int depth, QStringList* out)
 {
     if (depth > 6) return;
@@ -39,6 +38,8 @@ void ItemTexts(const QAbstractItemModel& model, const QModelIndex& parent, int d
         }
 }
 
+// Every text a person sees in the widget and its children: titles, labels,
+// buttons, edits, combo entries, tabs and the display texts of item views.
 QStringList ShownTexts(QWidget& root)
 {
     QStringList texts;
