@@ -12,6 +12,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "model/resources/CSystemFontInfo.h"
+#include "platform/TextCodec.h"
 #include "platform/Variant.h"
 #include "ui/common/controls/CVQFontComboBox.h"
 #include "ui/common/controls/CVQToolbarFontCombo.h"
@@ -45,7 +46,7 @@ QComboBox* MakeList(QToolBar& bar, const char* name, const char* tip, int width,
 
 void SelectText(QComboBox* box, const std::string& text, bool fallBackToFirst)
 {
-    const int at = box->findText(QString::fromStdString(text));
+    const int at = box->findText(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
     if (at >= 0)
         box->setCurrentIndex(at);
     else if (fallBackToFirst && box->count() > 0)
@@ -125,7 +126,7 @@ void CDrawingBar::FillLists()
     if (m_services.docManager != nullptr && m_services.docManager->GetBorderStyles(&styles) == S_OK)
         for (const CQ7BorderStyle& style : styles) names.insert(style.StyleName());
     for (const std::string& name : names)
-        if (!name.empty()) m_borders->addItem(QString::fromStdString(name));
+        if (!name.empty()) m_borders->addItem(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
     m_types->clear();
     const PROPERTYDESCRIPTOR* type = nullptr;
     if (FindPropertyDescriptor(kPropButtonType, &type) == S_OK && type != nullptr && type->enumeration != nullptr)
@@ -159,9 +160,10 @@ int CDrawingBar::StorePreferences()
 {
     CPreferences* p = m_services.preferences;
     if (p == nullptr || m_showing) return 1;
-    p->SetDefaultButtonType(m_types->currentText().toStdString());
-    p->SetDefaultButtonBorderStyle(m_borders->currentIndex() <= 0 ? std::string()
-                                                                  : m_borders->currentText().toStdString());
+    p->SetDefaultButtonType(TextCodec::Utf8ToCp1252(m_types->currentText().toStdString()));
+    p->SetDefaultButtonBorderStyle(m_borders->currentIndex() <= 0
+                                       ? std::string()
+                                       : TextCodec::Utf8ToCp1252(m_borders->currentText().toStdString()));
     const CSystemFontInfo* font = m_fontBox.GetSelectedFont();
     const int twips = SizeTwips();
     const bool on = OnState();

@@ -6,6 +6,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/panel/CPageFileList.h"
+#include "platform/TextCodec.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/common/printing/CPrintText.h"
 #include "ui/pageview/CQImageDevice.h"
@@ -457,7 +458,7 @@ bool CPrinting::DoPrint(QWidget* parent, std::string* error)
         return false;
     }
     QPrinter& printer = Printer();
-    printer.setDocName(QString::fromStdString(m_jobName));
+    printer.setDocName(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_jobName)));
     printer.setFromTo(0, 0);
     bool printed = false;
     if (m_dialog && m_dialog(printer, SheetCount(), parent)) printed = PrintTo(printer, error);

@@ -2,6 +2,7 @@
 
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "transfer/CTransferManager.h"
 #include "transfer/SSavedConnection.h"
 #include "model/core/ModelTrace.h"
@@ -186,7 +187,7 @@ void CStatusController::ApplyConnection()
 
 void CStatusController::ShowConnection(const std::string& name, bool authenticated, bool encrypted)
 {
-    m_connection = QStringLiteral("Online: %1").arg(QString::fromStdString(name));
+    m_connection = QStringLiteral("Online: %1").arg(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
     if (!authenticated) {
         m_tip = QStringLiteral("No Security");
         m_icon = kNoSecurity;
@@ -223,7 +224,7 @@ void CStatusController::OnDisconnected(std::int32_t) { ShowOffline(); }
 std::int32_t CStatusController::Notify(ModelNotification* notification)
 {
     if (notification == nullptr) return 1;
-    if (m_bar) m_bar->showMessage(QString::fromStdString(notification->text));
+    if (m_bar) m_bar->showMessage(QString::fromStdString(TextCodec::Cp1252ToUtf8(notification->text)));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/CRavlin5.h"
 #include "app/MenuCommandIds.h"
 #include "model/core/CUserPrompt.h"
+#include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CDesignView.h"
@@ -451,7 +452,7 @@ void CViewCommands::RefreshTabTexts()
         // nothing to change.
         QString text;
         if (auto* page = dynamic_cast<CChildFrame*>(w); page != nullptr && !m_tabs.showPanelName)
-            text = QString::fromStdString(page->GetTabText(false));
+            text = QString::fromStdString(TextCodec::Cp1252ToUtf8(page->GetTabText(false)));
         else
             text = w->windowTitle();
         if (bar->tabText(i) != text) bar->setTabText(i, text);

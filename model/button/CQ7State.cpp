@@ -15,6 +15,7 @@ using TextCompare::ToLowerCp1252;
 #include "model/button/IQ7ButtonHolder.h"
 #include "model/button/IQ7ButtonPanel.h"
 #include "model/hosts/IQ7StateOwner.h"
+#include "model/resources/CQ7BorderDef.h"
 #include "model/resources/CQ7BorderStyle.h"
 #include "platform/Trace.h"
 
@@ -460,7 +461,7 @@ HRESULT CQ7State::SetGeneratedDefaults(std::int32_t which, CQ8Command* command, 
         fontSize = Preference(p, &CQ7DMPreferences::GetPopupFontSize);
         fontName = Preference(p, &CQ7DMPreferences::GetPopupFontName);
         const VARIANT border = Preference(p, &CQ7DMPreferences::GetPopupBorder);
-        if (border.vt() == VT_BSTR) m_border = border.bstrVal();
+        if (border.vt() == VT_BSTR) m_border = BorderDefinitionName(border.bstrVal());
     } else {
         const bool on = which != 0;
         if (listBox)

@@ -13,6 +13,7 @@
 #include "model/button/IQ7ButtonPanel.h"
 #include "platform/Trace.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/CQ7BorderDef.h"
 
 #include <memory>
 #include <new>
@@ -366,6 +367,10 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 if (pasting) SetCopyID(value);
                 continue;
             case kPropStateBorderName:
+                // A popup page saved with the old spelling of the default
+                // border reads as the border the definitions name.
+                if (value.vt() == VT_BSTR && BorderDefinitionName(value.bstrVal()) != value.bstrVal())
+                    value = VARIANT::Bstr(BorderDefinitionName(value.bstrVal()));
                 if (scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
                     std::string scaled;
                     if (m_panel->ScaleBorderName(value.bstrVal(), this, &scaled) == S_OK) value = VARIANT::Bstr(scaled);

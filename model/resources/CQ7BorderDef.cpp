@@ -1,6 +1,7 @@
 #include "model/resources/CQ7BorderDef.h"
 
 #include "model/core/PropertyIds.h"
+#include "model/core/TextCompare.h"
 #include "model/resources/Q7ResourceGetters.h"
 #include "model/resources/SystemGraphicsPaths.h"
 
@@ -73,4 +74,9 @@ HRESULT CQ7BorderDef::SetProperty(std::int32_t propertyId, const VARIANT& value)
     case kPropBorderIncWidth: return ResourceSetNumber(&m_incWidth, value);
     default: return S_FALSE;
     }
+}
+
+std::string BorderDefinitionName(const std::string& name)
+{
+    return TextCompare::EqualsNoCase(name, "Line Single") ? std::string("Single Line") : name;
 }

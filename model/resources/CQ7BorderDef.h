@@ -100,3 +100,10 @@ private:
     std::string m_imageFolder;
     std::array<std::string, PieceCount> m_pieces;
 };
+
+// The stock one-pixel border is named "Single Line" in the border
+// definitions, while the preferences' default border of new popup pages
+// spells it "Line Single". That spelling (in any case) gives the
+// definitions' name, so that a new popup page and a project saved with it
+// name a border that exists; every other name comes back unchanged.
+std::string BorderDefinitionName(const std::string& name);

@@ -7,6 +7,7 @@
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
+#include "model/resources/CQ7BorderDef.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/dialogs/CAddPageContainerDlg.h"
@@ -412,4 +413,58 @@ TEST_F(AddPageDialogsTest, F1AsksForTheDialogsOwnHelp)
     EXPECT_EQ(host.id, 7u) << "the main window's own id is back";
 }
 
+TEST_F(AddPageDialogsTest, ANewPopupPageTakesTheDefaultBorderByTheNameItsDefinitionHas)
+{
+    // The stored default spells the border the other way round; the border
+    // definitions name it "Single Line".
+    ASSERT_EQ(preferences->GetDefaultPopupBorder(), "Line Single");
+    const CQ7BorderDef* definition = nullptr;
+    ASSERT_EQ(dm->FindBorderDef("Single Line", &definition), S_OK);
+    std::string name;
+    AddPopupPage([&](CAddPopupPageDlg& dialog) {
+        name = Child<QLineEdit>(dialog, "popupName")->text().toStdString();
+        EXPECT_EQ(Child<QComboBox>(dialog, "border")->currentText(), "Single Line") << "the dialog shows the border";
+        Ok(dialog);
+    });
+    for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
+    const std::int32_t popup = PopupNamed(name);
+    ASSERT_GE(popup, 502);
+    const auto border = [&](std::int32_t page) {
+        VARIANT v;
+        dm->GetProperty(kPropStateBorderName, &v, panel, page, 0, 1, -1, 0);
+        return v.vt() == VT_BSTR ? v.bstrVal() : std::string("(none)");
+    };
+    // Saves, closes and opens the project again, with the popup page open.
+    std::string path = folder.File("old.ZU5");
+    const auto reopen = [&] {
+        ASSERT_TRUE(frame->SaveToPath(&path, panel));
+        CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&close, CViewController::kModeNormal), S_OK);
+        ASSERT_EQ(frame->RequestOpenProjectFile(path), S_OK);
+        panel = vc->GetOpenPanelIDs().front();
+        // The popup page keeps its id in the project.
+        ASSERT_EQ(Text(kPropPageName, popup), name);
+        CQ8Command open(CA_Open, CT_PopupPage, VARIANT::I4(kPropPageName), VARIANT::Bstr(name), panel, popup, 0, 0,
+                        0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&open, CViewController::kModeNormal), S_OK);
+    };
+    EXPECT_EQ(border(popup), "Single Line");
+    EXPECT_EQ(preferences->GetDefaultPopupBorder(), "Single Line") << "the dialog stores the border it showed";
+
+    // A project saved with the other spelling reads as the definitions' name.
+    CQ8Command old(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr("Line Single"), panel,
+                   popup, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&old, CViewController::kModeNormal), S_OK);
+    ASSERT_EQ(border(popup), "Line Single");
+    reopen();
+    EXPECT_EQ(border(popup), "Single Line");
+    // Other names read as they were saved.
+    CQ8Command other(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr("Double Line"), panel,
+                     popup, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&other, CViewController::kModeNormal), S_OK);
+    reopen();
+    EXPECT_EQ(border(popup), "Double Line");
+}
+
 }  // namespace
+

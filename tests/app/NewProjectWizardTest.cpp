@@ -255,6 +255,41 @@ TEST_F(NewProjectWizardTest, TheFinalStepChecksThePageNameAgainstTheJobAndTheDev
     EXPECT_EQ(wizard.currentId(), CProjectWizard::kStep1);
 }
 
+TEST_F(NewProjectWizardTest, ThePageNameIsComparedWithTheJobNameByItsCharacters)
+{
+    Start(true);
+    struct Row {
+        const char* job;
+        const char* page;
+        bool accepted;
+    };
+    // Accented letters differ from each other and match their other case.
+    const Row rows[] = {
+        {"Café", "Cafè", true},
+        {"Café", "CAFÉ", false},
+        {"Größe", "Grösse", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.job) + " " + r.page);
+        prompt.messages.clear();
+        CProjectWizard wizard(app->ProjectDialogServices());
+        wizard.show();
+        Child<QLineEdit>(wizard, "jobName")->setText(QString::fromUtf8(r.job));
+        ChooseType(wizard, "BA-0");
+        Click(wizard, QWizard::NextButton);
+        ASSERT_EQ(wizard.currentId(), CProjectWizard::kFinal);
+        Child<QLineEdit>(*wizard.FinalStep(), "pageName")->setText(QString::fromUtf8(r.page));
+        Click(wizard, QWizard::FinishButton);
+        EXPECT_EQ(wizard.result() == QDialog::Accepted, r.accepted);
+        if (r.accepted) {
+            EXPECT_TRUE(prompt.messages.empty());
+        } else {
+            ASSERT_FALSE(prompt.messages.empty());
+            EXPECT_EQ(prompt.messages.back().text, GetUserMessageText(362));
+        }
+    }
+}
+
 TEST_F(NewProjectWizardTest, RememberedChoicesOfTheWrongTypeReadAsTheDefaults)
 {
     Start(true);

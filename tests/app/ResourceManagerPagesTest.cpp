@@ -300,6 +300,39 @@ TEST_F(ResourceManagerPagesTest, DynamicImagesAreMadeCheckedEditedAndFetchedThro
     });
 }
 
+TEST_F(ResourceManagerPagesTest, ADynamicImageNameTypedWithAccentsIsStoredAsWindows1252AndShownBack)
+{
+    InManager([&](CResManagerDlg& manager) {
+        CResManDynImagePage* page = manager.DynamicImagesPage();
+        ASSERT_NE(page, nullptr);
+        manager.Tabs()->setCurrentWidget(page);
+        CListCtrlEx& list = *page->List();
+        // "Tür €" and "Größe"; a character the code page lacks becomes "?",
+        // which a resource name cannot hold.
+        EXPECT_TRUE(WithResourceDialog(manager, CResManagerDlg::kImport, [&](CDynamicResourceDialog& d) {
+            d.Field(CDynamicResourceDialog::kName)->setText(QString::fromUtf8("Tür 日"));
+            d.Field(CDynamicResourceDialog::kHost)->setText(QStringLiteral("cams.example"));
+            d.Field(CDynamicResourceDialog::kFile)->setText(QString::fromUtf8("Größe.png"));
+            d.accept();
+            EXPECT_EQ(Messages(), std::vector<std::string>{CDynamicResourceDialog::kInvalidName});
+            d.Field(CDynamicResourceDialog::kName)->setText(QString::fromUtf8("Tür €"));
+            d.accept();
+        }));
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        ASSERT_EQ(Column(list, 0), std::vector<std::string>{"T\xFCr \x80"});
+        CQ7DynamicImage* image = nullptr;
+        ASSERT_EQ(dm->GetDynamicImage(panelId, page->RowId(0), &image), S_OK);
+        EXPECT_EQ(image->File(), "Gr\xF6\xDF" "e.png");
+        // The edit dialog shows the same characters again.
+        list.SelectRow(0, true);
+        EXPECT_TRUE(WithResourceDialog(manager, CResManagerDlg::kRename, [&](CDynamicResourceDialog& d) {
+            EXPECT_EQ(d.Field(CDynamicResourceDialog::kName)->text(), QString::fromUtf8("Tür €"));
+            EXPECT_EQ(d.Field(CDynamicResourceDialog::kFile)->text(), QString::fromUtf8("Größe.png"));
+            d.reject();
+        }));
+    });
+}
+
 TEST_F(ResourceManagerPagesTest, GetLiveFileAsksForTheTokensTheNameHolds)
 {
     InManager([&](CResManagerDlg& manager) {

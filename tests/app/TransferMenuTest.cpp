@@ -531,3 +531,51 @@ TEST_F(TransferMenuTest, SendFileOpensTheFileForTheSendDialogAndClosesItAgain)
     EXPECT_TRUE(manager->GetTransferIds().empty());
     manager->Disconnect();
 }
+
+TEST_F(TransferMenuTest, AConnectionToAPortWhereNothingListensShowsOneClearMessage)
+{
+    Start();
+    // A loopback port that was free a moment ago: the connect is refused.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    SConnectionSettings settings;
+    settings.host = "127.0.0.1";
+    settings.port = ntohs(address.sin_port);
+    settings.ping = 0;
+    ASSERT_NE(manager->AddConnection("Nobody", settings), 0);
+
+    bool ran = false;
+    WhenModal<CTransferConnectDialog>(
+        [&](CTransferConnectDialog& dialog) {
+            dialog.List()->setCurrentIndex(dialog.List()->findText(QStringLiteral("Nobody")));
+            dialog.SetTimeout(std::chrono::milliseconds(5000));
+            prompt.messages.clear();
+            dialog.OnConnect();
+            // The posted error of the failed open has its turn in the loop.
+            SpinUntil([] { return false; }, 1000);
+            EXPECT_FALSE(manager->IsConnectedOrConnecting());
+            EXPECT_TRUE(dialog.List()->isEnabled());
+            dialog.reject();
+        },
+        &ran);
+    frame->Command(ID_TRANSFER_CONNECT)->trigger();
+    ASSERT_TRUE(ran);
+    SpinUntil([] { return false; }, 300);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages[0].text, "Failed to Connect.\n\nPlease check your Connection Properties.");
+    EXPECT_EQ(prompt.messages[0].style, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+
+    // An error of a connection that has a text still reaches the user.
+    prompt.messages.clear();
+    frame->TransferStatus()->List()->OnTransferError(connection, 0, "Get Device List", "no answer");
+    ASSERT_TRUE(SpinUntil([&] { return !prompt.messages.empty(); }, 2000));
+    EXPECT_EQ(prompt.messages[0].text,
+              "Error performing action Get Device List on connection Lobby Master:\n\nno answer");
+}

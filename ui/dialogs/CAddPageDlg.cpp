@@ -315,7 +315,7 @@ bool CAddPageDlg::OnWizardFinish()
     if (HasInvalidNameCharacter(m_pageName)) return refuse(GetUserMessageText(364));
     if (m_pageName.front() == ' ') return refuse(GetUserMessageText(366));
     if (m_projectName.empty()) return refuse({});
-    if (QString::fromStdString(m_pageName).compare(QString::fromStdString(m_projectName), Qt::CaseInsensitive) == 0)
+    if (ToQt(m_pageName).compare(ToQt(m_projectName), Qt::CaseInsensitive) == 0)
         return refuse(GetUserMessageText(362));
     const VARIANT_BOOL allowUnderscores = m_services.SetupPageDesigner() ? VARIANT_TRUE : VARIANT_FALSE;
     const HRESULT valid = ValidateResourceFileName(m_pageName, VARIANT_TRUE, allowUnderscores);

@@ -250,7 +250,7 @@ void CAddPopupPageDlg::LoadDefaults()
     if (!m_marks[kHeight]) m_height = p->GetPopupPageHeight();
     if (!m_marks[kBackground]) m_background = p->GetDefaultPopupBackgroundColor();
     if (!m_marks[kBorderColour]) m_borderColour = p->GetDefaultPopupBorderColor();
-    if (!m_marks[kBorderName]) m_borderName = p->GetDefaultPopupBorder();
+    if (!m_marks[kBorderName]) m_borderName = BorderDefinitionName(p->GetDefaultPopupBorder());
     if (!m_marks[kTextColour]) m_textColour = p->GetDefaultPopupTextColor();
     if (!m_marks[kFont]) {
         m_face = p->GetDefaultPopupFont();

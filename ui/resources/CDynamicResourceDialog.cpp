@@ -8,6 +8,7 @@
 #include "model/resources/CQ8DynamicData.h"
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/QXDMUtil.h"
+#include "platform/TextCodec.h"
 #include "ui/common/CContextHelp.h"
 
 #include <QCheckBox>
@@ -27,8 +28,8 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromLatin1(text.c_str()); }
-std::string Text(const QLineEdit* field) { return field->text().toLatin1().toStdString(); }
+QString Text(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
+std::string Text(const QLineEdit* field) { return TextCodec::Utf8ToCp1252(field->text().toStdString()); }
 
 // Host and path lose "\" and "/" at the front and "\", "/" and blanks at the end.
 std::string TrimSlashes(const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "model/core/CUserPrompt.h"
 #include "model/resources/CQ7DynamicResource.h"
+#include "platform/TextCodec.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -74,7 +75,7 @@ void CReplacementValuesDialog::Fill()
         caption->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         caption->setData(kTokenRole, index);
         m_list->setItem(row, 0, caption);
-        auto* text = new QTableWidgetItem(QString::fromLatin1(ValueText(value).c_str()));
+        auto* text = new QTableWidgetItem(QString::fromStdString(TextCodec::Cp1252ToUtf8(ValueText(value))));
         // Numbers right aligned, texts as they are.
         if (value.vt() != VT_BSTR) text->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_list->setItem(row, 1, text);
@@ -102,7 +103,7 @@ void CReplacementValuesDialog::accept()
     std::vector<std::pair<std::int32_t, VARIANT>> values;
     for (int row = 0; row < m_list->rowCount(); ++row) {
         const std::int32_t index = m_list->item(row, 0)->data(kTokenRole).toInt();
-        const std::string text = m_list->item(row, 1)->text().toLatin1().toStdString();
+        const std::string text = TextCodec::Utf8ToCp1252(m_list->item(row, 1)->text().toStdString());
         for (unsigned char c : text) {
             if (c < 0x20 || c == 0x7F) {
                 m_services.Message(kControlCharacters, MB_OK | MB_ICONWARNING);

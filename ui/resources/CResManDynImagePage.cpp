@@ -10,6 +10,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7DynamicImage.h"
 #include "model/resources/QXDMUtil.h"
+#include "platform/TextCodec.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/common/CStandardIcons.h"
 #include "ui/common/preferences/CPreferences.h"
@@ -620,7 +621,7 @@ void CResManDynImagePage::GetLiveFile()
         const std::int32_t id = RowId(row);
         const std::string caption = m_list->GetRowText(row, 0);
         if (m_progress != nullptr) {
-            m_progress->setLabelText(QString::fromLatin1(Format(kProgressFormat, caption).c_str()));
+            m_progress->setLabelText(QString::fromStdString(TextCodec::Cp1252ToUtf8(Format(kProgressFormat, caption))));
             m_progress->setValue(m_done);
         }
         std::unique_ptr<CQ8Command> command = MakeCommand(CA_Open, kPropDynamicWorkingFile, VARIANT::Bstr(""), id);

@@ -431,8 +431,8 @@ bool CTransferDialog::ParseFirmwareVersion(const std::string& version, int* majo
 std::string CTransferDialog::CheckFirmware(const SOnlineDevice& device) const
 {
     int major = 0, minor = 0, build = 0;
-    const std::string name = Shown(device.name).toStdString();
-    const std::string version = Shown(device.version).toStdString();
+    const std::string name = FromQt(Shown(device.name));
+    const std::string version = FromQt(Shown(device.version));
     if (!ParseFirmwareVersion(device.version, &major, &minor, &build))
         return Format("Unable to determine the firmware version of device [%d:%d] %s; %s was reported, but is "
                       "invalid.\n\nThe transfer cannot be performed.",
@@ -513,7 +513,7 @@ void CTransferDialog::Queue(STransferJob job, bool setupPages)
         entry.version = device->version;
         entry.stateFlags = device->stateFlags;
         entry.deviceState = device->stateFlags;
-        const std::string name = Shown(device->name).toStdString();
+        const std::string name = FromQt(Shown(device->name));
         if (m_panelDeviceTypes.count(device->deviceId) == 0) {
             const char* question =
                 setupPages ? "Device [%d:%d] %s is not a known Q8 device -- unpredictable results may occur.\n\n"
@@ -552,7 +552,7 @@ void CTransferDialog::Queue(STransferJob job, bool setupPages)
             ++queued;
             continue;
         }
-        const std::string name = Shown(jobs[i].deviceName).toStdString();
+        const std::string name = FromQt(Shown(jobs[i].deviceName));
         const std::string text = Format("An error occurred queueing the transfer for device [%d:%d] %s",
                                         jobs[i].device, jobs[i].system, name.c_str());
         if (i + 1 == jobs.size()) {

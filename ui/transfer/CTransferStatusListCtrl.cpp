@@ -378,6 +378,10 @@ void CTransferStatusListCtrl::OnTransferError(std::int32_t connection, std::int3
                                               const std::string& message)
 {
     const STransferJob* job = m_manager.GetTransfer(id);
+    // An error without a job and without a text is a connection that did not
+    // open: whoever asked for it has already said so ("Failed to Connect"),
+    // and a second box would name only the state.
+    if (!job && message.empty()) return;
     std::string text;
     if (job) {
         if (job->kind == STransferJob::kReceiveProject)

@@ -45,6 +45,18 @@ TEST(BorderDefTest, PieceFilesFollowTheBaseName)
     EXPECT_EQ("Frame", definition.BaseFile());
 }
 
+TEST(BorderDefTest, TheOtherSpellingOfTheSingleLineBorderGivesTheDefinitionsName)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"Line Single", "Single Line"}, {"LINE SINGLE", "Single Line"}, {"Single Line", "Single Line"},
+        {"Line Single ", "Line Single "}, {"Double Line", "Double Line"}, {"", ""},
+    };
+    for (const auto& [given, expected] : rows) {
+        SCOPED_TRACE(given);
+        EXPECT_EQ(BorderDefinitionName(given), expected);
+    }
+}
+
 TEST(BorderDefTest, NumbersAndFlagsInTheGetterModes)
 {
     CQ7BorderDef definition;

@@ -56,5 +56,5 @@ int CVQListCtrlEx::GetFirstSelectedItem() const
 std::string CVQListCtrlEx::Text(int row, int column) const
 {
     const QTreeWidgetItem* item = topLevelItem(row);
-    return item == nullptr ? std::string() : item->text(column).toStdString();
+    return item == nullptr ? std::string() : TextCodec::Utf8ToCp1252(item->text(column).toStdString());
 }

@@ -1,5 +1,6 @@
 #include "ui/editors/dynamicdata/CDynDataMapLVDlg.h"
 
+#include "platform/TextCodec.h"
 #include "ui/common/CContextHelp.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/editors/dynamicdata/CDynDataSortListCtrl.h"
@@ -23,7 +24,7 @@ constexpr std::int32_t kSchemeOption = 1;
 std::string PlainText(const QTextEdit* box)
 {
     // Line breaks are kept as line feeds only.
-    std::string text = box->toPlainText().toLatin1().toStdString();
+    std::string text = TextCodec::Utf8ToCp1252(box->toPlainText().toStdString());
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
@@ -156,8 +157,9 @@ int CDynDataMapLVDlg::exec()
 {
     m_sortList->Initialise(m_preferences != nullptr ? m_preferences->GetDialogOption(kSchemeOption) : 0);
     for (const auto& [entryId, text] : m_mapping.Entries())
-        if (QTextEdit* box = EntryBox(entryId)) box->setPlainText(QString::fromLatin1(text.c_str()));
-    m_query->setPlainText(QString::fromLatin1(m_mapping.Sort().AdvancedQuery().c_str()));
+        if (QTextEdit* box = EntryBox(entryId))
+            box->setPlainText(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
+    m_query->setPlainText(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_mapping.Sort().AdvancedQuery())));
     m_sortList->SetReadOnly(m_flags.test(kReadOnly));
     const int type = m_mapping.Sort().SortType();
     m_sortButtons[type >= 1 && type <= 3 ? type : 0]->setChecked(true);

@@ -1,3 +1,4 @@
+#include "platform/TextCodec.h"
 #include "ui/editors/dynamicdata/CDynDataSortListCtrl.h"
 
 #include <QKeyEvent>
@@ -45,7 +46,7 @@ void CDynDataSortListCtrl::Recolour()
 HRESULT CDynDataSortListCtrl::InsertRow(int index, const std::string& text, int* out, bool select)
 {
     if (index < 0 || index > count()) index = count();
-    auto* it = new QListWidgetItem(QString::fromLatin1(text.c_str()));
+    auto* it = new QListWidgetItem(QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
     it->setFlags(it->flags() | (m_readOnly ? Qt::NoItemFlags : Qt::ItemIsEditable));
     m_recolouring = true;
     insertItem(index, it);
@@ -64,7 +65,7 @@ HRESULT CDynDataSortListCtrl::InsertRow(int index, const std::string& text, int*
 HRESULT CDynDataSortListCtrl::GetRowText(int row, std::string* out) const
 {
     if (row < 0 || row >= count() || out == nullptr) return E_INVALIDARG;
-    *out = item(row)->text().toLatin1().toStdString();
+    *out = TextCodec::Utf8ToCp1252(item(row)->text().toStdString());
     return S_OK;
 }
 

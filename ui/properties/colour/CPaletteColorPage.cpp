@@ -3,6 +3,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "platform/settings/CSettingsStore.h"
 #include "ui/common/CAppProfile.h"
 #include "ui/common/controls/CMenuButton.h"
@@ -206,7 +207,7 @@ void CPaletteColorPage::OnGridChanged()
     VARIANT name;
     if (CQ7DocManager* documents = m_dialog->GetDocuments())
         documents->GetProperty(kPropPaletteName, &name, m_dialog->GetPanelId(), 0, 0, 0, index & 0xFF, 0);
-    m_name->setText(name.vt() == VT_BSTR ? QString::fromStdString(name.bstrVal()) : QString());
+    m_name->setText(name.vt() == VT_BSTR ? QString::fromStdString(TextCodec::Cp1252ToUtf8(name.bstrVal())) : QString());
     if (CAlphaColorPickerCtrl* swatch = m_dialog->GetSwatch()) {
         swatch->SetRGB(m_grid->GetRGB());
         swatch->SetOpacity(std::clamp(static_cast<int>(m_grid->GetOpacity() * 255.0 + 0.5), 0, 255));
@@ -226,7 +227,7 @@ void CPaletteColorPage::OnRowSelected()
         swatch->SetOpacity(m_dialog->HasOpacity() ? CColorSpace::Alpha(value) : 255);
     }
     m_grid->SelectPaletteIndex(n - 1);
-    m_name->setText(QString::fromStdString(name));
+    m_name->setText(QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
     ShowFields();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/properties/colour/CPaletteListCtrl.h"
 
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "ui/properties/colour/CColorSpace.h"
 #include "ui/properties/colour/CColorSwatchDelegate.h"
 
@@ -70,7 +71,7 @@ HRESULT CPaletteListCtrl::Fill(std::int32_t panelId, std::int32_t palette, bool 
                 const std::uint32_t value = useAlpha ? argb : (argb | 0xFF000000u);
                 auto* item = new QTreeWidgetItem(this);
                 item->setText(kNumber, QString::number(n));
-                item->setText(kName, QString::fromStdString(name));
+                item->setText(kName, QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
                 item->setData(kNumber, Qt::UserRole, n);
                 item->setData(kColor, CColorSwatchDelegate::kColorRole, value);
                 m_entries[n] = {name, value};
@@ -113,7 +114,7 @@ void CPaletteListCtrl::UpdateRow(int entryNumber, std::uint32_t argb, const std:
     if (item == nullptr) return;
     const std::uint32_t value = m_useAlpha ? argb : (argb | 0xFF000000u);
     m_entries[entryNumber] = {name, value};
-    item->setText(kName, QString::fromStdString(name));
+    item->setText(kName, QString::fromStdString(TextCodec::Cp1252ToUtf8(name)));
     item->setData(kColor, CColorSwatchDelegate::kColorRole, value);
     if (m_sortColumn != kNumber) Sort(m_sortColumn, m_sortAscending);
 }

@@ -6,6 +6,7 @@
 #include "model/core/PropertyDictionary.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/editors/actions/CEventsPropListCtrl.h"
 #include "ui/common/CContextHelp.h"
@@ -458,7 +459,7 @@ HRESULT CPropertiesBar::AddObjectListGroup(const std::string& name, std::int32_t
     if (dm == nullptr) return E_POINTER;
     const int indent = groupPageId >= 1 && groupPageId <= kLastPopupPageId ? 2 : 0;
     const auto add = [&](const std::string& text, std::int32_t page, std::int32_t button, int image, int level) {
-        m_objectList->addItem(ImageIcon(image), QString::fromLatin1(text.c_str()));
+        m_objectList->addItem(ImageIcon(image), QString::fromStdString(TextCodec::Cp1252ToUtf8(text)));
         const int row = m_objectList->count() - 1;
         m_objectList->setItemData(row, page, kPageRole);
         m_objectList->setItemData(row, button, kButtonRole);
@@ -651,7 +652,7 @@ void CPropertiesBar::OnHintTargets(CViewControllerObservable*, std::int32_t hint
     case VC_HINT_SELECTION_CHANGE:
     case VC_HINT_EDITFOCUS_CHANGE: {
         const std::string title = MakeTitle();
-        if (!title.empty()) setWindowTitle(QString::fromLatin1(title.c_str()));
+        if (!title.empty()) setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(title)));
         if (hint == VC_HINT_EDITFOCUS_CHANGE) {
             CViewController* vc = m_services.viewController;
             const std::int32_t panel = vc != nullptr ? std::max(vc->GetSelectionPanel().PanelID(), 0) : 0;

@@ -3,6 +3,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CSearchListCtrl.h"
 #include "ui/tools/searchcore/CSearchEngine.h"
@@ -80,7 +81,7 @@ CMiniFindDialog::CMiniFindDialog(CSearchEngine* engine, CQ7DocManager* documents
         caption += ScopeText(*engine, *documents);
         if (engine->GetPageId() <= 0) m_selectAll->setEnabled(false);
     }
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)));
 }
 
 CMiniFindDialog::~CMiniFindDialog() = default;

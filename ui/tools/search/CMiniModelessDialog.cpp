@@ -6,6 +6,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/TextCodec.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/tools/searchcore/MatchPlacement.h"
 #include "ui/viewctl/CPageViewController.h"
@@ -23,6 +24,13 @@
 
 #include <cmath>
 #include <new>
+
+namespace {
+
+// The window's caption as program text, for the message boxes it opens.
+std::string Caption(const QWidget& window) { return TextCodec::Utf8ToCp1252(window.windowTitle().toStdString()); }
+
+}  // namespace
 
 CMiniModelessDialog::CMiniModelessDialog(CQ7DocManager* documents, CViewController* viewController,
                                          CPageViewController* pageViews, IUiPrompt* prompt,
@@ -54,17 +62,17 @@ void CMiniModelessDialog::closeEvent(QCloseEvent* event)
 void CMiniModelessDialog::ShowEngineError(HRESULT code)
 {
     const std::string text = "An error occurred during the operation:\n\n" + GetErrorMessageText(code);
-    if (m_prompt) m_prompt->ShowMessage(text, MB_OK | MB_ICONERROR, windowTitle().toStdString());
+    if (m_prompt) m_prompt->ShowMessage(text, MB_OK | MB_ICONERROR, Caption(*this));
 }
 
 void CMiniModelessDialog::ShowInformation(const std::string& text)
 {
-    if (m_prompt) m_prompt->ShowMessage(text, MB_OK | MB_ICONINFORMATION, windowTitle().toStdString());
+    if (m_prompt) m_prompt->ShowMessage(text, MB_OK | MB_ICONINFORMATION, Caption(*this));
 }
 
 int CMiniModelessDialog::Ask(const std::string& text)
 {
-    return m_prompt ? m_prompt->ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION, windowTitle().toStdString())
+    return m_prompt ? m_prompt->ShowMessage(text, MB_OKCANCEL | MB_ICONQUESTION, Caption(*this))
                     : IDCANCEL;
 }
 
@@ -98,7 +106,7 @@ HRESULT CMiniModelessDialog::OpenPageOf(const CTargID& target)
         const std::string page = name.vt() == VT_BSTR ? name.bstrVal() : std::string();
         if (m_prompt)
             m_prompt->ShowMessage("Error opening page " + page + ":\n\n" + GetErrorMessageText(hr),
-                                  MB_OK | MB_ICONERROR, windowTitle().toStdString());
+                                  MB_OK | MB_ICONERROR, Caption(*this));
         return hr;
     }
     return S_OK;

@@ -1,6 +1,7 @@
 #include "ui/tools/search/CMiniReplaceDialog.h"
 
 #include "model/core/CUserPrompt.h"
+#include "platform/TextCodec.h"
 #include "ui/properties/grid/PropertyGridTypes.h"
 #include "ui/tools/search/CMiniFindDialog.h"
 #include "ui/tools/search/CSearchListCtrl.h"
@@ -72,7 +73,7 @@ CMiniReplaceDialog::CMiniReplaceDialog(CSearchEngine* engine, CQ7DocManager* doc
         if (engine->GetReplaceValues()) m_values->ShowCriteria(engine->GetReplaceValues());
         caption += CMiniFindDialog::ScopeText(*engine, *documents);
     }
-    setWindowTitle(QString::fromStdString(caption));
+    setWindowTitle(QString::fromStdString(TextCodec::Cp1252ToUtf8(caption)));
     m_replace->setFocus();
 }
 
