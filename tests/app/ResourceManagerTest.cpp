@@ -377,6 +377,32 @@ TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
     });
 }
 
+// A print (CMYK) JPEG is stored as it is: the manager previews it in colour.
+TEST_F(ResourceManagerTest, AFourInkJpegImportedAsItIsPreviewsInColour)
+{
+    std::vector<std::uint8_t> inks;
+    for (int i = 0; i < 13 * 4; ++i) inks.insert(inks.end(), {255, 0, 255, 255});  // inverted: magenta ink only
+    const std::string print = folder.File("print.jpg");
+    ASSERT_TRUE(ImageFileFixtures::WriteCmykJpeg(print, 13, 4, inks, false, true));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({print}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    EXPECT_EQ(ProjectImages(), std::vector<std::string>{"print.jpg"});
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        ASSERT_EQ(Rows(list), std::vector<std::string>{"print.jpg"});
+        list.SelectRow(0, true);
+        emit list.rowActivated(0);
+        ASSERT_NE(dialog.PreviewWindow(), nullptr);
+        const QImage shown = dialog.PreviewWindow()->Picture()->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(13, 4));
+        const QColor centre = shown.pixelColor(6, 2);
+        EXPECT_GT(centre.red(), 240);
+        EXPECT_LT(centre.green(), 15);
+        EXPECT_GT(centre.blue(), 240);
+    });
+}
+
 TEST_F(ResourceManagerTest, CopyAndPasteRunOneImageCommandEachAndTheListFollows)
 {
     const std::string photo = Png("photo.png", 5);
