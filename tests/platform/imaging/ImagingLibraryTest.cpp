@@ -110,6 +110,38 @@ TEST_F(ImagingLibraryTest, LoadsJpegColourAndGrey)
     EXPECT_EQ(info.bitsPerPixel, 24);
 }
 
+// 16-bit files without gamma information keep their colours: each sample
+// 0xABAB becomes 0xAB, as the same picture in 8 bits reads.
+TEST_F(ImagingLibraryTest, SixteenBitPngsWithoutGammaKeepTheirColours)
+{
+    struct Row {
+        const char* name;
+        int colourType;
+        std::vector<std::uint16_t> pixel;  // one pixel's samples
+        int bitsPerPixel;
+        std::vector<int> expected;  // blue, green, red[, alpha] or grey
+    };
+    const Row rows[] = {
+        {"rgb", 2, {0x7777, 0x2020, 0xE0E0}, 24, {0xE0, 0x20, 0x77}},
+        {"rgba, opaque", 6, {0x7777, 0x2020, 0xE0E0, 0xFFFF}, 32, {0xE0, 0x20, 0x77, 0xFF}},
+        {"grey", 0, {0x6060}, 8, {0x60}},
+        {"grey + alpha, opaque", 4, {0x6060, 0xFFFF}, 32, {0x60, 0x60, 0x60, 0xFF}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::uint16_t> samples;
+        for (int i = 0; i < 5 * 3; ++i)
+            samples.insert(samples.end(), row.pixel.begin(), row.pixel.end());
+        const std::string path = folder.File("deep.png");
+        ASSERT_TRUE(WriteDeepPng(path, 5, 3, row.colourType, samples));
+        CImageBitmap bitmap;
+        ASSERT_EQ(CImagingLibrary::LoadFile(path, bitmap), S_OK);
+        ASSERT_EQ(bitmap.BitsPerPixel(), row.bitsPerPixel);
+        EXPECT_EQ(PixelOf(bitmap, 0, 0), row.expected);
+        EXPECT_EQ(PixelOf(bitmap, 4, 2), row.expected);
+    }
+}
+
 // Print files carry four inks; they load as colour. Cyan, magenta, yellow
 // and black of 200/255 ... leave red = (255 - cyan) x (255 - black) / 255,
 // and so on; the Adobe marker's files store each ink inverted.
