@@ -345,6 +345,22 @@ HRESULT CUndoRecorder::ShapeUndo(CQ8Command& undo, const VARIANT* oldValue, bool
                     break;
                 }
         }
+        // A bitmap entry whose name is cleared leaves the state: setting the
+        // old name back would find no entry, so the undo makes the entry
+        // again at its place, as the undo of its deletion does (where the
+        // entry cannot be copied, the old name is set back as before).
+        if (type == CT_BitmapEntry && item->PropertyId() == kPropBitmapBitmap && item->Value().vt() == VT_BSTR &&
+            item->Value().bstrVal().empty() && oldValue && oldValue->vt() == VT_BSTR &&
+            !oldValue->bstrVal().empty()) {
+            UndoSnapshotArgs args;
+            args.index = m_cmd.ItemIndex();
+            std::string text;
+            if (SUCCEEDED(MakeSnapshot(m_cmd, m_transport, UndoSnapshot::BitmapEntry, args, {}, &text))) {
+                undo.SetAction(CA_Create);
+                undo.SetText(VARIANT::Bstr(std::move(text)));
+                return ReplaceItem(undo, kPropStateBitmapEntryCount, VARIANT::I4(args.index));
+            }
+        }
         VARIANT old = oldValue ? *oldValue : VARIANT();
         HRESULT hr = target->SetValue(&old);
         if (FAILED(hr)) return hr;

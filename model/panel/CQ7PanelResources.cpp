@@ -234,7 +234,19 @@ HRESULT CQ7Panel::SetBitmapEntryFileName(CQ7DMBase* state, std::int32_t index, c
                                          bool checkInProject)
 {
     CQ7State* s = AsState(state);
-    return s ? s->SetBitmapEntryFileName(index + 1, value, VARIANT_FALSE, Flag(!checkInProject)) : E_INVALIDARG;
+    if (!s) return E_INVALIDARG;
+    // A cleared entry leaves the state, and the undo that makes it again
+    // copies it through the running command: a command made by a resource
+    // walk names the state only by number, so it carries the state while
+    // the setter runs.
+    CQ8Command* running = s->GetCommand();
+    CQ7State* named = nullptr;
+    if (running) running->GetState(&named);
+    const bool lend = running != nullptr && named == nullptr;
+    if (lend) running->SetState(s);
+    const HRESULT hr = s->SetBitmapEntryFileName(index + 1, value, VARIANT_FALSE, Flag(!checkInProject));
+    if (lend) running->SetState(nullptr);
+    return hr;
 }
 
 HRESULT CQ7Panel::GetMaskImage(CQ7DMBase* state, std::string* out)

@@ -2,6 +2,7 @@
 
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
+#include "model/command/QXMemento.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/QXDMUtil.h"
 #include "model/resources/Q7ResourceUsers.h"
@@ -174,6 +175,11 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
                 if (hr != S_OK)
                     return hr;
                 result = hr;
+                // Only the way back is kept: the redo of the deletion detaches
+                // the image again, and a second clearing by index would take
+                // the entry that has moved up into the cleared one's place.
+                if (CQXMemento* memento = command->Memento())
+                    std::unique_ptr<CQ8Command> dropped(memento->ReleaseRedoCommand());
                 FoldAndQueueGeneratedCommand(m_panel, executing, std::move(command));
             }
             std::string mask;

@@ -50,6 +50,22 @@ bool SizeAcceptable(JDIMENSION width, JDIMENSION height)
         && static_cast<std::int64_t>(width) * height <= CImageBitmap::kMaxPixels;
 }
 
+// One row of CMYK samples to blue, green, red. Files with the Adobe marker
+// (those of the usual print tools) store the inks inverted, 255 meaning no
+// ink; others store them as they are.
+void InksToColour(const JSAMPLE* inks, std::uint8_t* bgr, JDIMENSION width, bool inverted)
+{
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3) {
+        const unsigned c = inverted ? inks[0] : 255u - inks[0];
+        const unsigned m = inverted ? inks[1] : 255u - inks[1];
+        const unsigned y = inverted ? inks[2] : 255u - inks[2];
+        const unsigned k = inverted ? inks[3] : 255u - inks[3];
+        bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
 // Reads the header into cinfo; returns false (cinfo destroyed) on any error.
 // Kept apart so that no object with a destructor lives in the frame that
 // setjmp marks.
@@ -78,10 +94,6 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
         jpeg_destroy_decompress(cinfo);
         return S_OK;
     }
-    if (cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(cinfo);
-        return E_IMG_UNSUPPORTED_FORMAT;
-    }
     if (!SizeAcceptable(cinfo->image_width, cinfo->image_height)) {
         jpeg_destroy_decompress(cinfo);
         return E_IMG_TOO_LARGE;
@@ -99,7 +111,10 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
         return E_IMG_CORRUPT;
     }
     const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
-    cinfo->out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    // Four-channel (print) files come out as CMYK and are turned into colour
+    // row by row; the library has no conversion of its own for them.
+    const bool inks = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = grey ? JCS_GRAYSCALE : inks ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
     const HRESULT created = out->Create(static_cast<std::int32_t>(cinfo->output_width),
                                         static_cast<std::int32_t>(cinfo->output_height), grey ? 8 : 24);
@@ -107,10 +122,16 @@ HRESULT DecodeInto(jpeg_decompress_struct* cinfo, JpegErrorManager* errors,
         jpeg_destroy_decompress(cinfo);
         return created;
     }
+    // The ink row lives in the decoder's own pool, freed with it.
+    JSAMPARRAY inkRow = inks ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                           cinfo->output_width * 4, 1)
+                             : nullptr;
     while (cinfo->output_scanline < cinfo->output_height) {
         JSAMPROW row = out->Row(static_cast<std::int32_t>(cinfo->output_scanline));
-        if (jpeg_read_scanlines(cinfo, &row, 1) != 1 || errors->endedEarly)
+        if (jpeg_read_scanlines(cinfo, inks ? inkRow : &row, 1) != 1 || errors->endedEarly)
             break;
+        if (inks)
+            InksToColour(inkRow[0], row, cinfo->output_width, cinfo->saw_Adobe_marker != 0);
     }
     const bool complete = cinfo->output_scanline >= cinfo->output_height && !errors->endedEarly;
     if (complete)

@@ -122,6 +122,10 @@ HRESULT CPngCodec::Decode(const std::uint8_t* data, std::size_t size, CImageBitm
         png_image_free(&image);
         return E_IMG_CORRUPT;
     }
+    // Samples of 16 bits without gamma information are taken as the colours
+    // they are, as for 8 bits; the library would otherwise read them as
+    // linear light and brighten every mid tone.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
     int bitsPerPixel = 8;
     if (image.format & PNG_FORMAT_FLAG_ALPHA) {
         image.format = PNG_FORMAT_BGRA;

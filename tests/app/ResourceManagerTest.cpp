@@ -28,7 +28,9 @@
 #include "ui/resources/CResManSoundPage.h"
 #include "ui/resources/CResManagerDlg.h"
 #include "ui/resources/CResourceInUseDlg.h"
+#include "ui/viewctl/CTargID.h"
 #include "ui/viewctl/CViewController.h"
+#include "app/MenuCommandIds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -374,6 +376,125 @@ TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
     InManager([&](CResManagerDlg& dialog) {
         EXPECT_EQ(dialog.ImagesPage()->List()->ViewStyle(), CListCtrlEx::kDetails);
         EXPECT_TRUE(dialog.ListStyleMenu()->actions().at(1)->isChecked());
+    });
+}
+
+// The bitmap names of a state of a button on the first page, in order.
+std::vector<std::string> StateBitmaps(CQ7DocManager* dm, std::int32_t panel, std::int32_t page, std::int32_t button,
+                                      std::int32_t state)
+{
+    std::vector<std::string> names;
+    for (std::int32_t entry = 1; entry <= 8; ++entry) {
+        VARIANT v;
+        dm->GetProperty(kPropBitmapBitmap, &v, panel, page, button, state, -1, entry);
+        if (v.vt() != VT_BSTR) break;
+        names.push_back(v.bstrVal());
+    }
+    return names;
+}
+
+// Deleting an image that states show clears their bitmap entries; Undo
+// brings the image and every entry back in its place, Redo clears them
+// again, and the restored project saves and reopens as it was. Clearing an
+// entry's name in the properties undoes the same way.
+TEST_F(ResourceManagerTest, UndoingTheDeletionOfAUsedImageBringsBackItsEntries)
+{
+    const std::string logo = Png("logo.png", 4), photo = Png("photo.png", 5);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({logo, photo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&create, CViewController::kModeNormal), S_OK);
+    const std::int32_t button = create.ButtonID();
+    const std::vector<std::string> all = {"logo.png", "photo.png", "logo.png"};
+    for (const std::string& name : all) {
+        CQ8Command entry(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr(name), panelId,
+                         pageId, button, 1, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&entry, CViewController::kModeNormal), S_OK);
+    }
+    ASSERT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
+    const auto users = [&](const std::string& name) {
+        std::vector<CQ7Image> images;
+        dm->GetImageList(panelId, &images, VARIANT_FALSE);
+        for (const CQ7Image& i : images)
+            if (i.FileName() == name) return static_cast<int>(i.MapEntries().size());
+        return -1;
+    };
+    ASSERT_EQ(users("logo.png"), 1);
+
+    app->GetPreferences()->SetInUseWarning(false);
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        ASSERT_EQ(Rows(list), (std::vector<std::string>{"logo.png", "photo.png"}));
+        list.SelectRow(0, true);
+        dialog.RunCommand(CResManagerDlg::kDelete);
+        EXPECT_EQ(Rows(list), std::vector<std::string>{"photo.png"});
+    });
+    EXPECT_EQ(ProjectImages(), std::vector<std::string>{"photo.png"});
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), std::vector<std::string>{"photo.png"});
+
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(ProjectImages(), (std::vector<std::string>{"logo.png", "photo.png"}));
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
+    EXPECT_EQ(users("logo.png"), 1);
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_REDO));
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), std::vector<std::string>{"photo.png"});
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    ASSERT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
+
+    // The entry cleared by name: Undo makes it again at its place.
+    CQ8Command clear(CA_SetValue, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr(""), panelId, pageId,
+                     button, 1, 0, 0, 0, 0, 2, 0, 0, 0);
+    ASSERT_EQ(vc->ProcessCommand(&clear, CViewController::kModeNormal), S_OK);
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), (std::vector<std::string>{"logo.png", "logo.png"}));
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
+    EXPECT_EQ(users("photo.png"), 1);
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_REDO));
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), (std::vector<std::string>{"logo.png", "logo.png"}));
+    ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+
+    // Saved and opened again, the project has both images and all entries.
+    const std::string saved = folder.File("restored.ZU5");
+    app->SetSaveFileChooser([&](const std::string&) { return saved; });
+    ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE_AS));
+    app->ExitInstance();
+    app = std::make_unique<CRavlin5>(store, nullptr);
+    app->SetUiPrompt(&prompt);
+    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+    frame = app->GetMainFrame();
+    vc = app->GetViewController();
+    dm = app->GetDocManager();
+    ASSERT_TRUE(app->OpenProjectFromShell(saved));
+    panelId = vc->GetOpenPanelIDs().front();
+    ASSERT_EQ(vc->OpenPage(CTargID(panelId, pageId, 0), nullptr), S_OK);
+    EXPECT_EQ(ProjectImages(), (std::vector<std::string>{"logo.png", "photo.png"}));
+    EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
+}
+
+// A print (CMYK) JPEG is stored as it is: the manager previews it in colour.
+TEST_F(ResourceManagerTest, AFourInkJpegImportedAsItIsPreviewsInColour)
+{
+    std::vector<std::uint8_t> inks;
+    for (int i = 0; i < 13 * 4; ++i) inks.insert(inks.end(), {255, 0, 255, 255});  // inverted: magenta ink only
+    const std::string print = folder.File("print.jpg");
+    ASSERT_TRUE(ImageFileFixtures::WriteCmykJpeg(print, 13, 4, inks, false, true));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({print}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    EXPECT_EQ(ProjectImages(), std::vector<std::string>{"print.jpg"});
+    InManager([&](CResManagerDlg& dialog) {
+        CListCtrlEx& list = *dialog.ImagesPage()->List();
+        ASSERT_EQ(Rows(list), std::vector<std::string>{"print.jpg"});
+        list.SelectRow(0, true);
+        emit list.rowActivated(0);
+        ASSERT_NE(dialog.PreviewWindow(), nullptr);
+        const QImage shown = dialog.PreviewWindow()->Picture()->pixmap().toImage();
+        ASSERT_EQ(shown.size(), QSize(13, 4));
+        const QColor centre = shown.pixelColor(6, 2);
+        EXPECT_GT(centre.red(), 240);
+        EXPECT_LT(centre.green(), 15);
+        EXPECT_GT(centre.blue(), 240);
     });
 }
 

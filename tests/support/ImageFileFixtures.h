@@ -43,6 +43,40 @@ inline bool WritePng(const std::string& path, int width, int height, int channel
     return ok;
 }
 
+// 16 bits a sample, without any gamma or colour-space chunk (as many tools
+// write them): PNG colour type 0 (grey), 2 (RGB), 4 (grey + alpha) or 6
+// (RGBA); samples top row first.
+inline bool WriteDeepPng(const std::string& path, int width, int height, int colourType,
+                         const std::vector<std::uint16_t>& samples)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const std::size_t perRow = samples.size() / static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> row(perRow * 2);
+    for (int y = 0; y < height; ++y) {
+        for (std::size_t i = 0; i < perRow; ++i) {
+            row[2 * i] = static_cast<std::uint8_t>(samples[y * perRow + i] >> 8);
+            row[2 * i + 1] = static_cast<std::uint8_t>(samples[y * perRow + i] & 0xFF);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
 // How a JPEG's scans are coded.
 enum class JpegCoding { Baseline, Progressive, Arithmetic };
 
@@ -72,6 +106,39 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int channe
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(cinfo.next_scanline) * width * channels]);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+// Four-channel print inks, four bytes (cyan, magenta, yellow, black) per
+// pixel, top row first, coded as CMYK or as YCCK; with the Adobe marker or
+// without it (then only CMYK can be told apart).
+inline bool WriteCmykJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& inks,
+                          bool ycck, bool adobeMarker)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(&inks[static_cast<std::size_t>(cinfo.next_scanline) * width * 4]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

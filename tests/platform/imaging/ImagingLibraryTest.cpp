@@ -110,6 +110,87 @@ TEST_F(ImagingLibraryTest, LoadsJpegColourAndGrey)
     EXPECT_EQ(info.bitsPerPixel, 24);
 }
 
+// 16-bit files without gamma information keep their colours: each sample
+// 0xABAB becomes 0xAB, as the same picture in 8 bits reads.
+TEST_F(ImagingLibraryTest, SixteenBitPngsWithoutGammaKeepTheirColours)
+{
+    struct Row {
+        const char* name;
+        int colourType;
+        std::vector<std::uint16_t> pixel;  // one pixel's samples
+        int bitsPerPixel;
+        std::vector<int> expected;  // blue, green, red[, alpha] or grey
+    };
+    const Row rows[] = {
+        {"rgb", 2, {0x7777, 0x2020, 0xE0E0}, 24, {0xE0, 0x20, 0x77}},
+        {"rgba, opaque", 6, {0x7777, 0x2020, 0xE0E0, 0xFFFF}, 32, {0xE0, 0x20, 0x77, 0xFF}},
+        {"grey", 0, {0x6060}, 8, {0x60}},
+        {"grey + alpha, opaque", 4, {0x6060, 0xFFFF}, 32, {0x60, 0x60, 0x60, 0xFF}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::uint16_t> samples;
+        for (int i = 0; i < 5 * 3; ++i)
+            samples.insert(samples.end(), row.pixel.begin(), row.pixel.end());
+        const std::string path = folder.File("deep.png");
+        ASSERT_TRUE(WriteDeepPng(path, 5, 3, row.colourType, samples));
+        CImageBitmap bitmap;
+        ASSERT_EQ(CImagingLibrary::LoadFile(path, bitmap), S_OK);
+        ASSERT_EQ(bitmap.BitsPerPixel(), row.bitsPerPixel);
+        EXPECT_EQ(PixelOf(bitmap, 0, 0), row.expected);
+        EXPECT_EQ(PixelOf(bitmap, 4, 2), row.expected);
+    }
+}
+
+// Print files carry four inks; they load as colour. Cyan, magenta, yellow
+// and black of 200/255 ... leave red = (255 - cyan) x (255 - black) / 255,
+// and so on; the Adobe marker's files store each ink inverted.
+TEST_F(ImagingLibraryTest, LoadsFourInkJpegsAsColour)
+{
+    struct Row {
+        const char* name;
+        bool ycck, adobe;
+        std::uint8_t c, m, y, k;  // as stored
+    };
+    // Inks 55, 155, 205, 127 throughout: red 200 x 128 / 255, green 100 x 128 / 255, blue 50 x 128 / 255.
+    const Row rows[] = {{"cmyk, adobe marker (inverted)", false, true, 200, 100, 50, 128},
+                        {"ycck, adobe marker (inverted)", true, true, 200, 100, 50, 128},
+                        {"cmyk without the marker", false, false, 55, 155, 205, 127}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::uint8_t> inks;
+        for (int i = 0; i < 16 * 8; ++i)
+            inks.insert(inks.end(), {row.c, row.m, row.y, row.k});
+        const std::string path = folder.File("inks.jpg");
+        ASSERT_TRUE(WriteCmykJpeg(path, 16, 8, inks, row.ycck, row.adobe));
+        CImageFileInfo info;
+        ASSERT_EQ(CImagingLibrary::GetFileInfo(path, info), S_OK);
+        EXPECT_EQ(info.bitsPerPixel, 32);
+        CImageBitmap bitmap;
+        ASSERT_EQ(CImagingLibrary::LoadFile(path, bitmap), S_OK);
+        ASSERT_EQ(bitmap.BitsPerPixel(), 24);
+        ASSERT_EQ(bitmap.Width(), 16);
+        ASSERT_EQ(bitmap.Height(), 8);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{15, 7}, std::pair{7, 4}}) {
+            const std::vector<int> p = PixelOf(bitmap, x, y);
+            EXPECT_NEAR(p[0], 50 * 128 / 255, 4);   // blue
+            EXPECT_NEAR(p[1], 100 * 128 / 255, 4);  // green
+            EXPECT_NEAR(p[2], 200 * 128 / 255, 4);  // red
+        }
+    }
+    // Cut short, a four-ink file is still refused as damaged.
+    std::vector<std::uint8_t> inks(64 * 64 * 4);
+    for (std::size_t i = 0; i < inks.size(); ++i)
+        inks[i] = static_cast<std::uint8_t>(i * 31);
+    ASSERT_TRUE(WriteCmykJpeg(folder.File("noisy.jpg"), 64, 64, inks, false, true));
+    std::vector<std::uint8_t> bytes = ReadBytes(folder.File("noisy.jpg"));
+    bytes.resize(bytes.size() / 2);
+    ASSERT_TRUE(WriteBytes(folder.File("cut.jpg"), bytes));
+    CImageBitmap bitmap;
+    EXPECT_EQ(CImagingLibrary::LoadFile(folder.File("cut.jpg"), bitmap), E_IMG_CORRUPT);
+    EXPECT_TRUE(bitmap.IsEmpty());
+}
+
 TEST_F(ImagingLibraryTest, ReadsInterlacedGifsAndPaletteBitmaps)
 {
     // 1 × 10 interlaced: row y has palette index y % 4.
