@@ -8,15 +8,17 @@
 #include "app/MenuCommandIds.h"
 #include "ui/common/dialogs/CHelpWindow.h"
 #include "ui/common/dialogs/CKeyMapDlg.h"
+#include "ui/common/printing/PrintSupport.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
+
+#include <memory>
 
 namespace {
 
@@ -113,12 +115,13 @@ void CMainFrame::ShowKeyboardMap()
     for (QAction* top : menuBar()->actions())
         if (QMenu* menu = top->menu()) collect(WithoutMnemonics(top->text()), menu);
     const auto print = [this](const QString& text) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() != QDialog::Accepted) return;
+        const PrintSupport::SFunctions* printing = PrintSupport::Functions();
+        if (printing == nullptr) return;
+        const std::unique_ptr<QPrinter> printer(printing->makePrinter(false));
+        if (!printing->printDialog(*printer, this, PrintSupport::SPrintDialogSetup())) return;
         QTextDocument document;
         document.setPlainText(text);
-        document.print(&printer);
+        document.print(printer.get());
     };
     CKeyMapDlg dialog(std::move(rows), print, this);
     dialog.exec();

@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 #include "support-libs/fggraphics/CFGView.h"
 #include "ui/common/printing/CPrintText.h"
+#include "ui/common/printing/PrintSupport.h"
 #include "ui/pageview/CQImageDevice.h"
 #include "ui/viewctl/CPageViewController.h"
 #include "ui/viewctl/CPageViewLoader.h"
@@ -17,12 +18,11 @@
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPageSetupDialog>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QAbstractPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
+#include <iterator>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -48,13 +48,21 @@ bool ReadNumber(const CQ7DocManager& dm, std::int32_t property, std::int32_t pan
 
 bool DefaultPrintDialog(QPrinter& printer, int sheets, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, sheets);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
-    return dialog.exec() == QDialog::Accepted;
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr) return false;
+    static constexpr PrintSupport::SPrintDialogSetup::SOption kOptions[] = {
+        {QAbstractPrintDialog::PrintSelection, false},
+        {QAbstractPrintDialog::PrintToFile, false},
+        {QAbstractPrintDialog::PrintPageRange, true},
+        {QAbstractPrintDialog::PrintCollateCopies, true},
+    };
+    PrintSupport::SPrintDialogSetup setup;
+    setup.pageRangeSet = true;
+    setup.minPage = 1;
+    setup.maxPage = sheets;
+    setup.options = kOptions;
+    setup.optionCount = static_cast<int>(std::size(kOptions));
+    return print->printDialog(printer, parent, setup);
 }
 
 }  // namespace
@@ -429,7 +437,12 @@ void CPrinting::EndPrinting()
 
 bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
 {
-    int from = printer.fromPage(), to = printer.toPage();
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr) {
+        if (error != nullptr) *error = PrintSupport::Error();
+        return false;
+    }
+    int from = print->fromPage(printer), to = print->toPage(printer);
     if (from <= 0 || to <= 0) {
         from = 1;
         to = SheetCount();
@@ -439,16 +452,20 @@ bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
     return PrintSheets(printer, from, to, error);
 }
 
-QPrinter& CPrinting::Printer()
+QPrinter* CPrinting::Printer()
 {
-    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return *m_printer;
+    if (!m_printer) {
+        const PrintSupport::SFunctions* print = PrintSupport::Functions();
+        if (print == nullptr) return nullptr;
+        m_printer.reset(print->makePrinter(true));
+    }
+    return m_printer.get();
 }
 
 bool CPrinting::DoPrintSetup(QWidget* parent)
 {
-    QPageSetupDialog setup(&Printer(), parent);
-    return setup.exec() == QDialog::Accepted;
+    QPrinter* printer = Printer();
+    return printer != nullptr && PrintSupport::Functions()->pageSetupDialog(*printer, parent);
 }
 
 bool CPrinting::DoPrint(QWidget* parent, std::string* error)
@@ -457,11 +474,17 @@ bool CPrinting::DoPrint(QWidget* parent, std::string* error)
         EndPrinting();
         return false;
     }
-    QPrinter& printer = Printer();
-    printer.setDocName(QString::fromStdString(TextCodec::Cp1252ToUtf8(m_jobName)));
-    printer.setFromTo(0, 0);
+    QPrinter* printer = Printer();
+    if (printer == nullptr) {
+        if (error != nullptr) *error = PrintSupport::Error();
+        EndPrinting();
+        return false;
+    }
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    print->setDocName(*printer, QString::fromStdString(TextCodec::Cp1252ToUtf8(m_jobName)));
+    print->setFromTo(*printer, 0, 0);
     bool printed = false;
-    if (m_dialog && m_dialog(printer, SheetCount(), parent)) printed = PrintTo(printer, error);
+    if (m_dialog && m_dialog(*printer, SheetCount(), parent)) printed = PrintTo(*printer, error);
     EndPrinting();
     return printed;
 }
@@ -472,15 +495,17 @@ bool CPrinting::DoPrintPreview(QWidget* parent)
         EndPrinting();
         return false;
     }
+    QPrinter* printer = Printer();
+    if (printer == nullptr) {
+        EndPrinting();
+        return false;
+    }
     m_preview = true;
-    QPrintPreviewDialog preview(&Printer(), parent);
-    preview.setObjectName(QStringLiteral("PrintPreview"));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) {
+    PrintSupport::Functions()->previewDialog(*printer, parent, QStringLiteral("PrintPreview"), [this](QPrinter* target) {
         // Each pass (the preview's, its Print button's) renders afresh.
         m_lastPage = 0;
         (void)PrintTo(*target, nullptr);
     });
-    preview.exec();
     EndPrinting();
     return true;
 }

@@ -107,7 +107,9 @@ private:
     QImage TakeSparePicture(QSize size);
     void GiveBackPicture(QImage&& picture);
 
-    QPrinter& Printer();
+    // The printer the print commands share, made on first use; null when
+    // the print support cannot be loaded.
+    QPrinter* Printer();
 
     Services m_services;
     PrintDialog m_dialog;

@@ -72,12 +72,16 @@ std::thread StartWorker(Work work)
 
 CStartupPreparation::CStartupPreparation()
 {
+    // The two XML libraries are set up side by side: the catalogue's read,
+    // early in the managers' set-up, waits for its library's.
     m_librariesWorker = StartWorker([this] {
         try {
             m_xml = std::make_unique<CXmlTransport>();
         } catch (const std::exception&) {
             // The reader sets the library up itself when it is first made.
         }
+    });
+    m_catalogueWorker = StartWorker([this] {
         try {
             m_catalogueXml = std::make_unique<Q8Apps::ReaderLibraryHold>();
         } catch (const std::exception&) {
@@ -146,6 +150,7 @@ int CStartupPreparation::WaitForFolderRemoval()
 void CStartupPreparation::JoinLibraries()
 {
     if (m_librariesWorker.joinable()) m_librariesWorker.join();
+    if (m_catalogueWorker.joinable()) m_catalogueWorker.join();
 }
 
 void CStartupPreparation::JoinFonts()

@@ -4,8 +4,9 @@
 // - the XML library and the XML data dictionary are set up before the
 //   system files are read (both are counted set-ups, safe on any thread; the
 //   worker's reference is let go once start-up has its own);
-// - the application catalogue's XML library (Xerces-C) is initialised and
-//   kept so for the whole run: the catalogue's reads, the first of them at
+// - the application catalogue's XML library (Xerces-C) is initialised, on
+//   a worker of its own beside the first one's, and kept so for the whole
+//   run: the catalogue's reads, the first of them at
 //   start-up, would each initialise it (building its static tables) and
 //   terminate it again;
 // - the archive cipher's algorithms are fetched once, with the crypto
@@ -87,6 +88,7 @@ private:
     void JoinFonts();
 
     std::thread m_librariesWorker;
+    std::thread m_catalogueWorker;
     std::thread m_fontsWorker;
     std::thread m_imagesWorker;
     std::thread m_foldersWorker;

@@ -31,6 +31,7 @@ its own rank and of the ranks below. Lowest first:
         ui/common/dialogs             the shared dialogs
         ui/common/controls, preferences  shared controls; the preferences store and sheet
         ui/common/sound               the sound output; sound/qtmm its player on Qt Multimedia
+        ui/common/printing            printed text; printing/module the print support module
         ui/properties/colour          the colour dialog (the preferences' colour buttons open it)
     14  ui/properties/grid, ui/properties/rows, ui/navigator
         ui/navigator/workspace        the navigator's core (no Qt)
@@ -118,6 +119,7 @@ RANKS = {
     "ui/common/controls": 13,
     "ui/common/preferences": 13,
     "ui/common/printing": 13,
+    "ui/common/printing/module": 13,
     "ui/common/sound": 13,
     "ui/common/sound/qtmm": 13,
     "ui/properties/colour": 13,

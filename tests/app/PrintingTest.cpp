@@ -13,6 +13,7 @@
 #include "model/panel/CPageFileList.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/printing/PrintSupport.h"
 #include "ui/viewctl/CViewController.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <utility>
 
@@ -365,6 +367,33 @@ TEST(PrintingLayout, EveryPageIsDrawnAtTheScaleOfTheWholeScreenCentredInTheBody)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(CPrinting::PictureRect(body, r.screen, r.page), r.picture);
+    }
+}
+
+// The printers and page ranges of the print support module, opened from
+// beside the test as from beside the program, against Qt's own.
+TEST(PrintSupportModule, MakesQtsPrintersAndKeepsTheirPageRanges)
+{
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    ASSERT_NE(print, nullptr) << PrintSupport::Error();
+    EXPECT_EQ(PrintSupport::Error(), "");
+    for (const bool high : {true, false}) {
+        SCOPED_TRACE(high ? "high resolution" : "screen resolution");
+        const std::unique_ptr<QPrinter> made(print->makePrinter(high));
+        ASSERT_NE(made, nullptr);
+        QPrinter own(high ? QPrinter::HighResolution : QPrinter::ScreenResolution);
+        EXPECT_EQ(made->resolution(), own.resolution());
+        struct Range {
+            int from, to;
+        };
+        for (const Range r : {Range {2, 3}, Range {1, 1}, Range {0, 0}}) {
+            print->setFromTo(*made, r.from, r.to);
+            own.setFromTo(r.from, r.to);
+            EXPECT_EQ(print->fromPage(*made), own.fromPage());
+            EXPECT_EQ(print->toPage(*made), own.toPage());
+        }
+        print->setDocName(*made, QStringLiteral("Job"));
+        EXPECT_EQ(made->docName(), QStringLiteral("Job"));
     }
 }
 

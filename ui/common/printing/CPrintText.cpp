@@ -1,5 +1,7 @@
 #include "ui/common/printing/CPrintText.h"
 
+#include "ui/common/printing/PrintSupport.h"
+
 #include "platform/TextCodec.h"
 
 #include <QFontDialog>
@@ -7,11 +9,12 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QAbstractPrintDialog>
 #include <QPrinter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <iterator>
 #include <deque>
 #include <mutex>
 
@@ -95,11 +98,18 @@ CPrintText::CPrintText(QPainter* target, const std::string& text, const QFont* f
     : m_text(FromText(text)), m_textHash(qHash(m_text)), m_target(target)
 {
     if (m_target == nullptr && (flags & kNoPrinterDialog) == 0) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        QPrintDialog dialog(m_printer.get());
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        if (dialog.exec() == QDialog::Accepted) {
+        static constexpr PrintSupport::SPrintDialogSetup::SOption kOptions[] = {
+            {QAbstractPrintDialog::PrintSelection, false},
+            {QAbstractPrintDialog::PrintPageRange, false},
+        };
+        PrintSupport::SPrintDialogSetup setup;
+        setup.options = kOptions;
+        setup.optionCount = static_cast<int>(std::size(kOptions));
+        const PrintSupport::SFunctions* printing = PrintSupport::Functions();
+        if (printing != nullptr) m_printer.reset(printing->makePrinter(true));
+        if (m_printer == nullptr) {
+            m_lastError = kNoDevice;
+        } else if (printing->printDialog(*m_printer, nullptr, setup)) {
             m_ownPainter = std::make_unique<QPainter>();
             if (m_ownPainter->begin(m_printer.get()))
                 m_target = m_ownPainter.get();
