@@ -91,11 +91,12 @@ bool CFakeController::Open()
     return true;
 }
 
+// The client's own close: like the connection, whose timer notices the
+// closed link at its next tick, it reports nothing to a client that lets the
+// connection go at once. A close of the link itself (a fault) is reported.
 bool CFakeController::Close()
 {
-    if (!m_open.exchange(false)) return false;
-    Fire(&CHCLPConnectionEvents::OnDisconnected);
-    return true;
+    return m_open.exchange(false);
 }
 
 void CFakeController::SendStandBy(std::uint16_t device, std::uint16_t system, std::uint8_t mode)
