@@ -51,6 +51,8 @@ public:
     void SetListener(CHCLPConnectionEvents* listener) { m_listener = listener; }
     void SetDeviceAccepted(bool accepted) { m_deviceAccepted = accepted; }
     void SetPendingAuthenticationEvent(int event) { m_pendingAuthEvent = event; }
+    // The event the next tick reports, kAuthNone when there is none.
+    int GetPendingAuthenticationEvent() const { return m_pendingAuthEvent; }
 
     // The sequence id as it stands in the packet (network order) and the
     // time it was sent; replaces an entry with the same number.

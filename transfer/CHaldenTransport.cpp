@@ -64,6 +64,11 @@ enum EEventMessage {
     kEventInsufficientRights,
 };
 
+// A device's arrival or departure is sent to the window: the reader waits
+// until the main thread has told the observer, but at most this long, so
+// that a main thread that waits for the reader cannot hang on it. A notice
+// the main thread did not take in time (a stalled process) is posted
+// instead: it comes late, in its order, but it is not lost.
 constexpr std::chrono::milliseconds kSendLimit(2000);
 
 // A serial port index has a device behind it when the device that the port
@@ -500,13 +505,13 @@ void CHaldenTransport::OnDeviceInfo(CHCLPDeviceInfoResponseMsg* message)
         lock.unlock();
         STransferWindowMessage sent{kMsgDeviceOnline};
         sent.device = record;
-        m_window.Send(sent, kSendLimit);
+        if (!m_window.Send(sent, kSendLimit)) m_window.Post(sent);
     } else if (record.deviceId == 0 && found != m_devices.end()) {
         STransferWindowMessage sent{kMsgDeviceOffline};
         sent.device = found->second;
         m_devices.erase(found);
         lock.unlock();
-        m_window.Send(sent, kSendLimit);
+        if (!m_window.Send(sent, kSendLimit)) m_window.Post(sent);
     }
 }
 

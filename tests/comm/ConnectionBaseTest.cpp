@@ -69,7 +69,8 @@ public:
     unsigned port = 0;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 3000)
+// Waits for what must happen: as long as a loaded run may need.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000)
 {
     for (int waited = 0; waited < milliseconds && !done(); waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

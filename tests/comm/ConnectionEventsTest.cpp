@@ -79,7 +79,8 @@ protected:
     }
     void TearDown() override { CClock::UseSystemClock(); }
     static void Advance(int milliseconds) { CMainDispatcher::Main().AdvanceVirtualTime(milliseconds); }
-    static bool WaitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+    // Waits for what must happen: as long as a loaded run may need.
+    static bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000)
     {
         for (int waited = 0; waited < milliseconds && !done(); waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -284,7 +285,9 @@ TEST_F(ConnectionAuthentication, VerdictsGiveTheirEvents)
         if (c.event == "authenticated") {
             ASSERT_TRUE(sim.WaitFor("recv", {"id=0x0097"}, 2));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(WaitUntil([&] {
+            return connection->m_timer.GetPendingAuthenticationEvent() != CHCLPConnectionTimer::kAuthNone;
+        }));
         Advance(1000);
         EXPECT_EQ(listener.Count(c.event), 1);
         EXPECT_EQ(connection->IsEncryptionRequired(), c.encrypted);
@@ -318,9 +321,8 @@ TEST_F(ConnectionAuthentication, AConnectionWithoutAnAccountAnswersNoChallenge)
     auto connection = TcpConnection(sim, nullptr);
     ASSERT_TRUE(connection->Open());
     ASSERT_TRUE(sim.WaitFor("challenge"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(sim.Count("recv", {"id=0x0702"}), 0);
-    EXPECT_TRUE(trace.Holds("challenge not answered"));
+    EXPECT_TRUE(WaitUntil([&] { return trace.Holds("challenge not answered"); }));
+    EXPECT_FALSE(sim.WaitFor("recv", {"id=0x0702"}, 1, 300));
 }
 
 TEST_F(ConnectionAuthentication, AnEmptyPasswordDigestsTheUserAlone)
@@ -364,7 +366,9 @@ TEST_F(ConnectionAuthentication, ASerialLineEnciphersAfterTheVerdictToo)
     ASSERT_TRUE(sim.WaitFor("auth", {"match"}));
     // The verdict is noted once the device information has gone out again.
     ASSERT_TRUE(sim.WaitFor("recv", {"id=0x0097"}, 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntil([&] {
+        return connection.m_timer.GetPendingAuthenticationEvent() != CHCLPConnectionTimer::kAuthNone;
+    }));
     ASSERT_TRUE(connection.IsEncryptionRequired());
     Advance(1000);
     EXPECT_EQ(listener.Count("authenticated"), 1);

@@ -11,6 +11,7 @@
 #include "comm/CHCLPUpdateNotificationListMsg.h"
 #include "platform/serial/SerialPortMap.h"
 #include "platform/settings/CSettingsStore.h"
+#include "support/PollUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,11 @@ TEST(ControllerConnection, TheEmulatorListsItsDevicesAndAnswersTheNotificationLi
     ASSERT_TRUE(connection->SendMsg(&notify));
     ASSERT_TRUE(sim.WaitFor("sent", {"id=0x0109"}));
     ASSERT_TRUE(sim.WaitFor("sent", {"id=0x0213"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The emulator sent it all: the reader hands it over when it gets to it.
+    EXPECT_TRUE(RavlinTestSupport::PollUntil([&] {
+        std::lock_guard<std::mutex> guard(recorder.lock);
+        return recorder.names.size() >= 3 && !recorder.codes.empty();
+    }));
     std::lock_guard<std::mutex> guard(recorder.lock);
     EXPECT_EQ(recorder.names, (std::vector<std::string>{"0 VHM", "12 Panel A", "13 Panel B"}));
     EXPECT_EQ(recorder.codes, (std::vector<std::pair<unsigned, unsigned>>{{0x0107, 1}}));
@@ -200,9 +205,7 @@ TEST(ControllerConnection, TheEmulatorsScriptRunsItsCommandsInTime)
     ASSERT_TRUE(sim.Started());
     auto connection = TcpConnection(sim);
     ASSERT_TRUE(connection->Open());
-    EXPECT_TRUE(sim.WaitFor("closed", {"command"}, 1, 5000));
+    EXPECT_TRUE(sim.WaitFor("closed", {"command"}));
     EXPECT_EQ(sim.Count("fault", {"garbage=50"}), 1);
-    for (int waited = 0; waited < 2000 && connection->IsConnected(); waited += 10)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(connection->IsConnected());
+    EXPECT_TRUE(RavlinTestSupport::PollUntil([&] { return !connection->IsConnected(); }));
 }

@@ -77,7 +77,8 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_bytes;
     }
-    bool WaitFor(const Bytes& tail, int milliseconds = 3000)
+    // Waits for what must come: as long as a loaded run may need.
+    bool WaitFor(const Bytes& tail, int milliseconds = 30000)
     {
         for (int waited = 0; waited < milliseconds; waited += 5) {
             const Bytes now = Gathered();

@@ -23,6 +23,8 @@ extern char** environ;
 namespace CommTest {
 
 class PanelSimProcess {
+    static constexpr int kStartRounds = 1200;  // of 25 ms
+
 public:
     explicit PanelSimProcess(std::vector<std::string> options, bool serial = false)
     {
@@ -48,9 +50,10 @@ public:
         close(input[0]);
         m_input = input[1];
         const std::string wanted = serial ? m_folder.File("serial") : m_folder.File("port");
-        for (int round = 0; round < 200 && !RavlinTestSupport::FileExists(wanted); ++round)
+        // A loaded machine may take seconds to start the emulator.
+        for (int round = 0; round < kStartRounds && !RavlinTestSupport::FileExists(wanted); ++round)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        for (int round = 0; round < 200 && !RavlinTestSupport::FileExists(m_folder.File("port")); ++round)
+        for (int round = 0; round < kStartRounds && !RavlinTestSupport::FileExists(m_folder.File("port")); ++round)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         m_port = std::atoi(RavlinTestSupport::ReadTextFile(m_folder.File("port")).c_str());
         if (serial) {
@@ -108,8 +111,9 @@ public:
         }
         return count;
     }
+    // Waits for what must come: as long as a loaded run may need.
     bool WaitFor(const std::string& prefix, const std::vector<std::string>& parts = {}, int atLeast = 1,
-                 int milliseconds = 5000) const
+                 int milliseconds = 30000) const
     {
         for (int waited = 0; waited < milliseconds; waited += 10) {
             if (Count(prefix, parts) >= atLeast) return true;

@@ -75,7 +75,8 @@ private:
     std::vector<std::int32_t> errors;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int milliseconds = 3000)
+// Waits for what must happen: as long as a loaded run may need.
+bool WaitUntil(const std::function<bool()>& done, int milliseconds = 30000)
 {
     for (int waited = 0; waited < milliseconds && !done(); waited += 5)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -303,7 +304,7 @@ TEST(TransportTCPIP, TheReceiveBufferIsCappedWhateverIsPending)
     ASSERT_TRUE(f.Open());
     std::vector<std::uint8_t> block(300000, 0x33);
     std::thread writer([&] { f.listener.Write(block); });
-    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == block.size(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return f.protocol.Received() == block.size(); }));
     writer.join();
     EXPECT_LE(f.transport.GetReceiveCapacity(), CTransportTCPIP::kReceiveCap);
     EXPECT_GE(f.protocol.chunks, static_cast<int>(block.size() / CTransportTCPIP::kReceiveCap));

@@ -34,6 +34,11 @@ namespace {
 
 using Packet = std::vector<std::uint8_t>;
 
+// What a test waits for comes at once, unless a loaded machine stalls it:
+// a wait that must succeed may take this long; one that must not (nothing
+// arrives) names its own, short time.
+constexpr std::chrono::milliseconds kArrival = 20s;
+
 std::uint16_t MessageIdOf(const Packet& p) { return ReadBE16(p.data() + SHCLPMessage::kMessageId); }
 
 // A packet built byte by byte: header fields in network order, the data and
@@ -87,34 +92,51 @@ public:
     void Send(const Packet& p) { Send(p.data(), p.size()); }
 
     // The next packet with the message id (others are kept), or an empty one.
-    Packet WaitFor(std::uint16_t messageId, std::chrono::milliseconds limit = 2000ms)
+    // What had arrived when the time ran out (a stalled process) still counts.
+    Packet WaitFor(std::uint16_t messageId, std::chrono::milliseconds limit = kArrival)
+    {
+        return WaitForPacket([messageId](const Packet& p) { return MessageIdOf(p) == messageId; }, limit);
+    }
+    // The next packet the predicate takes (others are kept), or an empty one.
+    template <class Pred>
+    Packet WaitForPacket(Pred wanted, std::chrono::milliseconds limit)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
             for (auto it = m_packets.begin(); it != m_packets.end(); ++it)
-                if (MessageIdOf(*it) == messageId) {
+                if (wanted(*it)) {
                     Packet p = *it;
                     m_packets.erase(it);
                     return p;
                 }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !Read(left)) return {};
+            if (!Read(Left(end))) return {};
+        }
+    }
+    // The next notice of the device going online (a nonzero device id) or
+    // offline (device id 0); the other device information is passed over.
+    Packet NoticeOf(std::uint16_t device, bool online)
+    {
+        for (;;) {
+            Packet p = WaitFor(0x0097);
+            if (p.empty()) return p;
+            CHCLPDeviceInfoResponseMsg m(p.data(), static_cast<std::uint32_t>(p.size()));
+            SHCLPDeviceInfo info;
+            m.GetDeviceInfo(&info);
+            if (info.device == device && (info.deviceId != 0) == online) return p;
         }
     }
     // Every packet that arrives within the time, in order.
     std::vector<Packet> Collect(std::chrono::milliseconds limit)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !Read(left)) break;
+        while (Read(Left(end))) {
         }
         std::vector<Packet> all = std::move(m_packets);
         m_packets.clear();
         return all;
     }
     // True when the controller closed the link.
-    bool ClosedByPeer(std::chrono::milliseconds limit = 2000ms)
+    bool ClosedByPeer(std::chrono::milliseconds limit = kArrival)
     {
         pollfd fd{m_socket, POLLIN, 0};
         if (poll(&fd, 1, static_cast<int>(limit.count())) <= 0) return false;
@@ -123,6 +145,12 @@ public:
     }
 
 private:
+    // The time to the end, none once it is past: a last look without waiting.
+    static std::chrono::milliseconds Left(std::chrono::steady_clock::time_point end)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        return std::max(left, 0ms);
+    }
     bool Read(std::chrono::milliseconds limit)
     {
         pollfd fd{m_socket, POLLIN, 0};
@@ -181,7 +209,7 @@ struct Fixture : ::testing::Test {
         return message.GetDevice();
     }
     template <class Pred>
-    static bool Eventually(Pred pred, std::chrono::milliseconds limit = 3000ms)
+    static bool Eventually(Pred pred, std::chrono::milliseconds limit = kArrival)
     {
         const auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
@@ -221,9 +249,18 @@ TEST_F(VirtualControllerTest, GivesNumbersAndListsDevicesOnline)
     EXPECT_EQ(devices, (std::vector<std::uint16_t>{0, 32001, 32002}));
     EXPECT_FALSE(answer[3].empty());
 
-    // An unknown device gets the end message only.
+    // An unknown device gets the end message only: nothing before it, and
+    // nothing after it for a while.
     asker.Send(CHCLPRequestDeviceInfoMsg(0, 1, 1, 9999, 1));
-    const std::vector<Packet> unknown = asker.Collect(300ms);
+    std::vector<Packet> unknown;
+    ASSERT_FALSE(asker.WaitForPacket(
+                          [&](const Packet& p) {
+                              unknown.push_back(p);
+                              return MessageIdOf(p) == 0x0098;
+                          },
+                          kArrival)
+                     .empty());
+    for (const Packet& p : asker.Collect(300ms)) unknown.push_back(p);
     ASSERT_EQ(unknown.size(), 1u);
     EXPECT_EQ(MessageIdOf(unknown[0]), 0x0098);
 }
@@ -256,14 +293,14 @@ TEST_F(VirtualControllerTest, ClientThatClosesEndsItsConnectionAtOnce)
     clock += 6;
     leaves->Send(CHCLPPingResponseMsg(leaving, 1, 1, 1, 0x1234, 0));
     ASSERT_TRUE(Eventually([&] { return wnd->IsDeviceOnline(leaving); }));
-    stays.Collect(100ms);
+    ASSERT_FALSE(stays.NoticeOf(leaving, true).empty());
     EXPECT_EQ(wnd->ConnectionCount(), 2u);
 
     leaves.reset();
-    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 1; }, 1000ms));
+    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 1; }));
     EXPECT_EQ(wnd->ConnectionOfDevice(leaving), 0);
     // The other panel is told, with device id 0.
-    const Packet notice = stays.WaitFor(0x0097, 1000ms);
+    const Packet notice = stays.WaitFor(0x0097);
     ASSERT_FALSE(notice.empty());
     CHCLPDeviceInfoResponseMsg m(notice.data(), static_cast<std::uint32_t>(notice.size()));
     SHCLPDeviceInfo info;
@@ -328,12 +365,12 @@ TEST_F(VirtualControllerTest, PingsAtTheAgesThenReportsOffline)
     ASSERT_FALSE(ping.empty());
     a.Send(CHCLPPingResponseMsg(da, 1, 1, 1, 0x1234, 0));
     ASSERT_TRUE(Eventually([&] { return wnd->IsDeviceOnline(da); }));
-    other.Collect(200ms);
+    ASSERT_FALSE(other.NoticeOf(da, true).empty());
     clock += 30;
     ASSERT_TRUE(Eventually([&] { return !wnd->IsDeviceOnline(da); }));
     Packet notice;
     for (;;) {
-        notice = other.WaitFor(0x0097, 1000ms);
+        notice = other.WaitFor(0x0097);
         ASSERT_FALSE(notice.empty());
         CHCLPDeviceInfoResponseMsg m(notice.data(), static_cast<std::uint32_t>(notice.size()));
         SHCLPDeviceInfo info;
@@ -432,7 +469,7 @@ TEST_F(VirtualControllerTest, ConnectAndCloseManyTimesLeavesNothingAndGarbageIsS
             flash.Send(garbage);
         }
     }
-    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 1; }, 5000ms));
+    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 1; }));
     stays.Send(CHCLPReqDevicesOnlineMsg(d, 1, 1, 1));
     EXPECT_FALSE(stays.WaitFor(0x0109).empty());
     wnd->Stop();
@@ -497,7 +534,7 @@ TEST_F(VirtualControllerTest, TwoHundredFiftyPanelsAtOnceAreListedAndTheCapHolds
     for (auto& panel : panels) panel->Send(CHCLPRequestDynamicDeviceMsg(0, 1, 0, 0, 0));
     std::set<std::uint16_t> numbers;
     for (auto& panel : panels) {
-        const Packet answer = panel->WaitFor(CHCLPDynamicDeviceResponseMsg::kMessageId, 5000ms);
+        const Packet answer = panel->WaitFor(CHCLPDynamicDeviceResponseMsg::kMessageId);
         ASSERT_FALSE(answer.empty());
         const CHCLPDynamicDeviceResponseMsg m(answer.data(), static_cast<std::uint32_t>(answer.size()));
         numbers.insert(m.GetDevice());
@@ -512,13 +549,12 @@ TEST_F(VirtualControllerTest, TwoHundredFiftyPanelsAtOnceAreListedAndTheCapHolds
             for (std::uint16_t n : numbers)
                 if (wnd->ConnectionOfDevice(n) == 0) return false;
             return true;
-        },
-        5000ms));
+        }));
     TestPanel asker(wnd->GetPort());
     asker.Send(CHCLPReqDevicesOnlineMsg(0, 1, 1, 1));
     std::set<std::uint16_t> listed;
     for (;;) {
-        const Packet p = asker.WaitFor(0x0097, 3000ms);
+        const Packet p = asker.WaitFor(0x0097);
         if (p.empty()) break;
         CHCLPDeviceInfoResponseMsg m(p.data(), static_cast<std::uint32_t>(p.size()));
         SHCLPDeviceInfo info;
@@ -569,19 +605,18 @@ TEST_F(VirtualControllerTest, EmulatorPanelsConnectAndGoOnline)
             if (wnd->ConnectionOfDevice(n) == 0) return false;
         return true;
     };
-    EXPECT_TRUE(Eventually(known, 5000ms));
+    EXPECT_TRUE(Eventually(known));
     clock += 6;
     EXPECT_TRUE(Eventually(
         [&] {
             for (std::uint16_t n = 32001; n < 32026; ++n)
                 if (!wnd->IsDeviceOnline(n)) return false;
             return true;
-        },
-        5000ms));
+        }));
     close(input[1]);  // the emulator ends when its input closes
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 0; }, 3000ms));
+    EXPECT_TRUE(Eventually([&] { return wnd->ConnectionCount() == 0; }));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "comm/CHCLPPassThruMsg.h"
 #include "comm/CHaldenPassThruConnection.h"
 #include "ir/COmbusIR.h"
+#include "support/PollUntil.h"
 #include "support/ScopedTempFolder.h"
 #include "tests/comm/PanelSimProcess.h"
 
@@ -148,8 +149,7 @@ TEST(OmbusIREmulator, DeviceFaultsEndEachOperationWithItsText)
         EXPECT_EQ(line.events.Events(), std::vector<std::string>{row.end});
         if (row.end == "complete") EXPECT_EQ(ReadIrl(line.folder.File("learned.irl")).Functions().size(), 2u);
         // The failure is reported first; the machines then go idle.
-        for (int i = 0; i < 200 && !(line.ir.Sender().IsIdle() && line.ir.Receiver().IsIdle()); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        RavlinTestSupport::PollUntil([&] { return line.ir.Sender().IsIdle() && line.ir.Receiver().IsIdle(); });
         EXPECT_TRUE(line.ir.Sender().IsIdle());
         EXPECT_TRUE(line.ir.Receiver().IsIdle());
     }

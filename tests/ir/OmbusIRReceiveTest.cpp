@@ -8,6 +8,7 @@
 #include "ir/CLearnedFunctionParser.h"
 #include "ir/COmbusIR.h"
 #include "ir/CReceiveOmbusIR.h"
+#include "support/PollUntil.h"
 #include "support/ScopedTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -154,8 +155,7 @@ TEST(OmbusIRReceive, CancelTimeoutDisconnectAndSubscribers)
     // Silence: "Query timed out" after the silence time-out.
     receiver.SetSilenceTimeout(100);
     receiver.StartReceive();
-    for (int i = 0; i < 300 && !(receiver.IsIdle() && first.Ends().size() == 2); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    RavlinTestSupport::PollUntil([&] { return receiver.IsIdle() && first.Ends().size() == 2; });
     ASSERT_EQ(first.Ends().size(), 2u);
     EXPECT_EQ(first.Ends().back(), "failed Query timed out");
 

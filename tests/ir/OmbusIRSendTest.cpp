@@ -231,7 +231,7 @@ TEST(OmbusIRSend, ASecondSendIsRefusedACancelStopsAndSilenceTimesOut)
     };
     s.ir.Sender().SetAnswerTimeout(100);
     ASSERT_TRUE(s.ir.SendIR(s.Irl(set), 70, true));
-    ASSERT_TRUE(s.events.WaitForEnd(5000));
+    ASSERT_TRUE(s.events.WaitForEnd());
     EXPECT_EQ(s.events.Events(), std::vector<std::string>{"error No answer from the device!"});
     EXPECT_TRUE(idleAtError);
     EXPECT_EQ(lastAtError, "++\x1B\x1B");

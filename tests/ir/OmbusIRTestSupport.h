@@ -169,8 +169,9 @@ public:
         std::lock_guard<std::mutex> lock(m_lock);
         return m_events;
     }
-    // Waits for the first event that is not progress.
-    bool WaitForEnd(int milliseconds = 10000)
+    // Waits for the first event that is not progress, as long as a loaded
+    // run may need.
+    bool WaitForEnd(int milliseconds = 30000)
     {
         std::unique_lock<std::mutex> lock(m_lock);
         return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return !m_events.empty(); });

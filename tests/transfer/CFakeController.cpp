@@ -16,7 +16,7 @@ Bytes PacketOf(const CHCLPMsgBase& message)
 }
 }  // namespace
 
-CFakeController::CFakeController()
+CFakeController::CFakeController() : m_eventThread([this] { RunEvents(); })
 {
     m_link.SetMasterHandler([this](const std::uint8_t* packet, std::uint32_t length) { return Master(packet, length); });
     m_link.SetCloseHandler([this] {
@@ -27,7 +27,12 @@ CFakeController::CFakeController()
 
 CFakeController::~CFakeController()
 {
-    for (std::thread& thread : m_threads) thread.join();
+    {
+        std::lock_guard guard(m_eventsMutex);
+        m_eventsStop = true;
+    }
+    m_eventsWake.notify_all();
+    m_eventThread.join();
 }
 
 void CFakeController::AddPanel(CVirtualPanel* panel)
@@ -53,10 +58,29 @@ void CFakeController::RemoveEventsListener(CHCLPConnectionEvents* listener)
 
 void CFakeController::Fire(void (CHCLPConnectionEvents::*event)())
 {
-    m_threads.emplace_back([this, event] {
-        std::lock_guard guard(m_mutex);
-        for (auto* listener : m_listeners) (listener->*event)();
-    });
+    {
+        std::lock_guard guard(m_eventsMutex);
+        m_events.push_back(event);
+    }
+    m_eventsWake.notify_all();
+}
+
+// Every event fired is delivered, the last ones before the controller goes.
+void CFakeController::RunEvents()
+{
+    std::unique_lock lock(m_eventsMutex);
+    for (;;) {
+        m_eventsWake.wait(lock, [this] { return m_eventsStop || !m_events.empty(); });
+        if (m_events.empty()) return;
+        const Event event = m_events.front();
+        m_events.pop_front();
+        lock.unlock();
+        {
+            std::lock_guard guard(m_mutex);
+            for (auto* listener : m_listeners) (listener->*event)();
+        }
+        lock.lock();
+    }
 }
 
 bool CFakeController::Open()
@@ -67,11 +91,12 @@ bool CFakeController::Open()
     return true;
 }
 
+// The client's own close: like the connection, whose timer notices the
+// closed link at its next tick, it reports nothing to a client that lets the
+// connection go at once. A close of the link itself (a fault) is reported.
 bool CFakeController::Close()
 {
-    if (!m_open.exchange(false)) return false;
-    Fire(&CHCLPConnectionEvents::OnDisconnected);
-    return true;
+    return m_open.exchange(false);
 }
 
 void CFakeController::SendStandBy(std::uint16_t device, std::uint16_t system, std::uint8_t mode)

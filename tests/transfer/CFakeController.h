@@ -1,8 +1,9 @@
 // A controller connection for the transfer client's tests, in one process:
 // the virtual panels stand behind it, and it plays the master: it answers
 // the device-list request with the panels' device information, reports its
-// events from a thread of its own (as the connection's timer does), and can
-// be told that a panel goes to or leaves standby.
+// events from a thread of its own, one after the other in the order they
+// happened (as the connection's timer does), and can be told that a panel
+// goes to or leaves standby.
 #pragma once
 
 #include "../comm/panel/CPanelLink.h"
@@ -10,6 +11,8 @@
 #include "transfer/CControllerLink.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -44,20 +47,26 @@ public:
 
     // A panel's standby request as the master relays it.
     void SendStandBy(std::uint16_t device, std::uint16_t system, std::uint8_t mode);
-    // Fires an event on the controller's own thread.
+    // Fires an event on the controller's own thread, after those fired before.
     void Fire(void (CommLink::CHCLPConnectionEvents::*event)());
     bool TimeoutNotify() const { return m_timeoutNotify; }
     bool WaitsCleared() const { return m_waitsCleared; }
     int GoToStandBys() const { return m_goToStandBys; }
 
 private:
+    using Event = void (CommLink::CHCLPConnectionEvents::*)();
     std::vector<Bytes> Master(const std::uint8_t* packet, std::uint32_t length);
+    void RunEvents();
 
     CPanelLink m_link;
     std::vector<CVirtualPanel*> m_panels;
     std::mutex m_mutex;
     std::vector<CommLink::CHCLPConnectionEvents*> m_listeners;
-    std::vector<std::thread> m_threads;
+    std::mutex m_eventsMutex;
+    std::condition_variable m_eventsWake;
+    std::deque<Event> m_events;
+    bool m_eventsStop = false;
+    std::thread m_eventThread;
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_timeoutNotify{true};
     std::atomic<bool> m_waitsCleared{false};

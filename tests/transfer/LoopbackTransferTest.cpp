@@ -195,7 +195,6 @@ std::map<std::string, std::string> Visible(std::map<std::string, std::string> fi
 TEST_P(LoopbackFaults, EndWithATextAndLeaveThePanelReadyForTheNextSmartSend)
 {
     const SFaultRow& row = GetParam();
-    m_client.SetResponseTimeout(1);
     m_client.SetSmartTransfer(true);
     ConnectAndList();
     MakeProject(kProject);
@@ -208,6 +207,8 @@ TEST_P(LoopbackFaults, EndWithATextAndLeaveThePanelReadyForTheNextSmartSend)
     WriteFile(m_project.File("logo.png"), Noise(12000, 7));
     WriteFile(m_project.File("data.bin"), Noise(5000, 8));
     m_panel.SetFaults(row.faults);
+    // Only the send into the fault meets a short time-out.
+    m_client.SetResponseTimeout(1);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(Send(), S_OK);
     ASSERT_TRUE(WaitForEnd(std::chrono::seconds(10)));

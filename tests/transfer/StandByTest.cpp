@@ -43,6 +43,8 @@ TEST_F(StandBy, ATransferWaitsForItsTargetWithoutHoldingALockAndGoesOnWhenItWake
     MakeProject(kSmallProject);
     StandByWhenListing();
     ASSERT_EQ(Send(), S_OK);
+    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_controller->GoToStandBys() > 0; },
+                                            std::chrono::seconds(30)));
     // Deferred: nothing listed, the device asked to wake, the main thread free.
     EXPECT_FALSE(WaitForEnd(std::chrono::milliseconds(400)));
     EXPECT_EQ(ListingsSent(), 0);
@@ -77,7 +79,9 @@ TEST_F(StandBy, DisconnectReleasesADeferredStep)
     MakeProject(kSmallProject);
     StandByWhenListing();
     ASSERT_EQ(Send(), S_OK);
-    m_client.Window().Pump(std::chrono::milliseconds(100));
+    // Disconnected while the listing waits for the sleeping target.
+    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_controller->GoToStandBys() > 0; },
+                                            std::chrono::seconds(30)));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(m_client.Disconnect(), S_OK);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
