@@ -179,6 +179,19 @@ public:
         std::uint64_t* toPair = pairs.data() + before;
         std::size_t steps = 0;
         std::size_t j = i + 1;
+        if (taking == listed.size()) {
+            // Every listed button takes part: each of the room's steps is
+            // taken, in one plain pass.
+            const std::uint64_t high = CPowerAssigner::Cursor::Pair(runPort, 0);
+            for (; steps < room; ++steps) {
+                const std::int32_t next = runCode + 1 + static_cast<std::int32_t>(steps);
+                toPort[steps] = runPort;
+                toCode[steps] = next;
+                toPair[steps] = high | static_cast<std::uint32_t>(next);
+            }
+            runCode += static_cast<std::int32_t>(room);
+            j += room;
+        }
         for (; j < listed.size() && runCode < last; ++j) {
             if (!listed[j].button) continue;
             ++runCode;
@@ -396,7 +409,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // follow their button one by one.
     const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
     const IQ7ButtonPanel* services = m_panel.ButtonServices();
-    constexpr std::size_t kRowBlock = 128;
+    constexpr std::size_t kRowBlock = 64;
     std::vector<CQ7CodeMapList::Refiling> rows;
     std::string holderName;
     std::int32_t namedHolder = 0;
@@ -462,14 +475,44 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             cursor.code = startCode - 1;
         }
         // The buttons and what the walk reads of them, in one pass first:
-        // the reads of the buttons do not wait on one another.
-        std::vector<Listed> listed;
-        listed.reserve(ids.size());
+        // the reads of the buttons do not wait on one another. The walk of
+        // channel or address codes on a page or popup page reads nothing of
+        // the buttons themselves: their old ports and codes are read as
+        // they are set, in the one pass that touches them, unless a button
+        // is listed twice (each listing keeps the codes from before the
+        // assign).
+        std::vector<Listed> listed(ids.size());
         std::size_t taking = 0;
-        for (const std::int32_t id : ids) {
-            CQ7Button* b = lookUp(id);
-            listed.push_back(b ? Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)} : Listed{});
-            taking += TakesPart(listed.back(), kind) ? 1 : 0;
+        bool oldCodesLater = false;
+        if (holder && kind != 3) {
+            const std::size_t slots = static_cast<std::size_t>(std::max(holder->ButtonSlotCapacity(), 0)) + 1;
+            std::vector<std::uint64_t> seen((slots + 63) / 64, 0);
+            bool twice = false;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                CQ7Button* b = holder->ButtonAt(ids[i]);
+                listed[i].button = b;
+                if (!b) continue;
+                ++taking;
+                // A button found has an id from 1 to the slot capacity.
+                const std::size_t id = static_cast<std::size_t>(ids[i]);
+                std::uint64_t& word = seen[id / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+                twice = twice || (word & bit) != 0;
+                word |= bit;
+            }
+            oldCodesLater = !twice;
+            if (twice)
+                for (Listed& at : listed)
+                    if (at.button) {
+                        at.port = PortOf(*at.button, kind);
+                        at.code = CodeOf(*at.button, kind);
+                    }
+        } else {
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                CQ7Button* b = lookUp(ids[i]);
+                if (b) listed[i] = Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+                taking += TakesPart(listed[i], kind) ? 1 : 0;
+            }
         }
         if (action != kClear && Walk(*this, kind, listed, taking, options, &cursor) != S_OK) return E_FAIL;
         newPorts = std::move(cursor.ports);
@@ -493,8 +536,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             const Listed& at = listed[i];
             if (!TakesPart(at, kind)) continue;
             processed[taken] = ids[i];
-            oldPorts[taken] = at.port;
-            oldCodes[taken] = at.code;
+            oldPorts[taken] = oldCodesLater ? PortOf(*at.button, kind) : at.port;
+            oldCodes[taken] = oldCodesLater ? CodeOf(*at.button, kind) : at.code;
             const std::int32_t port = taken < portCount ? givenPorts[taken] : 1;
             const std::int32_t code = taken < codeCount ? givenCodes[taken] : 0;
             apply(at.button, ids[i], port, code);
