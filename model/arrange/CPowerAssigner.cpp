@@ -107,7 +107,8 @@ public:
 // takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
 // allocation cannot go on. A function of its own, not merged into the
 // execution: its few values stay in registers and its appends are inlined.
-// taking: the number of listed buttons that take part.
+// taking: the number of listed buttons that take part. The cursor's pairs for
+// the clash test may be left short of its lists once the walk is done.
 [[gnu::noinline]] HRESULT Walk(CPowerAssigner& assigner, std::int32_t kind, const std::vector<Listed>& listed,
                                std::size_t taking, const CPowerAssigner::Options& options,
                                CPowerAssigner::Cursor* cursor)
@@ -171,15 +172,27 @@ public:
         const std::size_t before = ports.size();
         const std::size_t room =
             std::min(listed.size() - i - 1, static_cast<std::size_t>(last) - static_cast<std::size_t>(runCode));
+        // When every listed button takes part and the room holds all the
+        // buttons left, the walk ends with these steps: the pairs for the
+        // clash test, which no step reads any more, are left as they are
+        // (the cursor is not used after the walk).
+        const bool lastSteps = taking == listed.size() && room == listed.size() - i - 1;
         ports.resize(before + room);
         codes.resize(before + room);
-        pairs.resize(before + room);
+        if (!lastSteps) pairs.resize(before + room);
         std::int32_t* toPort = ports.data() + before;
         std::int32_t* toCode = codes.data() + before;
-        std::uint64_t* toPair = pairs.data() + before;
+        std::uint64_t* toPair = lastSteps ? nullptr : pairs.data() + before;
         std::size_t steps = 0;
         std::size_t j = i + 1;
-        if (taking == listed.size()) {
+        if (lastSteps) {
+            for (; steps < room; ++steps) {
+                toPort[steps] = runPort;
+                toCode[steps] = runCode + 1 + static_cast<std::int32_t>(steps);
+            }
+            runCode += static_cast<std::int32_t>(room);
+            j += room;
+        } else if (taking == listed.size()) {
             // Every listed button takes part: each of the room's steps is
             // taken, in one plain pass.
             const std::uint64_t high = CPowerAssigner::Cursor::Pair(runPort, 0);
@@ -202,7 +215,7 @@ public:
         }
         ports.resize(before + steps);
         codes.resize(before + steps);
-        pairs.resize(before + steps);
+        if (!lastSteps) pairs.resize(before + steps);
         cursor->code = runCode;
         if (options.contiguous) cursor->previous = runCode;
         i = j - 1;
