@@ -42,7 +42,7 @@ public:
     };
     // An entry and its place in map order. The entries live in the map's
     // store: their addresses stay while filed.
-    struct alignas(64) Entry {
+    struct Entry {
         Key first;
         CQXCodeMap second;
     };
