@@ -425,18 +425,15 @@ public:
 private:
     friend struct Fields;
 
-    // Links
+    // Identity and links
+    std::int32_t m_copyId = 0;
     IQ7ButtonPanel* m_panel = nullptr;     // not owned
     IQ7ButtonHolder* m_holder = nullptr;   // not owned
     // The type, ports and codes stand next to the links and, in the base,
     // the id, name and command: a walk that gives many buttons new codes
     // reads and writes only these, in a few cache lines of each button.
-    // The links, the type and the channel port and code share the second
-    // line with the base's last fields (the id, name and command hold the
-    // first): a channel assign reads two lines of each button.
-    std::int32_t m_type = 0, m_channelPort = 1, m_channel = 0, m_addressPort = 1, m_address = 0;
+    std::int32_t m_type = 0, m_addressPort = 1, m_address = 0, m_channelPort = 1, m_channel = 0;
     std::int32_t m_levelPort = 1, m_level = 0, m_levelAux = 0;
-    std::int32_t m_copyId = 0;
     // Numeric properties
     std::int32_t m_repeatInterval = 0, m_rangeStateMax = 2, m_levelTimeUp = 2, m_levelTimeDown = 2;
     std::int32_t m_stateCount = 0, m_animTimeUp = 2, m_animTimeDown = 2, m_maxTextLength = 0;

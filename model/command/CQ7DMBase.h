@@ -117,30 +117,22 @@ protected:
     };
     virtual HRESULT GetAppWindowFacts(AppWindowFacts* out) const;
 
-    // The id, the name and the command fill the first cache line of the
-    // object (after its table pointer), the rest of these the first half
-    // of the second: a walk over many objects that reads their ids and
-    // names, and sets their command, reads few lines of each (the derived
-    // class's first fields share the second line).
-    std::int32_t m_id = 0;
-
-private:
-    Q7ObjectClass m_class = Q7ObjectClass::Other;
-
-protected:
-    std::string m_name = "Default Name";
-    CQ8Command* m_command = nullptr;        // not owned
-    CQXMemento* m_memento = nullptr;        // scratch slot while a record is built
-    ITextTransport* m_transport = nullptr;  // not owned
     std::int32_t m_left = 0;
     std::int32_t m_top = 0;
     std::int32_t m_width = 4;
     std::int32_t m_height = 4;
     std::int32_t m_boundHeight = 2048;
     std::int32_t m_boundWidth = 2048;
+    std::int32_t m_id = 0;
+    std::string m_name = "Default Name";
+    CQXMemento* m_memento = nullptr;        // scratch slot while a record is built
+    CQ8Command* m_command = nullptr;        // not owned
+    ITextTransport* m_transport = nullptr;  // not owned
 
 private:
     HRESULT SetExtent(const VARIANT& value, bool horizontal);
     HRESULT SetPosition(const VARIANT& value, bool horizontal);
     HRESULT RecordValue(std::int32_t old);
+
+    Q7ObjectClass m_class = Q7ObjectClass::Other;
 };
