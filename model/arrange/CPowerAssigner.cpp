@@ -107,7 +107,8 @@ public:
 // takes part gets the next pair on the cursor. S_OK, or E_FAIL when the
 // allocation cannot go on. A function of its own, not merged into the
 // execution: its few values stay in registers and its appends are inlined.
-// taking: the number of listed buttons that take part.
+// taking: the number of listed buttons that take part. The cursor's pairs for
+// the clash test may be left short of its lists once the walk is done.
 [[gnu::noinline]] HRESULT Walk(CPowerAssigner& assigner, std::int32_t kind, const std::vector<Listed>& listed,
                                std::size_t taking, const CPowerAssigner::Options& options,
                                CPowerAssigner::Cursor* cursor)
@@ -171,14 +172,39 @@ public:
         const std::size_t before = ports.size();
         const std::size_t room =
             std::min(listed.size() - i - 1, static_cast<std::size_t>(last) - static_cast<std::size_t>(runCode));
+        // When every listed button takes part and the room holds all the
+        // buttons left, the walk ends with these steps: the pairs for the
+        // clash test, which no step reads any more, are left as they are
+        // (the cursor is not used after the walk).
+        const bool lastSteps = taking == listed.size() && room == listed.size() - i - 1;
         ports.resize(before + room);
         codes.resize(before + room);
-        pairs.resize(before + room);
+        if (!lastSteps) pairs.resize(before + room);
         std::int32_t* toPort = ports.data() + before;
         std::int32_t* toCode = codes.data() + before;
-        std::uint64_t* toPair = pairs.data() + before;
+        std::uint64_t* toPair = lastSteps ? nullptr : pairs.data() + before;
         std::size_t steps = 0;
         std::size_t j = i + 1;
+        if (lastSteps) {
+            for (; steps < room; ++steps) {
+                toPort[steps] = runPort;
+                toCode[steps] = runCode + 1 + static_cast<std::int32_t>(steps);
+            }
+            runCode += static_cast<std::int32_t>(room);
+            j += room;
+        } else if (taking == listed.size()) {
+            // Every listed button takes part: each of the room's steps is
+            // taken, in one plain pass.
+            const std::uint64_t high = CPowerAssigner::Cursor::Pair(runPort, 0);
+            for (; steps < room; ++steps) {
+                const std::int32_t next = runCode + 1 + static_cast<std::int32_t>(steps);
+                toPort[steps] = runPort;
+                toCode[steps] = next;
+                toPair[steps] = high | static_cast<std::uint32_t>(next);
+            }
+            runCode += static_cast<std::int32_t>(room);
+            j += room;
+        }
         for (; j < listed.size() && runCode < last; ++j) {
             if (!listed[j].button) continue;
             ++runCode;
@@ -189,7 +215,7 @@ public:
         }
         ports.resize(before + steps);
         codes.resize(before + steps);
-        pairs.resize(before + steps);
+        if (!lastSteps) pairs.resize(before + steps);
         cursor->code = runCode;
         if (options.contiguous) cursor->previous = runCode;
         i = j - 1;
@@ -396,7 +422,7 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     // follow their button one by one.
     const std::int32_t map = kind == 1 ? kCodeMapChannel : kind == 2 ? kCodeMapAddress : kCodeMapLevel;
     const IQ7ButtonPanel* services = m_panel.ButtonServices();
-    constexpr std::size_t kRowBlock = 128;
+    constexpr std::size_t kRowBlock = 64;
     std::vector<CQ7CodeMapList::Refiling> rows;
     std::string holderName;
     std::int32_t namedHolder = 0;
@@ -462,14 +488,44 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             cursor.code = startCode - 1;
         }
         // The buttons and what the walk reads of them, in one pass first:
-        // the reads of the buttons do not wait on one another.
-        std::vector<Listed> listed;
-        listed.reserve(ids.size());
+        // the reads of the buttons do not wait on one another. The walk of
+        // channel or address codes on a page or popup page reads nothing of
+        // the buttons themselves: their old ports and codes are read as
+        // they are set, in the one pass that touches them, unless a button
+        // is listed twice (each listing keeps the codes from before the
+        // assign).
+        std::vector<Listed> listed(ids.size());
         std::size_t taking = 0;
-        for (const std::int32_t id : ids) {
-            CQ7Button* b = lookUp(id);
-            listed.push_back(b ? Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)} : Listed{});
-            taking += TakesPart(listed.back(), kind) ? 1 : 0;
+        bool oldCodesLater = false;
+        if (holder && kind != 3) {
+            const std::size_t slots = static_cast<std::size_t>(std::max(holder->ButtonSlotCapacity(), 0)) + 1;
+            std::vector<std::uint64_t> seen((slots + 63) / 64, 0);
+            bool twice = false;
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                CQ7Button* b = holder->ButtonAt(ids[i]);
+                listed[i].button = b;
+                if (!b) continue;
+                ++taking;
+                // A button found has an id from 1 to the slot capacity.
+                const std::size_t id = static_cast<std::size_t>(ids[i]);
+                std::uint64_t& word = seen[id / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (id % 64);
+                twice = twice || (word & bit) != 0;
+                word |= bit;
+            }
+            oldCodesLater = !twice;
+            if (twice)
+                for (Listed& at : listed)
+                    if (at.button) {
+                        at.port = PortOf(*at.button, kind);
+                        at.code = CodeOf(*at.button, kind);
+                    }
+        } else {
+            for (std::size_t i = 0; i < ids.size(); ++i) {
+                CQ7Button* b = lookUp(ids[i]);
+                if (b) listed[i] = Listed{b, b->GetTypeValue(), PortOf(*b, kind), CodeOf(*b, kind)};
+                taking += TakesPart(listed[i], kind) ? 1 : 0;
+            }
         }
         if (action != kClear && Walk(*this, kind, listed, taking, options, &cursor) != S_OK) return E_FAIL;
         newPorts = std::move(cursor.ports);
@@ -493,8 +549,8 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
             const Listed& at = listed[i];
             if (!TakesPart(at, kind)) continue;
             processed[taken] = ids[i];
-            oldPorts[taken] = at.port;
-            oldCodes[taken] = at.code;
+            oldPorts[taken] = oldCodesLater ? PortOf(*at.button, kind) : at.port;
+            oldCodes[taken] = oldCodesLater ? CodeOf(*at.button, kind) : at.code;
             const std::int32_t port = taken < portCount ? givenPorts[taken] : 1;
             const std::int32_t code = taken < codeCount ? givenCodes[taken] : 0;
             apply(at.button, ids[i], port, code);

@@ -647,9 +647,9 @@ testing::AssertionResult Same(const std::vector<std::string>& want, const std::v
     return testing::AssertionSuccess();
 }
 
-// A button listed twice, at places 127 and 130 (the last row of the first
-// block filed and a row of the second), among more buttons than two blocks
-// hold, for each kind: the assign, its undo and redo, a clear and its undo
+// A button listed twice, at places 127 and 130 (the last row of a block
+// filed and a row of the next), among more buttons than two blocks hold,
+// for each kind: the assign, its undo and redo, a clear and its undo
 // each leave the buttons and every answer of the code maps as setting the
 // same codes one by one through the setters does.
 TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
