@@ -121,9 +121,13 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
                        __LINE__);
             return hr == S_OK ? S_FALSE : hr;
         }
-        // The name followed by ".xml" as a rule; a name that cannot name a
-        // member keeps the member it is listed with.
-        object->SetFileName(VARIANT::Bstr(panel->PageMemberFileName(name, entry->EntryFile())));
+        // The page keeps the member file it is listed with (the name
+        // followed by ".xml" as a rule, but a rename or an older file can
+        // list another); only a listed file that cannot name a member gives
+        // way to one the name gives.
+        const std::string& listed = entry->EntryFile();
+        object->SetFileName(
+            VARIANT::Bstr(IsPlainName(listed) ? listed : panel->PageMemberFileName(name, listed)));
         *out = std::move(object);
         return S_OK;
     } catch (const std::exception&) {

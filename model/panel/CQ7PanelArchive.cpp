@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace {
 
@@ -110,6 +111,20 @@ bool InUse(const CQ7ColImageMap* images, const CQ7ColSoundMap* sounds, const std
            (sounds && sounds->IsSoundInProject(name) == VARIANT_TRUE);
 }
 
+// The members the page and popup-page lists name, and those pages listed
+// under another file are still stored in: lower-cased, as the removed lists
+// hold them.
+std::unordered_set<std::string> PageMembersInUse(const CQ7PanelIdLists& lists)
+{
+    std::unordered_set<std::string> inUse;
+    for (const auto* files : {&lists.PageFileNames(), &lists.PopupFileNames()})
+        inUse.insert(files->begin(), files->end());
+    for (const auto* list : {&lists.PageList(), &lists.PopupList()})
+        for (const std::unique_ptr<CPageFileList>& entry : list->slots)
+            if (entry && !entry->StoredFile().empty()) inUse.insert(TextCompare::ToLower(entry->StoredFile()));
+    return inUse;
+}
+
 }  // namespace
 
 void SetPanelArchiveHost(IPanelArchiveHost* host) { g_archiveHost = host; }
@@ -201,21 +216,21 @@ std::vector<std::string> CQ7Panel::MembersToPurge(HRESULT* lookup) const
 {
     std::vector<std::string> out;
     if (lookup) *lookup = S_FALSE;
-    auto removeUnlisted = [&](const std::vector<std::string>& removed, bool popup) {
+    const std::unordered_set<std::string> inUse = PageMembersInUse(m_idLists);
+    auto removeUnlisted = [&](const std::vector<std::string>& removed) {
         for (const std::string& member : removed) {
             if (!IsProjectName(member)) continue;
-            // A page of that name may have come back since; its member stays.
-            const std::string page = member.size() > 4 ? member.substr(0, member.size() - 4) : std::string();
-            // The removed lists hold lower-cased names: the page names are
-            // compared without regard to case.
-            const auto& names = popup ? m_idLists.PopupNameIndex() : m_idLists.PageNameIndex();
-            const bool listed = names.count(TextCompare::ToLower(page)) != 0;
+            // A page may have come back since (an undo, a rename) or another
+            // page may have taken the member: a member a page is listed with
+            // or still stored in stays. A page of the member's name listed
+            // with another member (a numbered one) does not keep it.
+            const bool listed = inUse.count(TextCompare::ToLower(member)) != 0;
             if (lookup) *lookup = listed ? S_OK : S_FALSE;
             if (!listed) out.push_back(member);
         }
     };
-    removeUnlisted(m_idLists.RemovedPageFiles(), false);
-    removeUnlisted(m_idLists.RemovedPopupFiles(), true);
+    removeUnlisted(m_idLists.RemovedPageFiles());
+    removeUnlisted(m_idLists.RemovedPopupFiles());
     // Obsolete members, removed images, palettes and sounds: only what the
     // lists name. An empty image or sound map is no reason to delete members
     // of that kind, since a map that could not be read is empty too.
@@ -243,8 +258,10 @@ HRESULT CQ7Panel::PurgeArchiveMembers()
 HRESULT CQ7Panel::CleanTransferFolder()
 {
     if (m_transferFolder.empty()) return S_FALSE;
+    const std::unordered_set<std::string> inUse = PageMembersInUse(m_idLists);
     for (const auto* list : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
-        for (const std::string& name : *list) DeleteInFolder(m_transferFolder, name);
+        for (const std::string& name : *list)
+            if (!inUse.count(TextCompare::ToLower(name))) DeleteInFolder(m_transferFolder, name);
     for (const std::string& name : m_removedFiles)
         if (!InUse(m_images.get(), m_sounds.get(), name) && !IsPaletteMember(name))
             DeleteInFolder(m_transferFolder, name);

@@ -83,8 +83,16 @@ std::string CQ7Panel::PageMemberFileName(const std::string& name, const std::str
     auto taken = [&](const std::string& file) {
         return !TextCompare::EqualsNoCase(file, own) && IsFileNameInUse(file);
     };
+    // A numbered name keeps to the panel type's limit as a page name made
+    // free with a number does: the base makes room for the number. Once the
+    // number alone would not fit, the base is kept whole, so that every
+    // number gives another name and a free one is found.
+    const std::size_t limit = static_cast<std::size_t>(std::max<std::int32_t>(GetNameLimit(), 1));
     std::string file = base + ".xml";
-    for (long n = 2; taken(file); ++n) file = base + " (" + std::to_string(n) + ").xml";
+    for (long n = 2; taken(file); ++n) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        file = (suffix.size() < limit ? SuffixedName(base, suffix, n, limit) : base + suffix) + ".xml";
+    }
     return file;
 }
 

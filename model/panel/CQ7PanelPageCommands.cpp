@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr HRESULT kDuplicatePageFile = MakeHResult(0xF0000801u);
 constexpr HRESULT kClipboardUnavailable = MakeHResult(0xF0000803u);
 constexpr HRESULT kNoPageObject = MakeHResult(0xF0000804u);
 
@@ -68,14 +67,13 @@ HRESULT PrepareNewPageObject(CQ7Panel& panel, CQ8Command* command, CQ7Page* obje
 }
 
 // Enters an added page or popup page in its list of the panel; a name
-// taken meanwhile is first made free with a number, the member file
-// following it. A member file name that is taken already takes the object
-// off the panel again and out of the command: 0xF0000801 with removed set.
+// taken meanwhile is first made free with a number. The member file follows
+// the name, numbered when another page's member has that name already (a
+// rename or its undo can leave members that no page name gives).
 template <class Object>
-HRESULT EnterAddedPageObject(CQ7Panel& panel, CQ8Command* command, Object* added, bool* removed)
+HRESULT EnterAddedPageObject(CQ7Panel& panel, Object* added)
 {
     constexpr bool popup = std::is_same_v<Object, CQ7PopupPage>;
-    *removed = false;
     auto entry = std::unique_ptr<CPageFileList>(new (std::nothrow) CPageFileList());
     if (!entry) {
         TraceText("ERROR: CPageFileList Allocation failed");
@@ -85,25 +83,9 @@ HRESULT EnterAddedPageObject(CQ7Panel& panel, CQ8Command* command, Object* added
         std::string free = added->Name();
         panel.MakeUniqueName(&free, CQ7Panel::kNumberSuffix);
         added->CQ7DMBase::SetName(VARIANT::Bstr(free), VARIANT_TRUE);
-        added->SetFileName(VARIANT::Bstr(added->Name() + ".xml"));
     }
+    added->SetFileName(VARIANT::Bstr(panel.PageMemberFileName(added->Name(), std::string())));
     entry->SetName(VARIANT::Bstr(added->Name()));
-    if (panel.IsFileNameInUse(added->FileName())) {
-        std::int32_t count = 0;
-        if constexpr (popup) {
-            TraceText("ERROR: Duplicate Popup Page File Name encountered");
-            panel.RemovePopupPage(added, &count);
-            command->SetPopupPageID(0);
-            command->SetPopupPage(nullptr);
-        } else {
-            TraceText("ERROR: Duplicate Page Name encountered");
-            panel.RemovePage(added, &count);
-            command->SetPageID(0);
-            command->SetPage(nullptr);
-        }
-        *removed = true;
-        return kDuplicatePageFile;
-    }
     entry->SetFile(VARIANT::Bstr(added->FileName()));
     if constexpr (popup) {
         entry->SetPopupType(VARIANT::I2(static_cast<std::int16_t>(added->PopupType())));
@@ -255,9 +237,7 @@ HRESULT CQ7Panel::CreatePageObject(CQ8Command* command)
     command->SetPageID(added->ID());
     command->SetPage(added);
 
-    bool removed = false;
-    HRESULT result = EnterAddedPageObject(*this, command, added, &removed);
-    if (removed) return Finish(command, result);
+    HRESULT result = EnterAddedPageObject(*this, added);
     if (HasExternalButtons()) {
         // An earlier failure stays the result.
         const HRESULT copied = CopyExternalButtonTemplate(added->ID(), added->Name());
@@ -292,9 +272,7 @@ HRESULT CQ7Panel::CreatePopupPageObject(CQ8Command* command)
     command->SetPopupPageID(added->ID());
     command->SetPopupPage(added);
 
-    bool removed = false;
-    const HRESULT result = EnterAddedPageObject(*this, command, added, &removed);
-    if (removed) return Finish(command, result);
+    const HRESULT result = EnterAddedPageObject(*this, added);
 
     SetNameItem(command, kPropPagePopupName, added->Name());
     const VARIANT empty{};
@@ -625,12 +603,18 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
     CQ7Page* object = popup ? popupPage : page;
     object->SetPanel(this);
     if (!TextCompare::EqualsNoCase(object->FileName(), listedFile)) {
-        // The list follows the member file the object names itself.
+        // The list follows the member file the object names itself (a
+        // listed file that cannot name a member gives way); the member of
+        // the listed file leaves the project on the next save, unless a page
+        // still uses it.
         CPageFileList* entry = nullptr;
         if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
-            m_idLists.ReplaceListedFile(popup, TextCompare::ToLower(entry->EntryFile()),
-                                        TextCompare::ToLower(object->FileName()));
+            const std::string oldFile = TextCompare::ToLower(entry->EntryFile());
+            m_idLists.ReplaceListedFile(popup, oldFile, TextCompare::ToLower(object->FileName()));
             entry->SetFile(VARIANT::Bstr(object->FileName()));
+            std::int16_t inArchive = 0;
+            entry->GetInArchive(&inArchive);
+            if (inArchive == -1) (popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles()).push_back(oldFile);
         }
     }
     if (popup) {

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <set>
 
 using namespace ProjectStorageTest;
 
@@ -83,21 +84,22 @@ protected:
     // "Menu", whose list an older program wrote with "Ha<tab>ll" and
     // "Me<line break>nu" for the names of the last two; their members keep
     // their names.
-    std::string OldProject()
+    // A hall of another name ("Hallways") is listed as "Ha<tab>llways".
+    std::string OldProject(const std::string& hall = "Hall")
     {
         CQ7Panel* panel = NewProject();
         AddPage(panel, "Main", 1);
-        AddPage(panel, "Hall", 3);
+        AddPage(panel, hall, 3);
         AddPage(panel, "Menu", 2, true);
         const std::string file = Path("old.ZU5");
         EXPECT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
         EXPECT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
         std::string prj = Members(file).at("prj.xma");
-        for (const auto& [from, to] : {std::pair{"<name>Hall</name>", "<name>Ha\tll</name>"},
-                                       std::pair{"<name>Menu</name>", "<name>Me\nnu</name>"}}) {
+        for (const auto& [from, to] : {std::pair{"<name>" + hall + "</name>", "<name>Ha\t" + hall.substr(2) + "</name>"},
+                                       std::pair{std::string("<name>Menu</name>"), std::string("<name>Me\nnu</name>")}}) {
             const std::size_t at = prj.find(from);
             EXPECT_NE(at, std::string::npos) << from;
-            if (at != std::string::npos) prj.replace(at, std::strlen(from), to);
+            if (at != std::string::npos) prj.replace(at, from.size(), to);
         }
         CFSFile f;
         EXPECT_TRUE(f.Open(file, kEdit));
@@ -120,6 +122,40 @@ protected:
         for (const CPageFileList& e : entries) list += e.EntryName() + "=" + std::to_string(e.EntryPageID()) + ";";
         texts["list"] = list;
         return texts;
+    }
+
+    // Every page's and popup page's member, as the lists name them.
+    static std::set<std::string> ListedMembers(CQ7Panel* panel)
+    {
+        std::set<std::string> files;
+        std::vector<CPageFileList> entries;
+        panel->GetPageFileEntries(&entries);
+        for (const CPageFileList& e : entries) files.insert(e.EntryFile());
+        panel->GetPopupPageFileEntries(&entries, VARIANT_FALSE, VARIANT_FALSE);
+        for (const CPageFileList& e : entries) files.insert(e.EntryFile());
+        return files;
+    }
+
+    // Saves and closes the project, opens it again and compares: every
+    // member a plain name, the page members exactly those the lists name
+    // (none missing, none left over), and every page whole. The project
+    // stays closed.
+    void SaveAndCompare(CQ7Panel* panel, const std::string& file)
+    {
+        const MemberTexts expected = Pages(panel);
+        ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+        ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+        std::set<std::string> pageMembers;
+        for (const auto& [member, text] : Members(file)) {
+            EXPECT_TRUE(IsPlainName(member)) << member;
+            if (member.size() > 4 && member.compare(member.size() - 4, 4, ".xml") == 0) pageMembers.insert(member);
+        }
+        CQ7Panel* again = Open(file);
+        ASSERT_NE(nullptr, again);
+        EXPECT_TRUE(again->GetDamagedMembers().empty());
+        EXPECT_EQ(ListedMembers(again), pageMembers);
+        EXPECT_EQ(expected, Pages(again));
+        ASSERT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
     }
 };
 
@@ -243,6 +279,156 @@ TEST_F(OldPageNameTest, APageRenamedAfterTheMemberOfAnotherGetsAMemberOfItsOwn)
         EXPECT_EQ(expected, Pages(again));
         ASSERT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
     }
+}
+
+TEST_F(OldPageNameTest, APageAddedUnderANameWhoseMemberIsTakenGetsAMemberOfItsOwn)
+{
+    // A rename or its undo can leave a member that no page's name gives:
+    // a page made next under that name still gets made, with a member of
+    // its own.
+    const std::string file = OldProject();
+    const std::vector<std::uint8_t> old = RawArchiveLayout::ReadAll(file);
+    struct Row {
+        const char* what;
+        bool popup;
+        std::function<void(CQ7Panel*)> before;
+        const char* added;
+        const char* addedAs;
+    };
+    const std::vector<Row> rows = {
+        {"after a rename to the name of the old page's member", false,
+         [&](CQ7Panel* p) {
+             ASSERT_NE(nullptr, ShownPage(p, "Main"));
+             ASSERT_EQ(S_OK, Run(p, false, CA_SetValue, Entry(p, false, "Main")->EntryPageID(), kPropPageNameId,
+                                 VARIANT::Bstr("Hall")));
+             ASSERT_EQ("Hall (2).xml", Entry(p, false, "Hall")->EntryFile());
+         },
+         "Hall (2)", "Hall (2)"},
+        {"after an undone rename of the old page", false,
+         [&](CQ7Panel* p) {
+             ASSERT_NE(nullptr, ShownPage(p, "Ha\tll"));
+             ASSERT_EQ(S_OK, Run(p, false, CA_SetValue, Entry(p, false, "Ha\tll")->EntryPageID(), kPropPageNameId,
+                                 VARIANT::Bstr("Hall Two")));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ("Hall Two.xml", Entry(p, false, "Ha\tll")->EntryFile());
+         },
+         "Hall Two", "Hall Two"},
+        {"after an undone rename of the old popup page", true,
+         [&](CQ7Panel* p) {
+             ASSERT_EQ(S_OK, Run(p, true, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr("Me\nnu")));
+             ASSERT_EQ(S_OK, Run(p, true, CA_SetValue, Entry(p, true, "Me\nnu")->EntryPageID(), kPropPopupNameId,
+                                 VARIANT::Bstr("Menu Two")));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ("Menu Two.xml", Entry(p, true, "Me\nnu")->EntryFile());
+         },
+         "Menu Two", "Menu Two"},
+        {"beside the old popup page's member", true, [](CQ7Panel*) {}, "Menu", "Menu"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RawArchiveLayout::WriteAll(file, old);
+        CQ7Panel* panel = Open(file);
+        ASSERT_NE(nullptr, panel);
+        row.before(panel);
+        if (HasFatalFailure()) return;
+        const std::set<std::string> before = ListedMembers(panel);
+        ASSERT_EQ(S_OK, Run(panel, row.popup, CA_Create, 0, row.popup ? kPropPopupNameId : kPropPageNameId,
+                            VARIANT::Bstr(row.added)));
+        CPageFileList* added = Entry(panel, row.popup, row.addedAs);
+        ASSERT_NE(nullptr, added);
+        EXPECT_TRUE(IsPlainName(added->EntryFile())) << added->EntryFile();
+        EXPECT_EQ(0u, before.count(added->EntryFile())) << added->EntryFile();
+        SaveAndCompare(panel, file);
+    }
+}
+
+TEST_F(OldPageNameTest, APageListedWithAMemberOtherThanItsNameKeepsThatMember)
+{
+    // "Hall" and "Menu" are listed with "Hall (2).xml" and "Menu (2).xml"
+    // once the old pages whose members have their names are deleted; read
+    // by any road and renamed, each keeps to its own member and leaves no
+    // member behind.
+    const std::string file = OldProject();
+    {
+        CQ7Panel* panel = Open(file);
+        ASSERT_NE(nullptr, panel);
+        ASSERT_NE(nullptr, ShownPage(panel, "Main"));
+        ASSERT_EQ(S_OK, Run(panel, false, CA_SetValue, Entry(panel, false, "Main")->EntryPageID(), kPropPageNameId,
+                            VARIANT::Bstr("Hall")));
+        ASSERT_EQ(S_OK, Run(panel, true, CA_Create, 0, kPropPopupNameId, VARIANT::Bstr("Menu")));
+        ASSERT_EQ(S_OK, Run(panel, false, CA_Destroy, Entry(panel, false, "Ha\tll")->EntryPageID()));
+        ASSERT_EQ(S_OK, Run(panel, true, CA_Destroy, Entry(panel, true, "Me\nnu")->EntryPageID()));
+        SaveAndCompare(panel, file);
+        if (HasFatalFailure()) return;
+    }
+    const std::vector<std::uint8_t> saved = RawArchiveLayout::ReadAll(file);
+    struct Road {
+        const char* what;
+        std::function<void(CQ7Panel*, bool popup, const std::string& name)> run;
+    };
+    const std::vector<Road> roads = {
+        {"opened by its command",
+         [&](CQ7Panel* p, bool popup, const std::string& name) {
+             ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr(name)));
+         }},
+        {"read when shown, then renamed",
+         [&](CQ7Panel* p, bool popup, const std::string& name) {
+             if (popup)
+                 ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
+             else
+                 ASSERT_NE(nullptr, ShownPage(p, name));
+             ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, Entry(p, popup, name)->EntryPageID(),
+                                 popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr("Lobby " + name)));
+         }},
+        {"opened by its command, renamed and named back by undo",
+         [&](CQ7Panel* p, bool popup, const std::string& name) {
+             ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr(name)));
+             ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, Entry(p, popup, name)->EntryPageID(),
+                                 popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr("Lobby " + name)));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        RawArchiveLayout::WriteAll(file, saved);
+        CQ7Panel* panel = Open(file);
+        ASSERT_NE(nullptr, panel);
+        for (const bool popup : {false, true}) {
+            const std::string name = popup ? "Menu" : "Hall";
+            CPageFileList* entry = Entry(panel, popup, name);
+            ASSERT_NE(nullptr, entry);
+            ASSERT_EQ(name + " (2).xml", entry->EntryFile());
+            road.run(panel, popup, name);
+        }
+        SaveAndCompare(panel, file);
+    }
+}
+
+TEST_F(OldPageNameTest, ANumberedMemberKeepsToThePanelTypesFileNameLimit)
+{
+    // A panel type whose file names hold 8 characters at most.
+    std::string types = PanelInfo::kPanelTypeFile;
+    const std::string device = "<deviceClass>panel</deviceClass>";
+    types.insert(types.find(device) + device.size(),
+                 "<hasFilenameLimit>true</hasFilenameLimit><filenameLimit>8</filenameLimit>");
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(support + "PPFs/PPF.xml", types));
+    ASSERT_EQ(S_OK, manager->ReadPanelProductFiles(VARIANT::Bstr(support + "PPFs/PPF.xml")));
+
+    const std::string file = OldProject("Hallways");
+    CQ7Panel* panel = Open(file);
+    ASSERT_NE(nullptr, panel);
+    ASSERT_EQ(8, panel->GetNameLimit());
+    ASSERT_NE(nullptr, ShownPage(panel, "Main"));
+    ASSERT_EQ(S_OK, Run(panel, false, CA_SetValue, Entry(panel, false, "Main")->EntryPageID(), kPropPageNameId,
+                        VARIANT::Bstr("Hallways")));
+    EXPECT_EQ("Hall (2).xml", Entry(panel, false, "Hallways")->EntryFile());
+    // A page added as "Hall (2)" finds its member taken.
+    ASSERT_EQ(S_OK, Run(panel, false, CA_Create, 0, kPropPageNameId, VARIANT::Bstr("Hall (2)")));
+    CPageFileList* added = Entry(panel, false, "Hall (2)");
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ("Hall (3).xml", added->EntryFile());
+    for (const std::string& member : ListedMembers(panel)) EXPECT_LE(member.size(), 8u + 4u) << member;
+    SaveAndCompare(panel, file);
 }
 
 }  // namespace

@@ -316,7 +316,9 @@ TEST_F(PageMemberStoreTest, AMemberIsLoadedUnderItsListEntrysNameAndId)
     CQ7Page* loaded = nullptr;
     ASSERT_EQ(S_OK, reopened->GetPage(7, &loaded));
     EXPECT_EQ("Lobby", loaded->Name());
-    EXPECT_EQ("Lobby.xml", loaded->FileName());
+    // The page keeps the member it is listed with, so that the list and the
+    // page agree on the member a later rename or save moves.
+    EXPECT_EQ("Kept.xml", loaded->FileName());
     EXPECT_EQ(4, loaded->ButtonCount());
 
     // A popup page naming a group the panel lacks is attached, and the group

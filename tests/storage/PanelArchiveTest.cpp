@@ -130,8 +130,9 @@ TEST_F(PanelArchiveTest, PurgeDeletesOnlyTheNamedMembers)
     // The image and sound maps are empty: that alone deletes nothing.
     ASSERT_TRUE(panel->ImageCollection()->GetImageList().empty());
     panel->PurgeArchiveMembers();
-    EXPECT_EQ(archive.members,
-              (std::set<std::string>{"main.xml", "Main again.xml", "a.png", "b.jpg", "c.wav", "d.mp3", "prj.xma"}));
+    // The page named Main again lives in "Main again.xml": no page uses the
+    // member of its old name any more.
+    EXPECT_EQ(archive.members, (std::set<std::string>{"Main again.xml", "a.png", "b.jpg", "c.wav", "d.mp3", "prj.xma"}));
     for (const std::string& name : archive.removals) EXPECT_EQ(name.find_first_of("*?/"), std::string::npos) << name;
 
     // Without a document the purge does nothing.
@@ -178,6 +179,40 @@ TEST_F(PanelArchiveTest, RemovedNamesTheProjectUsesAgainAreKept)
     panel->SetTransferFolder(folder + "/");
     EXPECT_EQ(panel->CleanTransferFolder(), S_FALSE);
     EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"Logo.png", "beep.wav"}));
+}
+
+TEST_F(PanelArchiveTest, RemovedPageMembersAPageStillUsesAreKept)
+{
+    // "old.xml" still holds the page "Twin" (listed under another file, not
+    // saved there yet); "moved.xml" is the listed member of the page
+    // "Lobby". Both stand in the removed lists, under any letter case; the
+    // one no page uses goes, and only it is asked for.
+    AddEntry(*panel, false, 1, "Old");
+    Remove(false, "Old");
+    auto twin = std::make_unique<CPageFileList>();
+    twin->SetName(VARIANT::Bstr("Twin"));
+    twin->SetFile(VARIANT::Bstr("Twin.xml"));
+    twin->SetStoredFile("Old.xml");
+    ASSERT_EQ(S_OK, panel->AddPageFileEntry(&twin, 2));
+    auto lobby = std::make_unique<CPageFileList>();
+    lobby->SetName(VARIANT::Bstr("Lobby"));
+    lobby->SetFile(VARIANT::Bstr("Moved.xml"));
+    ASSERT_EQ(S_OK, panel->AddPopupPageFileEntry(&lobby, 502));
+    panel->IdLists().RemovedPopupFiles().push_back("moved.xml");
+    panel->IdLists().RemovedPageFiles().push_back("unused.xml");
+
+    archive.members = {"old.xml", "moved.xml", "unused.xml", "prj.xma"};
+    panel->PurgeArchiveMembers();
+    EXPECT_EQ(archive.removals, std::vector<std::string>{"unused.xml"});
+    EXPECT_EQ(archive.members, (std::set<std::string>{"old.xml", "moved.xml", "prj.xma"}));
+
+    const std::string folder = tmp.File("transfer");
+    ASSERT_EQ(0, ::mkdir(folder.c_str(), 0700));
+    for (const char* name : {"old.xml", "moved.xml", "unused.xml"})
+        ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder + "/" + name, "x"));
+    panel->SetTransferFolder(folder + "/");
+    panel->CleanTransferFolder();
+    EXPECT_EQ(FolderEntries(folder), (std::set<std::string>{"old.xml", "moved.xml"}));
 }
 
 TEST_F(PanelArchiveTest, TransferFolderSweepsOnlyWhenTheMapKnowsAFileThere)
