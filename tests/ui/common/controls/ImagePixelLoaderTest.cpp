@@ -114,14 +114,14 @@ TEST(ImagePixelLoader, ColourBytesRowOrderAndAlphaFollowTheFile)
     WritePng(folder.File("deep.png"), 4, 4, PNG_COLOR_TYPE_RGB, 16, [](int, int) { return std::vector<int>{255, 128, 7}; });
     Loaded d = Load(folder.File("deep.png"));
     ASSERT_TRUE(d.ok);
-    // Against libpng's own reduction of the file to 8-bit blue-green-red.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, folder.File("deep.png").c_str()));
-    image.format = PNG_FORMAT_BGR;
-    std::vector<png_byte> want(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, want.data(), 0, nullptr));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.colour[static_cast<std::size_t>(i)], want[static_cast<std::size_t>(i)] ? want[static_cast<std::size_t>(i)] : 1);
+    // A file without gamma information keeps its own colours: each 16-bit
+    // sample is its 8-bit value repeated, in blue-green-red.
+    for (int i = 0; i < 4 * 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.colour[static_cast<std::size_t>(3 * i)], 7);
+        EXPECT_EQ(d.colour[static_cast<std::size_t>(3 * i + 1)], 128);
+        EXPECT_EQ(d.colour[static_cast<std::size_t>(3 * i + 2)], 255);
+    }
 }
 
 TEST(ImagePixelLoader, PicturesAreScaledIntoTheBoxKeepingTheirShape)
