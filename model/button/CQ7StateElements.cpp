@@ -367,9 +367,14 @@ HRESULT CQ7State::ReadStateData(const CQ7DataModelItem* stateItem, std::int16_t 
                 if (pasting) SetCopyID(value);
                 continue;
             case kPropStateBorderName:
-                // A popup page saved with the old spelling of the default
-                // border reads as the border the definitions name.
-                if (value.vt() == VT_BSTR && BorderDefinitionName(value.bstrVal()) != value.bstrVal())
+                // A popup page's own state read from a project file may hold
+                // the preferences' default border by its other spelling (new
+                // popup pages took it as it was stored): it reads as the
+                // border the definitions name. Every other state (a button's,
+                // a page's, an external button's, a pasted one) keeps its
+                // name byte for byte, so that a copy equals its original.
+                if (paste == 0 && m_popupPageStateFlag == VARIANT_TRUE && value.vt() == VT_BSTR &&
+                    BorderDefinitionName(value.bstrVal()) != value.bstrVal())
                     value = VARIANT::Bstr(BorderDefinitionName(value.bstrVal()));
                 if (scaling && value.vt() == VT_BSTR && !value.bstrVal().empty()) {
                     std::string scaled;

@@ -449,7 +449,30 @@ TEST_F(AddPageDialogsTest, ANewPopupPageTakesTheDefaultBorderByTheNameItsDefinit
         ASSERT_EQ(vc->ProcessCommand(&open, CViewController::kModeNormal), S_OK);
     };
     EXPECT_EQ(border(popup), "Single Line");
-    EXPECT_EQ(preferences->GetDefaultPopupBorder(), "Single Line") << "the dialog stores the border it showed";
+    EXPECT_EQ(preferences->GetDefaultPopupBorder(), "Line Single") << "the untouched default is stored as it was";
+    // An OK the dialog refuses stores the defaults too: the untouched border
+    // is still stored as it was, and another border chosen is stored.
+    const auto refused = [&](const char* chosen) {
+        AddPopupPage([&](CAddPopupPageDlg& dialog) {
+            auto* combo = Child<QComboBox>(dialog, "border");
+            EXPECT_EQ(combo->currentText(), "Single Line");
+            if (chosen) {
+                const int index = combo->findText(QString::fromLatin1(chosen));
+                ASSERT_GT(index, 0) << chosen;
+                combo->setCurrentIndex(index);
+                emit combo->activated(index);
+            }
+            prompt.messages.clear();
+            SetText(dialog, "width", "1");
+            Ok(dialog);
+            EXPECT_EQ(prompt.messages.size(), 1u) << "the width is refused";
+            dialog.reject();
+        });
+    };
+    refused(nullptr);
+    EXPECT_EQ(preferences->GetDefaultPopupBorder(), "Line Single");
+    refused("Double Line");
+    EXPECT_EQ(preferences->GetDefaultPopupBorder(), "Double Line");
 
     // A project saved with the other spelling reads as the definitions' name.
     CQ8Command old(CA_SetValue, CT_State, VARIANT::I4(kPropStateBorderName), VARIANT::Bstr("Line Single"), panel,

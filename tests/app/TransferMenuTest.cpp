@@ -578,4 +578,28 @@ TEST_F(TransferMenuTest, AConnectionToAPortWhereNothingListensShowsOneClearMessa
     ASSERT_TRUE(SpinUntil([&] { return !prompt.messages.empty(); }, 2000));
     EXPECT_EQ(prompt.messages[0].text,
               "Error performing action Get Device List on connection Lobby Master:\n\nno answer");
+
+    // Only the connecting state's error goes unshown: an empty-text error of
+    // any other state, or of a connection no longer known, still reaches the
+    // user, as does the connecting state's error when it has a text.
+    const struct {
+        std::int32_t connection;
+        const char* state;
+        const char* message;
+        const char* shown;
+    } rows[] = {
+        {connection, "Get Device List", "", "Error performing action Get Device List on connection Lobby Master:\n\n"},
+        {connection, "Disconnecting", "", "Error performing action Disconnecting on connection Lobby Master:\n\n"},
+        {99, "Pre-Transfer Setup", "", "Error performing action Pre-Transfer Setup:\n\n"},
+        {connection, "Connecting", "refused", "Error performing action Connecting on connection Lobby Master:\n\nrefused"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.state) + " / " + row.message);
+        prompt.messages.clear();
+        frame->TransferStatus()->List()->OnTransferError(row.connection, 0, row.state, row.message);
+        ASSERT_TRUE(SpinUntil([&] { return !prompt.messages.empty(); }, 2000));
+        SpinUntil([] { return false; }, 100);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, row.shown);
+    }
 }

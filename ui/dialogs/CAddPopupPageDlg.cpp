@@ -250,7 +250,11 @@ void CAddPopupPageDlg::LoadDefaults()
     if (!m_marks[kHeight]) m_height = p->GetPopupPageHeight();
     if (!m_marks[kBackground]) m_background = p->GetDefaultPopupBackgroundColor();
     if (!m_marks[kBorderColour]) m_borderColour = p->GetDefaultPopupBorderColor();
-    if (!m_marks[kBorderName]) m_borderName = BorderDefinitionName(p->GetDefaultPopupBorder());
+    // The stored default may spell the border otherwise than its definition
+    // does; the dialog shows the definition's name, and the stored text goes
+    // back as it was unless another border is chosen.
+    m_storedBorder = p->GetDefaultPopupBorder();
+    if (!m_marks[kBorderName]) m_borderName = BorderDefinitionName(m_storedBorder);
     if (!m_marks[kTextColour]) m_textColour = p->GetDefaultPopupTextColor();
     if (!m_marks[kFont]) {
         m_face = p->GetDefaultPopupFont();
@@ -380,7 +384,7 @@ void CAddPopupPageDlg::SaveDefaults()
     p->SetDefaultPopupBackgroundColor(m_background);
     p->SetDefaultPopupTextColor(m_textColour);
     p->SetDefaultPopupBorderColor(m_borderColour);
-    p->SetDefaultPopupBorder(m_borderName);
+    p->SetDefaultPopupBorder(m_borderName == BorderDefinitionName(m_storedBorder) ? m_storedBorder : m_borderName);
     p->SetDefaultPopupFont(m_face);
     p->SetDefaultPopupFontSize(m_fontSize);
     p->SetPopupPageLeft(m_left);

@@ -78,6 +78,8 @@ private:
     std::string m_textColour = "#000000ff";
     std::string m_borderColour = "#ffff00ff";
     std::string m_borderName;
+    // The default border as the preferences hold it.
+    std::string m_storedBorder;
     std::int32_t m_panelId = 0;
     std::int32_t m_fontSize = 10;
     std::string m_face = "Arial";

@@ -2,6 +2,7 @@
 
 #include "model/core/CUserPrompt.h"
 #include "platform/settings/CSettingsStore.h"
+#include "transfer/CHaldenTransport.h"
 #include "transfer/CTransferManager.h"
 #include "ui/transfer/TransferUiText.h"
 
@@ -378,10 +379,12 @@ void CTransferStatusListCtrl::OnTransferError(std::int32_t connection, std::int3
                                               const std::string& message)
 {
     const STransferJob* job = m_manager.GetTransfer(id);
-    // An error without a job and without a text is a connection that did not
-    // open: whoever asked for it has already said so ("Failed to Connect"),
-    // and a second box would name only the state.
-    if (!job && message.empty()) return;
+    // A connection that did not open posts the connecting state's error with
+    // no job and no text: whoever asked for it has already said so ("Failed
+    // to Connect"), and a second box would name only the state. Every other
+    // error is shown, with or without a text.
+    if (!job && message.empty() && state == CHaldenTransport::GetStateName(CHaldenTransport::kStateConnecting))
+        return;
     std::string text;
     if (job) {
         if (job->kind == STransferJob::kReceiveProject)

@@ -8,6 +8,7 @@
 #include "model/actions/ActionIds.h"
 #include "model/actions/Q8EventTable.h"
 #include "model/button/CQ7PropertyReadTag.h"
+#include "model/panel/CQ7PopupPage.h"
 
 #include "ButtonTestSupport.h"
 
@@ -302,6 +303,38 @@ TEST_F(ButtonElementsTest, PastedMaskImageIsScaledWithTheStretchKindReadAfterIt)
     for (const std::string& call : panel.scaleCalls)
         if (call.rfind("mask:", 0) == 0) masks.push_back(call);
     EXPECT_EQ(std::vector<std::string> {"mask:m.png:2"}, masks);
+}
+
+TEST_F(ButtonElementsTest, OnlyAPopupPagesOwnStateReadFromTheProjectTakesTheDefinitionsBorderName)
+{
+    // (A page's own state keeps no border at all.)
+    CQ7PopupPage popup(nullptr);
+    enum Owner { kButton, kPopup };
+    struct Row {
+        Owner owner;
+        std::int16_t paste;
+        const char* stored;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {kPopup, 0, "Line Single", "Single Line"},
+        {kPopup, 0, "line single", "Single Line"},
+        {kPopup, 0, "Double Line", "Double Line"},
+        {kPopup, -1, "Line Single", "Line Single"},  // a pasted popup page or state
+        {kButton, 0, "line single", "line single"},  // a project's or an external button file's
+        {kButton, -1, "line single", "line single"},  // a copy equals its original
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.owner) + " " + std::to_string(r.paste) + " " + r.stored);
+        CQ7DataModelItem item(0x401);
+        Add(item, 0x404, VARIANT::I4(1));
+        Add(item, 0x406, VARIANT::Bstr(r.stored));
+        CQ7State s(&panel);
+        if (r.owner == kButton) s.SetOwnerButton(button);
+        else s.SetOwnerPopupPage(&popup);
+        ASSERT_EQ(s.ReadStateData(&item, r.paste, 0, nullptr), S_OK);
+        EXPECT_EQ(s.BorderName(), r.expected);
+    }
 }
 
 TEST_F(ButtonElementsTest, CopyIdIsTakenOnlyWhenPasting)
