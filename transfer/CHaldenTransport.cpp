@@ -68,7 +68,8 @@ enum EEventMessage {
 // until the main thread has told the observer, but at most this long, so
 // that a main thread that waits for the reader cannot hang on it. A notice
 // the main thread did not take in time (a stalled process) is posted
-// instead: it comes late, in its order, but it is not lost.
+// instead: it comes late, in its order, but it is not lost, unless its
+// connection has gone by then.
 constexpr std::chrono::milliseconds kSendLimit(2000);
 
 // A serial port index has a device behind it when the device that the port
@@ -226,6 +227,10 @@ HRESULT CHaldenTransport::AttachConnection(std::unique_ptr<CControllerLink> conn
     if (!connection) return E_INVALIDARG;
     std::unique_ptr<CControllerLink> old = DetachConnection();
     if (old) old->Close();
+    // Its reader ends here, before the serial moves: nothing it still
+    // posts can carry the new connection's serial.
+    old.reset();
+    ++m_connectionSerial;
     try {
         m_fileTransfer = std::make_unique<CHCLPFileTransfer>(connection.get());
     } catch (const std::bad_alloc&) {
@@ -505,10 +510,12 @@ void CHaldenTransport::OnDeviceInfo(CHCLPDeviceInfoResponseMsg* message)
         lock.unlock();
         STransferWindowMessage sent{kMsgDeviceOnline};
         sent.device = record;
+        sent.connection = m_connectionSerial;
         if (!m_window.Send(sent, kSendLimit)) m_window.Post(sent);
     } else if (record.deviceId == 0 && found != m_devices.end()) {
         STransferWindowMessage sent{kMsgDeviceOffline};
         sent.device = found->second;
+        sent.connection = m_connectionSerial;
         m_devices.erase(found);
         lock.unlock();
         if (!m_window.Send(sent, kSendLimit)) m_window.Post(sent);
@@ -599,6 +606,12 @@ void CHaldenTransport::OnWindowMessage(const STransferWindowMessage& message)
     case kMsgNegativeAnswer:
         // A late answer of a transfer that has ended.
         if (message.generation != m_generation) return;
+        break;
+    case kMsgDeviceOnline:
+    case kMsgDeviceOffline:
+        // Posted late by the reader of a connection that has gone since
+        // (a disconnect, perhaps followed by a new connection).
+        if (!m_connection || message.connection != m_connectionSerial) return;
         break;
     default: break;
     }

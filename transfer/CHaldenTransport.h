@@ -395,5 +395,10 @@ private:
         return message;
     }
 
+    // Counts the connections attached: a device's arrival or departure
+    // posted on an earlier one is dropped. It moves only once the earlier
+    // connection's reader has ended.
+    std::atomic<std::uint32_t> m_connectionSerial{0};
+
     CHaldenTransportMutex m_transferMutex;
 };

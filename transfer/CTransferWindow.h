@@ -29,6 +29,8 @@ struct STransferWindowMessage {
     std::string text;
     // The transfer a device's answer belongs to.
     std::uint32_t generation = 0;
+    // The connection a device's arrival or departure came on.
+    std::uint32_t connection = 0;
 };
 
 class CTransferWindow {

@@ -213,6 +213,7 @@ TEST_P(LoopbackFaults, EndWithATextAndLeaveThePanelReadyForTheNextSmartSend)
     ASSERT_EQ(Send(), S_OK);
     ASSERT_TRUE(WaitForEnd(std::chrono::seconds(10)));
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    m_client.SetResponseTimeout(kResponseTimeout);
     ASSERT_EQ(m_observer.errors.size(), 1u);
     EXPECT_EQ(m_observer.errors[0].rfind(row.text, 0), 0u) << m_observer.errors[0];
     EXPECT_EQ(m_client.GetState(), 0);

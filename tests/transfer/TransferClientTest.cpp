@@ -37,6 +37,14 @@ const std::map<std::string, std::string> kProject = {
     {"Arial.TTF", Noise(3000, 2)},    {"beep.wav", Noise(700, 3)},  {"data.bin", Noise(1024, 4)},
 };
 
+// The controller's report of a device coming (device id not 0) or going.
+Bytes DeviceInfo(std::uint16_t device, std::uint16_t deviceId)
+{
+    CHCLPDeviceInfoResponseMsg message(device, 1, 1, 1, deviceId, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0, 10001,
+                                       0, 1);
+    return Bytes(message.GetPacket(), message.GetPacket() + message.GetPacketLength());
+}
+
 }  // namespace
 
 class TransferClient : public TransferFixture {};
@@ -97,6 +105,31 @@ TEST_F(TransferClient, AnArrivalAndADepartureTheMainThreadTakesLateAreNotLost)
     ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("offline 10020"); },
                                             std::chrono::seconds(30)));
     EXPECT_EQ(m_observer.Events(), (std::vector<std::string>{"device 10020", "offline 10020"}));
+    EXPECT_EQ(m_client.GetDevices().size(), 2u);
+}
+
+TEST_F(TransferClient, ADeviceNoticeTheMainThreadTakesAfterADisconnectAndAConnectInOneTurnIsDropped)
+{
+    ConnectAndList();
+    // The old controller reports a new device while the main thread is away:
+    // the notice is posted, and the main thread disconnects and connects
+    // again before it runs.
+    m_controller->Link().Inject(DeviceInfo(10020, 300));
+    m_controller->Link().Drain();
+    m_observer.Clear();
+    ASSERT_EQ(m_client.Disconnect(), S_OK);
+    const SConnectionSettings settings = Settings();
+    ASSERT_EQ(m_client.Connect(&settings), S_OK);
+    ASSERT_EQ(m_client.Open(), S_OK);
+    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("online 10001:1"); },
+                                            std::chrono::seconds(10)));
+    ASSERT_EQ(m_client.RequestDevicesOnline(), S_OK);
+    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("list complete"); },
+                                            std::chrono::seconds(10)));
+    m_client.Window().PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(m_observer.Events(), (std::vector<std::string>{"enter 2", "leave 2 1", "closed", "enter 1", "leave 1 1",
+                                                             "online 10001:1", "enter 3", "device 10002",
+                                                             "device 10007", "leave 3 1", "list complete"}));
     EXPECT_EQ(m_client.GetDevices().size(), 2u);
 }
 

@@ -42,10 +42,8 @@ TransferFixture::TransferFixture()
     Threading::CMainDispatcher::Main().BindToCurrentThread();
     m_client.SetTempPath(m_temp.Path());
     m_client.SetObserver(&m_observer);
-    // A loaded machine may stall the test for seconds: the answers of a
-    // working panel never wait for a short time-out. The tests of a silent
-    // panel set a short one themselves.
-    m_client.SetResponseTimeout(30);
+    // The tests of a silent panel set a short time-out themselves.
+    m_client.SetResponseTimeout(kResponseTimeout);
     m_client.SetLinkFactory([this](const SControllerLinkParams&) {
         auto controller = std::make_unique<CFakeController>();
         controller->AddPanel(&m_other);

@@ -121,6 +121,10 @@ class TransferFixture : public ::testing::Test {
 protected:
     static constexpr std::uint16_t kPanelDevice = 10002;
     static constexpr std::uint16_t kPanelSystem = 1;
+    // The response time-out the client works with (seconds): a loaded
+    // machine may stall the test for seconds, and the answers of a working
+    // panel never wait for a short one.
+    static constexpr int kResponseTimeout = 30;
 
     TransferFixture();
     ~TransferFixture() override;

@@ -3,6 +3,7 @@
 // order with the send gap, offline targets, transfer errors, the cancel
 // and remove rules and the generated folders' counts.
 #include "TransferFixture.h"
+#include "comm/CHCLPDeviceInfoResponseMsg.h"
 #include "platform/threading/CMainDispatcher.h"
 #include "transfer/CMemorySecretStore.h"
 #include "transfer/CTransferManager.h"
@@ -22,6 +23,14 @@ public:
     void OnDisconnected(std::int32_t c) override { events.push_back("disconnected " + std::to_string(c)); }
     void OnConnectionLost(std::int32_t c) override { events.push_back("lost " + std::to_string(c)); }
     void OnDeviceListComplete(std::int32_t) override { listComplete = true; }
+    void OnDeviceOnline(std::int32_t, const SOnlineDevice& device) override
+    {
+        devices.push_back("online " + std::to_string(device.device));
+    }
+    void OnDeviceOffline(std::int32_t, const SOnlineDevice& device) override
+    {
+        devices.push_back("offline " + std::to_string(device.device));
+    }
     void OnTransferStatusChanged(std::int32_t job, std::int32_t status) override
     {
         statuses.push_back({job, status});
@@ -50,6 +59,8 @@ public:
     std::vector<SProgress> progress;
     std::vector<SProgress> progressAtEnd;
     std::vector<std::string> events;
+    // Arrivals and departures outside the device list.
+    std::vector<std::string> devices;
     std::vector<std::pair<std::int32_t, std::int32_t>> statuses;
     std::vector<std::string> errors;
     std::vector<std::int32_t> completed;
@@ -119,6 +130,14 @@ protected:
     std::int32_t m_connection = 0;
     std::int64_t m_now = 1000;
 };
+
+// The controller's report of a device coming (device id not 0) or going.
+Bytes DeviceInfo(std::uint16_t device, std::uint16_t deviceId)
+{
+    CommLink::CHCLPDeviceInfoResponseMsg message(device, 1, 1, 1, deviceId, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0,
+                                                 10001, 0, 1);
+    return Bytes(message.GetPacket(), message.GetPacket() + message.GetPacketLength());
+}
 
 const std::map<std::string, std::string> kProject = {
     {"page1.xml", "<?xml version=\"1.0\"?><page/>"},
@@ -299,6 +318,21 @@ TEST_F(TransferManagerTest, TheConnectedConnectionCannotBeChangedOrDeleted)
     EXPECT_EQ(m_seen.events.back(), "disconnected " + std::to_string(m_connection));
     EXPECT_EQ(m_manager.Disconnect(), 1);
     EXPECT_EQ(m_manager.Connect(77), E_INVALIDARG);
+}
+
+TEST_F(TransferManagerTest, ALateArrivalAndAnInTimeDepartureComeInOrderAndTheDeviceIsGone)
+{
+    Connect();
+    // The main thread is away while the device comes: its arrival is posted.
+    m_controller->Link().Inject(DeviceInfo(10020, 300));
+    m_controller->Link().Drain();
+    EXPECT_TRUE(m_seen.devices.empty());
+    // Its departure the main thread takes in time.
+    m_controller->Link().Inject(DeviceInfo(10020, 0));
+    ASSERT_TRUE(Pump([this] { return m_seen.devices.size() == 2; }));
+    EXPECT_EQ(m_seen.devices, (std::vector<std::string>{"online 10020", "offline 10020"}));
+    EXPECT_EQ(m_manager.GetOnlineDevices().size(), 2u);
+    EXPECT_EQ(m_client.GetDevices().size(), 2u);
 }
 
 TEST_F(TransferManagerTest, AJobForADeviceInStandbyWakesItAndStartsWhenItIsAwake)
