@@ -105,6 +105,9 @@ void CheckBlocksOverRegions(std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         auto* block = static_cast<unsigned char*>(Slabs::Take());
         ASSERT_NE(nullptr, block) << "block " << i;
+        // Checked before the block is written.
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        ASSERT_LE(start + Slabs::kBlock, start / kRegion * kRegion + kRegion) << "block " << i << " runs past its region";
         // The whole object is written: a block that overlapped another
         // would spoil it.
         std::memset(block, static_cast<int>(i % 251), ObjectSize);
@@ -114,9 +117,7 @@ void CheckBlocksOverRegions(std::size_t count)
     for (std::size_t i = 0; i < count; ++i) {
         const auto start = reinterpret_cast<std::uintptr_t>(blocks[i]);
         EXPECT_EQ(0u, start % Slabs::kLine) << "block " << i;
-        const std::uintptr_t region = start / kRegion * kRegion;
-        EXPECT_LE(start + Slabs::kBlock, region + kRegion) << "block " << i << " runs past its region";
-        regions.insert(region);
+        regions.insert(start / kRegion * kRegion);
         const unsigned char want = static_cast<unsigned char>(i % 251);
         EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + ObjectSize, [&](unsigned char c) { return c == want; }))
             << "block " << i;
