@@ -167,6 +167,10 @@ public:
     // Flat access in storage order (the first dimension varies fastest).
     const VARIANT& At(std::size_t flat) const { return m_elements.at(flat); }
     VARIANT& At(std::size_t flat) { return m_elements.at(flat); }
+    // All ElementCount() elements side by side in storage order, for a read
+    // over the whole array without a bounds check per element; null when the
+    // array is empty.
+    const VARIANT* Data() const noexcept { return m_elements.empty() ? nullptr : m_elements.data(); }
 
     bool operator==(const SAFEARRAY& other) const;
 

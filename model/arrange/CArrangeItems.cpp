@@ -81,8 +81,7 @@ bool Read(const VARIANT* list, VARTYPE elementType, std::vector<std::int32_t>* o
     const std::size_t count = array->ElementCount();
     out->resize(count);
     std::int32_t* to = out->data();
-    // The elements stand side by side in storage order.
-    const VARIANT* elements = count != 0 ? &array->At(0) : nullptr;
+    const VARIANT* elements = array->Data();
     for (std::size_t i = 0; i < count; ++i) {
         // The usual element is read without the general conversion.
         const VARIANT& element = elements[i];

@@ -432,7 +432,12 @@ HRESULT CPowerAssigner::Execute(CQ7Page* holder, std::int32_t holderId, CQ8Comma
     const IQ7ButtonHolder* askedHolder = nullptr;
     std::int32_t askedId = 0;
     // The new port and code of one button (of the id applied), inlined
-    // into the loops over the buttons.
+    // into the loops over the buttons. Setting one button's codes must
+    // leave every other listed button as it was: the setting pass below
+    // reads each button's old codes just before it sets them. True of the
+    // buttons of a page or popup page; a path where a set reaches another
+    // listed button (as the external buttons' copies do) reads the old
+    // codes of all first.
     const auto apply = [&](CQ7Button* b, std::int32_t appliedId, std::int32_t port,
                            std::int32_t code) __attribute__((always_inline)) {
         if (b && holder && b->GetPanel() == services && !(kind == 3 && b->GetTypeValue() == 4)) {

@@ -88,6 +88,12 @@ TEST(VariantTest, SafeArraysOneAndTwoDimensions)
     EXPECT_EQ(SafeArrayGetUBound(grid.get(), 2, &ub), S_OK);
     EXPECT_EQ(ub, 2);
     EXPECT_EQ(grid->At(1 + 2 * 2).bstrVal(), "x");
+    // The elements side by side in storage order; none for an empty array.
+    const SAFEARRAY& constGrid = *grid;
+    ASSERT_NE(nullptr, constGrid.Data());
+    for (std::size_t flat = 0; flat < constGrid.ElementCount(); ++flat)
+        EXPECT_EQ(&constGrid.At(flat), constGrid.Data() + flat) << flat;
+    EXPECT_EQ(nullptr, SAFEARRAY(VT_I4, {SAFEARRAYBOUND{0, 0}}).Data());
 
     VARIANT arr = VARIANT::Array(*vec);
     EXPECT_EQ(arr.vt(), VT_ARRAY | VT_I4);

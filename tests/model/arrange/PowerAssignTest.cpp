@@ -774,6 +774,100 @@ TEST_F(PowerAssignTest, EachStepOverBlockBoundariesEndsAsTheSettersOneByOne)
     }
 }
 
+// Distinct buttons of a page that hold codes already, listed out of their
+// order, for channel and address codes: the undo gives each button back
+// exactly its old port and code (and the maps their old entries), the redo
+// the pairs assigned, and neither touches the other kind's codes or a
+// button not listed.
+TEST_F(PowerAssignTest, UndoGivesDistinctButtonsTheirOwnOldCodesAndRedoTheAssignedOnes)
+{
+    struct Case {
+        std::int32_t kind, portProperty, codeProperty, otherPortProperty, otherCodeProperty;
+    };
+    for (const Case& k : {Case{1, kPropButtonChannelPort, kPropButtonChannelCode, kPropButtonAddressPort,
+                               kPropButtonAddressCode},
+                          Case{2, kPropButtonAddressPort, kPropButtonAddressCode, kPropButtonChannelPort,
+                               kPropButtonChannelCode}}) {
+        SCOPED_TRACE(testing::Message() << "kind " << k.kind);
+        RemoveAll();
+        using Pair = std::pair<std::int32_t, std::int32_t>;
+        // Old pairs all different, on port 1 past the codes the walk hands
+        // out and on other ports; one button holds none.
+        const std::vector<Pair> old = {{1, 50}, {3, 2}, {1, 0}, {2, 60}, {1, 70}, {4, 1}};
+        std::vector<std::int32_t> made;
+        for (std::size_t i = 0; i < old.size() + 1; ++i) {
+            const std::int32_t id = Add();
+            const Pair pair = i < old.size() ? old[i] : Pair{2, 80};  // the last is not listed
+            const std::int32_t otherCode = 300 + static_cast<std::int32_t>(i);
+            if (k.kind == 1) {
+                Button(id)->SetChannelPort(VARIANT::I4(pair.first));
+                Button(id)->SetChannel(VARIANT::I4(pair.second));
+                Button(id)->SetAddressPort(VARIANT::I4(5));
+                Button(id)->SetAddress(VARIANT::I4(otherCode));
+            } else {
+                Button(id)->SetAddressPort(VARIANT::I4(pair.first));
+                Button(id)->SetAddress(VARIANT::I4(pair.second));
+                Button(id)->SetChannelPort(VARIANT::I4(5));
+                Button(id)->SetChannel(VARIANT::I4(otherCode));
+            }
+            made.push_back(id);
+        }
+        const std::vector<std::size_t> order = {3, 0, 5, 2, 4, 1};
+        std::vector<std::int32_t> ids;
+        std::vector<Pair> oldListed;
+        for (std::size_t at : order) {
+            ids.push_back(made[at]);
+            oldListed.push_back(old[at]);
+        }
+        const auto pairs = [&](std::int32_t portProperty, std::int32_t codeProperty) {
+            std::vector<Pair> out;
+            for (std::int32_t id : made) out.emplace_back(Read(id, portProperty), Read(id, codeProperty));
+            return out;
+        };
+        const std::vector<Pair> before = pairs(k.portProperty, k.codeProperty);
+        const std::vector<Pair> otherBefore = pairs(k.otherPortProperty, k.otherCodeProperty);
+        const std::vector<std::string> start = Answers(*panel, *Page());
+
+        auto run = Assign(kAssign, k.kind, ids, Params{});
+        ASSERT_EQ(S_OK, Run(run.get()));
+        // The listed buttons take codes 1 to 6 on port 1 in list order.
+        std::vector<Pair> assigned = before;
+        for (std::size_t i = 0; i < order.size(); ++i) assigned[order[i]] = {1, static_cast<std::int32_t>(i) + 1};
+        EXPECT_EQ(assigned, pairs(k.portProperty, k.codeProperty));
+        const std::vector<std::string> after = Answers(*panel, *Page());
+
+        // The step each undo and redo runs carries the listed buttons and
+        // the pairs it gives them.
+        const auto step = [&](std::int32_t action, const std::vector<Pair>& given) {
+            auto command = PanelTest::MakeCommand(CT_Panel, action, panelId);
+            command->SetUndoable(VARIANT_FALSE);
+            ASSERT_EQ(S_OK, manager.Execute(command.get()));
+            std::vector<std::int32_t> listed, ports, codes;
+            ASSERT_TRUE(ArrangeLists::Read(command->ValueList(), VT_I4, &listed));
+            EXPECT_EQ(ids, listed);
+            ASSERT_TRUE(ArrangeLists::ReadRows(command->SecondValueList(), VT_I4, &ports, &codes));
+            ASSERT_EQ(given.size(), ports.size());
+            ASSERT_EQ(given.size(), codes.size());
+            for (std::size_t i = 0; i < given.size(); ++i) {
+                EXPECT_EQ(given[i].first, ports[i]) << "row " << i;
+                EXPECT_EQ(given[i].second, codes[i]) << "row " << i;
+            }
+        };
+        std::vector<Pair> assignedListed;
+        for (std::size_t at : order) assignedListed.push_back(assigned[at]);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            step(CA_Undo, oldListed);
+            EXPECT_EQ(before, pairs(k.portProperty, k.codeProperty));
+            EXPECT_TRUE(Same(start, Answers(*panel, *Page())));
+            step(CA_Redo, assignedListed);
+            EXPECT_EQ(assigned, pairs(k.portProperty, k.codeProperty));
+            EXPECT_TRUE(Same(after, Answers(*panel, *Page())));
+            EXPECT_EQ(otherBefore, pairs(k.otherPortProperty, k.otherCodeProperty));
+        }
+    }
+}
+
 // Without the panel's type in the database nothing is assigned.
 class PowerAssignWithoutTypeTest : public ArrangeFixture {};
 

@@ -1,7 +1,8 @@
 // The slabs that buttons are made in, built without the sanitizers as the
 // program runs them (the sanitized build gives each button its own heap
 // block): buttons made and freed on several threads at once in blocks of the
-// button's size keep their own memory.
+// button's size keep their own memory, and blocks made past one region's
+// worth lie whole inside their regions.
 #include "model/button/CBlockSlabs.h"
 #include "model/button/CQ7Button.h"
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <set>
 #include <thread>
@@ -86,6 +88,79 @@ TEST(ButtonBlocks, ButtonsMadeAndFreedOnThreadsKeepTheirOwnMemory)
     for (const void* b : seen) starts.push_back(reinterpret_cast<std::uintptr_t>(b));
     std::sort(starts.begin(), starts.end());
     for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], sizeof(CQ7Button));
+}
+
+// Takes `count` blocks of fresh slabs (an Owner of the test's own, so that
+// they start on a new region) and checks them: each its own, on a cache
+// line, whole inside one region, the regions as many as the slabs need, and
+// the blocks freed taken again first.
+template <class Owner, std::size_t ObjectSize>
+void CheckBlocksOverRegions(std::size_t count)
+{
+    using Slabs = CBlockSlabs<Owner, ObjectSize>;
+    constexpr std::size_t kRegion = CBlockRegions::kRegion;
+    constexpr std::size_t kSlab = Slabs::kBlock * Slabs::kPerSlab;
+    constexpr std::size_t kPerRegion = kRegion / kSlab * Slabs::kPerSlab;
+    std::vector<unsigned char*> blocks;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* block = static_cast<unsigned char*>(Slabs::Take());
+        ASSERT_NE(nullptr, block) << "block " << i;
+        // Checked before the block is written.
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        ASSERT_LE(start + Slabs::kBlock, start / kRegion * kRegion + kRegion) << "block " << i << " runs past its region";
+        // The whole object is written: a block that overlapped another
+        // would spoil it.
+        std::memset(block, static_cast<int>(i % 251), ObjectSize);
+        blocks.push_back(block);
+    }
+    std::set<std::uintptr_t> regions;
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto start = reinterpret_cast<std::uintptr_t>(blocks[i]);
+        EXPECT_EQ(0u, start % Slabs::kLine) << "block " << i;
+        regions.insert(start / kRegion * kRegion);
+        const unsigned char want = static_cast<unsigned char>(i % 251);
+        EXPECT_TRUE(std::all_of(blocks[i], blocks[i] + ObjectSize, [&](unsigned char c) { return c == want; }))
+            << "block " << i;
+    }
+    EXPECT_EQ((count + kPerRegion - 1) / kPerRegion, regions.size());
+    std::vector<std::uintptr_t> starts;
+    for (unsigned char* b : blocks) starts.push_back(reinterpret_cast<std::uintptr_t>(b));
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t i = 1; i < starts.size(); ++i) ASSERT_GE(starts[i] - starts[i - 1], Slabs::kBlock);
+
+    // Every other block freed (across the regions), then as many taken:
+    // exactly the ones freed come back.
+    std::set<const void*> freed, again;
+    for (std::size_t i = 0; i < count; i += 2) {
+        freed.insert(blocks[i]);
+        Slabs::Give(blocks[i]);
+    }
+    for (std::size_t i = 0; i < freed.size(); ++i) again.insert(Slabs::Take());
+    EXPECT_EQ(freed, again);
+}
+
+struct ManyButtonsOwner;
+struct LargeObjectOwner;
+
+TEST(ButtonBlocks, BlocksPastOneRegionLieWholeInTheirRegionsAndFreedOnesAreTakenAgain)
+{
+    // Buttons: 28 slabs to a region, so the blocks reach into a second and
+    // a third region.
+    using ButtonSlabs = CBlockSlabs<ManyButtonsOwner, sizeof(CQ7Button)>;
+    static_assert(CBlockRegions::kRegion / (ButtonSlabs::kBlock * ButtonSlabs::kPerSlab) * ButtonSlabs::kPerSlab <
+                  2 * 1800);
+    {
+        SCOPED_TRACE("button size");
+        CheckBlocksOverRegions<ManyButtonsOwner, sizeof(CQ7Button)>(2 * 1800);
+    }
+    // A large object: one slab to a region, whose tail stays unused.
+    constexpr std::size_t kLarge = 20 * 1024;
+    using LargeSlabs = CBlockSlabs<LargeObjectOwner, kLarge>;
+    static_assert(CBlockRegions::kRegion % (LargeSlabs::kBlock * LargeSlabs::kPerSlab) != 0);
+    {
+        SCOPED_TRACE("large objects");
+        CheckBlocksOverRegions<LargeObjectOwner, kLarge>(3 * LargeSlabs::kPerSlab + 5);
+    }
 }
 
 }  // namespace
