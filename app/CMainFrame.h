@@ -431,6 +431,9 @@ private:
     // The help commands, F1 and the keyboard map (their own file).
     void InstallHelpCommands();
     void ShowKeyboardMap();
+    // Why a print command could not run, shown as an error (nothing when
+    // error is empty: cancelled, or nothing to print).
+    void ShowPrintError(const std::string& error);
     // The status-bar toggle and the toolbar context menu (their own file).
     void InstallBarsMenu();
     // Dock All, Customize, the user toolbars and the customise buttons

@@ -11,6 +11,12 @@
 #include <QAction>
 #include <QStatusBar>
 
+void CMainFrame::ShowPrintError(const std::string& error)
+{
+    if (error.empty()) return;
+    if (IUiPrompt* prompt = m_application.UiPrompt()) prompt->ShowMessage(error, MB_OK | MB_ICONERROR, {});
+}
+
 void CMainFrame::InstallExtraCommands()
 {
     // "&2x" to "&8x": the Magnifier's context menu.
@@ -29,16 +35,20 @@ void CMainFrame::InstallExtraCommands()
         CPrinting* printing = m_application.GetPrinting();
         if (printing == nullptr) return;
         std::string error;
-        if (!printing->DoPrint(this, &error) && !error.empty()) {
-            if (IUiPrompt* prompt = m_application.UiPrompt()) prompt->ShowMessage(error, MB_OK | MB_ICONERROR, {});
-        }
+        if (!printing->DoPrint(this, &error)) ShowPrintError(error);
     });
     Handle(ID_FILE_PRINT_PREVIEW, [this] {
-        if (CPrinting* printing = m_application.GetPrinting()) (void)printing->DoPrintPreview(this);
+        if (CPrinting* printing = m_application.GetPrinting()) {
+            std::string error;
+            if (!printing->DoPrintPreview(this, &error)) ShowPrintError(error);
+        }
         statusBar()->showMessage(QStringLiteral("Ready"));
     });
     Handle(ID_FILE_PRINT_SETUP, [this] {
-        if (CPrinting* printing = m_application.GetPrinting()) (void)printing->DoPrintSetup(this);
+        if (CPrinting* printing = m_application.GetPrinting()) {
+            std::string error;
+            if (!printing->DoPrintSetup(this, &error)) ShowPrintError(error);
+        }
     });
     Handle(ID_APP_ABOUT, [this] {
         std::optional<CAboutDlg::Version> version;

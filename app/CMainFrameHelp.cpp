@@ -116,7 +116,10 @@ void CMainFrame::ShowKeyboardMap()
         if (QMenu* menu = top->menu()) collect(WithoutMnemonics(top->text()), menu);
     const auto print = [this](const QString& text) {
         const PrintSupport::SFunctions* printing = PrintSupport::Functions();
-        if (printing == nullptr) return;
+        if (printing == nullptr) {
+            ShowPrintError(PrintSupport::Error());
+            return;
+        }
         const std::unique_ptr<QPrinter> printer(printing->makePrinter(false));
         if (!printing->printDialog(*printer, this, PrintSupport::SPrintDialogSetup())) return;
         QTextDocument document;

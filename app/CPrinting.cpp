@@ -435,14 +435,9 @@ void CPrinting::EndPrinting()
     m_lastPage = 0;
 }
 
-bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
+bool CPrinting::PrintTo(const PrintSupport::SFunctions& print, QPrinter& printer, std::string* error)
 {
-    const PrintSupport::SFunctions* print = PrintSupport::Functions();
-    if (print == nullptr) {
-        if (error != nullptr) *error = PrintSupport::Error();
-        return false;
-    }
-    int from = print->fromPage(printer), to = print->toPage(printer);
+    int from = print.fromPage(printer), to = print.toPage(printer);
     if (from <= 0 || to <= 0) {
         from = 1;
         to = SheetCount();
@@ -452,20 +447,20 @@ bool CPrinting::PrintTo(QPrinter& printer, std::string* error)
     return PrintSheets(printer, from, to, error);
 }
 
-QPrinter* CPrinting::Printer()
+QPrinter* CPrinting::Printer(const PrintSupport::SFunctions& print)
 {
-    if (!m_printer) {
-        const PrintSupport::SFunctions* print = PrintSupport::Functions();
-        if (print == nullptr) return nullptr;
-        m_printer.reset(print->makePrinter(true));
-    }
+    if (!m_printer) m_printer.reset(print.makePrinter(true));
     return m_printer.get();
 }
 
-bool CPrinting::DoPrintSetup(QWidget* parent)
+bool CPrinting::DoPrintSetup(QWidget* parent, std::string* error)
 {
-    QPrinter* printer = Printer();
-    return printer != nullptr && PrintSupport::Functions()->pageSetupDialog(*printer, parent);
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr) {
+        if (error != nullptr) *error = PrintSupport::Error();
+        return false;
+    }
+    return print->pageSetupDialog(*Printer(*print), parent);
 }
 
 bool CPrinting::DoPrint(QWidget* parent, std::string* error)
@@ -474,37 +469,38 @@ bool CPrinting::DoPrint(QWidget* parent, std::string* error)
         EndPrinting();
         return false;
     }
-    QPrinter* printer = Printer();
-    if (printer == nullptr) {
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr) {
         if (error != nullptr) *error = PrintSupport::Error();
         EndPrinting();
         return false;
     }
-    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    QPrinter* printer = Printer(*print);
     print->setDocName(*printer, QString::fromStdString(TextCodec::Cp1252ToUtf8(m_jobName)));
     print->setFromTo(*printer, 0, 0);
     bool printed = false;
-    if (m_dialog && m_dialog(*printer, SheetCount(), parent)) printed = PrintTo(*printer, error);
+    if (m_dialog && m_dialog(*printer, SheetCount(), parent)) printed = PrintTo(*print, *printer, error);
     EndPrinting();
     return printed;
 }
 
-bool CPrinting::DoPrintPreview(QWidget* parent)
+bool CPrinting::DoPrintPreview(QWidget* parent, std::string* error)
 {
     if (!Prepare() || SheetCount() == 0) {
         EndPrinting();
         return false;
     }
-    QPrinter* printer = Printer();
-    if (printer == nullptr) {
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr) {
+        if (error != nullptr) *error = PrintSupport::Error();
         EndPrinting();
         return false;
     }
     m_preview = true;
-    PrintSupport::Functions()->previewDialog(*printer, parent, QStringLiteral("PrintPreview"), [this](QPrinter* target) {
+    print->previewDialog(*Printer(*print), parent, QStringLiteral("PrintPreview"), [this, print](QPrinter* target) {
         // Each pass (the preview's, its Print button's) renders afresh.
         m_lastPage = 0;
-        (void)PrintTo(*target, nullptr);
+        (void)PrintTo(*print, *target, nullptr);
     });
     EndPrinting();
     return true;

@@ -28,6 +28,9 @@ class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
+namespace PrintSupport {
+struct SFunctions;
+}
 
 class CPrinting {
 public:
@@ -52,10 +55,14 @@ public:
     // nothing was printed (no project, cancelled, the printer failed; then
     // *error says why).
     bool DoPrint(QWidget* parent, std::string* error = nullptr);
-    // File > Print Preview: the sheets in the preview window (modal).
-    bool DoPrintPreview(QWidget* parent);
+    // File > Print Preview: the sheets in the preview window (modal). False
+    // when it was not shown (no project; the print support cannot be
+    // loaded, then *error says why).
+    bool DoPrintPreview(QWidget* parent, std::string* error = nullptr);
     // File > Print Setup: the printer's page set-up, kept for the next jobs.
-    bool DoPrintSetup(QWidget* parent);
+    // False when cancelled or the print support cannot be loaded (then
+    // *error says why).
+    bool DoPrintSetup(QWidget* parent, std::string* error = nullptr);
     bool IsPreviewActive() const { return m_preview; }
 
     // The job's sheets: set up for the current project (false without one).
@@ -97,7 +104,7 @@ private:
         int reach = 0, height = 0;
     };
 
-    bool PrintTo(QPrinter& printer, std::string* error);
+    bool PrintTo(const PrintSupport::SFunctions& print, QPrinter& printer, std::string* error);
     void PaintPageImage();
     // Renders the sheet's page unless it is the last one rendered.
     Sheet PrepareSheet(int sheet);
@@ -107,9 +114,8 @@ private:
     QImage TakeSparePicture(QSize size);
     void GiveBackPicture(QImage&& picture);
 
-    // The printer the print commands share, made on first use; null when
-    // the print support cannot be loaded.
-    QPrinter* Printer();
+    // The printer the print commands share, made on first use.
+    QPrinter* Printer(const PrintSupport::SFunctions& print);
 
     Services m_services;
     PrintDialog m_dialog;

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CPrinting.h"
 #include "app/CRavlin5.h"
+#include "app/MenuCommandIds.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/PropertyIds.h"
@@ -13,6 +14,7 @@
 #include "model/panel/CPageFileList.h"
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
+#include "ui/common/dialogs/CKeyMapDlg.h"
 #include "ui/common/printing/PrintSupport.h"
 #include "ui/viewctl/CViewController.h"
 
@@ -23,6 +25,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -395,6 +398,85 @@ TEST(PrintSupportModule, MakesQtsPrintersAndKeepsTheirPageRanges)
         print->setDocName(*made, QStringLiteral("Job"));
         EXPECT_EQ(made->docName(), QStringLiteral("Job"));
     }
+}
+
+// The print support module the loader opens, for one test; the one beside
+// the test (as beside the program) again afterwards.
+class ScopedPrintModule {
+public:
+    explicit ScopedPrintModule(const std::string& path) { PrintSupport::UseModuleForTests(path); }
+    ~ScopedPrintModule() { PrintSupport::UseModuleForTests(""); }
+    ScopedPrintModule(const ScopedPrintModule&) = delete;
+    ScopedPrintModule& operator=(const ScopedPrintModule&) = delete;
+};
+
+// A module that is missing or belongs to another version of the program is
+// refused, with the module and the reason named, and stays refused; the
+// right one opens again afterwards.
+TEST(PrintSupportModule, AMissingModuleOrOneOfAnotherVersionIsRefusedWithTheReason)
+{
+    const RavlinTestSupport::ScopedTempFolder folder;
+    const std::string missing = folder.File("librvl_printsupport.so");
+    struct Case {
+        std::string path, reason;
+    };
+    for (const Case& c : {Case {missing, "cannot be loaded"},
+                          Case {RVL_WRONG_PRINT_MODULE, "does not match this version of the program (module version " +
+                                                            std::to_string(PrintSupport::kModuleVersion + 1) +
+                                                            ", the program needs version " +
+                                                            std::to_string(PrintSupport::kModuleVersion) + ")"}}) {
+        SCOPED_TRACE(c.path);
+        const ScopedPrintModule module(c.path);
+        EXPECT_EQ(PrintSupport::Error(), "") << "nothing tried yet";
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(PrintSupport::Functions(), nullptr);
+            const std::string error = PrintSupport::Error();
+            EXPECT_NE(error.find(c.path), std::string::npos) << error;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+    }
+    ASSERT_NE(PrintSupport::Functions(), nullptr) << PrintSupport::Error();
+    EXPECT_EQ(PrintSupport::Error(), "");
+}
+
+// File > Print, Print Preview, Print Setup and the keyboard map's Print each
+// tell once why the print support cannot be loaded, and show no dialog of it.
+TEST_F(PrintingTest, EveryPrintCommandShowsWhyThePrintSupportCannotBeLoaded)
+{
+    MakeProject();
+    const RavlinTestSupport::ScopedTempFolder folder;
+    const std::string missing = folder.File("librvl_printsupport.so");
+    const ScopedPrintModule module(missing);
+    bool dialogAsked = false;
+    app->GetPrinting()->SetPrintDialog([&](QPrinter&, int, QWidget*) { return dialogAsked = true; });
+    struct Road {
+        const char* name;
+        std::uint32_t command;
+    };
+    for (const Road road : {Road {"Print", ID_FILE_PRINT}, Road {"Print Preview", ID_FILE_PRINT_PREVIEW},
+                            Road {"Print Setup", ID_FILE_PRINT_SETUP}, Road {"keyboard map", ID_HELP_KEYBOARD_MAP}}) {
+        SCOPED_TRACE(road.name);
+        prompt.messages.clear();
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr) return;
+            shown = modal->metaObject()->className();
+            if (auto* keys = qobject_cast<CKeyMapDlg*>(modal)) {
+                keys->PrintButton()->click();
+                if (QApplication::activeModalWidget() != keys) shown += QStringLiteral(" and another");
+            }
+            QTimer::singleShot(0, modal, [modal] { qobject_cast<QDialog*>(modal)->reject(); });
+        });
+        ASSERT_TRUE(frame->RunCommand(road.command));
+        QApplication::processEvents();
+        EXPECT_EQ(shown, road.command == ID_HELP_KEYBOARD_MAP ? QStringLiteral("CKeyMapDlg") : QString());
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages[0].text, PrintSupport::Error());
+        EXPECT_NE(prompt.messages[0].text.find(missing), std::string::npos) << prompt.messages[0].text;
+        EXPECT_NE(prompt.messages[0].style & MB_ICONERROR, 0u);
+    }
+    EXPECT_FALSE(dialogAsked);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // an ordinary QPrinter: it is drawn on with QPainter and deleted as usual.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,10 @@ namespace PrintSupport {
 
 // The module's file name, looked for in the program's folder.
 inline constexpr const char* kModuleFileName = "librvl_printsupport.so";
+// The version of the module's function table (SFunctions): raised with every
+// change to it, so that a module built with another version of the program
+// is refused rather than called through a table it does not have.
+inline constexpr std::uint32_t kModuleVersion = 2;
 
 // How a print dialog is set up before it is shown: the page range it
 // offers (when pageRangeSet) and the options it changes, each as
@@ -35,6 +40,10 @@ struct SPrintDialogSetup {
 
 // The module's functions; each does what the Qt call of its name does.
 struct SFunctions {
+    // kModuleVersion and sizeof(SFunctions) of the module's build; checked
+    // before any function is called.
+    std::uint32_t version;
+    std::uint32_t size;
     // new QPrinter(QPrinter::HighResolution) or new QPrinter().
     QPrinter* (*makePrinter)(bool highResolution);
     void (*setDocName)(QPrinter& printer, const QString& name);
@@ -56,9 +65,13 @@ struct SFunctions {
 using EntryPoint = const SFunctions* (*)();
 inline constexpr const char* kEntryPointName = "RvlPrintSupportFunctions";
 
-// Opens the module (once, on any thread; needs the Qt application for the
-// program's folder): null when it cannot be opened, and Error() says why.
+// Opens the module (once, on any thread): null when it cannot be opened or
+// does not match the program, and Error() says why.
 const SFunctions* Functions();
 std::string Error();
+
+// Tests only: the next Functions() opens the module at path instead (empty:
+// the one beside the program again).
+void UseModuleForTests(const std::string& path);
 
 }  // namespace PrintSupport

@@ -47,6 +47,7 @@ void PreviewDialog(QPrinter& printer, QWidget* parent, const QString& objectName
 }
 
 const PrintSupport::SFunctions kFunctions = {
+    PrintSupport::kModuleVersion, sizeof(PrintSupport::SFunctions),
     MakePrinter, SetDocName, SetFromTo, FromPage, ToPage, PrintDialog, PageSetupDialog, PreviewDialog,
 };
 
