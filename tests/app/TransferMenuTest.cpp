@@ -611,3 +611,29 @@ TEST(TransferStatusPaneTest, MadeWhenFirstShownItLooksAsOneMadeWithTheFrame)
     EXPECT_EQ(later.widths, first.widths);
     EXPECT_TRUE(later.picture == first.picture);
 }
+
+// A pane that was shown when the program ended is shown again at the next
+// start with its list, made as the saved placement shows it.
+TEST(TransferStatusPaneTest, ShownAtTheLastEndItIsShownWithItsListAtTheNextStart)
+{
+    ScopedTempFolder folder;
+    CSettingsStore store(folder.File("settings"));
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "the next start" : "the first start");
+        ScriptedPrompt prompt;
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+        CMainFrame* frame = app.GetMainFrame();
+        auto* pane = qobject_cast<Ravlin5::CVQDockingControlBar*>(frame->Pane(ID_VIEW_TRANSFER_STATUS));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->isVisible(), shownBefore);
+        EXPECT_EQ(pane->HasContentToMake(), !shownBefore);
+        if (!shownBefore) frame->Command(ID_VIEW_TRANSFER_STATUS)->trigger();
+        EXPECT_EQ(pane->widget(), frame->TransferStatus());
+        EXPECT_TRUE(frame->TransferStatus()->List()->isVisible());
+        // Closed as File > Exit closes it: the placement is saved.
+        EXPECT_TRUE(frame->close());
+        app.ExitInstance();
+    }
+}
