@@ -664,7 +664,7 @@ void CMainFrame::CreatePanes()
         } else if (p.id == ID_VIEW_BUTTON_PREVIEW) {
             pane->setWidget(CreateButtonPreviewBar(pane));
         } else if (p.id == ID_VIEW_TRANSFER_STATUS) {
-            pane->setWidget(CreateTransferStatus(pane));
+            DeferTransferStatus(pane);
         } else {
             pane->setWidget(new QWidget(pane));
         }

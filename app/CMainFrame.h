@@ -38,6 +38,7 @@ class CButtonDisplayBar;
 namespace Ravlin5 {
 class CDrawingBar;
 class COutputBar;
+class CVQDockingControlBar;
 }
 class CStateBrowser;
 class CQ8Command;
@@ -304,8 +305,10 @@ public:
     QWidget* HelpWindow() const;
     // The topic number of a help id.
     static std::uint32_t HelpTopicOf(std::uint32_t helpId);
-    // The Transfer Status pane's content.
-    CTransferStatus* TransferStatus() const { return m_transferStatus; }
+    // The Transfer Status pane's content, made when first asked for (it is
+    // made when the pane is first shown, at the transfer manager's first
+    // news for it, or after the first paint).
+    CTransferStatus* TransferStatus();
     // A message shown later (3027): kept until the window is restored when
     // it is minimised.
     void PostTransferMessage(const std::string& text, unsigned style);
@@ -471,9 +474,13 @@ private:
     void TakeFurtherSnapshot(CCommandSnapshot* s) const;
     // The Transfer menu and pane (their own file).
     class TransferFollower;
+    class TransferStatusLatch;
     void InstallTransferCommands();
     void UninstallTransferCommands();
+    // The Transfer Status pane's content is made when it is needed first.
+    void DeferTransferStatus(Ravlin5::CVQDockingControlBar* pane);
     QWidget* CreateTransferStatus(QDockWidget* pane);
+    void MakeTransferStatus();
     bool EnsureTransferConnection();
     CTransferDialogServices TransferDialogServices();
     void TakeTransferSnapshot(CCommandSnapshot* s) const;
@@ -571,5 +578,8 @@ private:
     std::unique_ptr<CResourceServices> m_resourceServices;
     CTransferStatus* m_transferStatus = nullptr;  // a child of its pane
     std::shared_ptr<TransferFollower> m_transferFollower;  // made where the type is complete
+    // Stands in for the Transfer Status list as the manager's observer
+    // until the list is made.
+    std::shared_ptr<TransferStatusLatch> m_transferStatusLatch;
     QWidget* m_helpWindow = nullptr;  // the help window, a child of the frame, made when first shown
 };

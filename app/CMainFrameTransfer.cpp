@@ -18,6 +18,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/transfer/CTransferConnectDialog.h"
 #include "ui/transfer/CTransferDialog.h"
@@ -61,6 +62,81 @@ private:
     CMainFrame& m_frame;
 };
 
+// The Transfer Status list's place among the transfer manager's observers
+// until the list is made: the first news made the list, is passed on to it,
+// and the list follows the manager itself from then on.
+class CMainFrame::TransferStatusLatch : public CTransferManagerObserver {
+public:
+    explicit TransferStatusLatch(CMainFrame& frame) : m_frame(frame) {}
+    void OnConnectionAdded(std::int32_t connection) override { List().OnConnectionAdded(connection); }
+    void OnConnectionChanged(std::int32_t connection) override { List().OnConnectionChanged(connection); }
+    void OnConnectionDeleted(std::int32_t connection) override { List().OnConnectionDeleted(connection); }
+    void OnConnected(std::int32_t connection, std::uint16_t device, std::uint16_t system, bool authenticated,
+                     bool encrypted) override
+    {
+        List().OnConnected(connection, device, system, authenticated, encrypted);
+    }
+    void OnConnectionLost(std::int32_t connection) override { List().OnConnectionLost(connection); }
+    void OnDisconnected(std::int32_t connection) override { List().OnDisconnected(connection); }
+    void OnDeviceOnline(std::int32_t connection, const SOnlineDevice& device) override
+    {
+        List().OnDeviceOnline(connection, device);
+    }
+    void OnDeviceOffline(std::int32_t connection, const SOnlineDevice& device) override
+    {
+        List().OnDeviceOffline(connection, device);
+    }
+    void OnDeviceUpdate(std::int32_t connection, const SOnlineDevice& device) override
+    {
+        List().OnDeviceUpdate(connection, device);
+    }
+    void OnDeviceListComplete(std::int32_t connection) override { List().OnDeviceListComplete(connection); }
+    void OnConnectionError(std::int32_t connection) override { List().OnConnectionError(connection); }
+    void OnStateEntered(std::int32_t connection, const std::string& state) override
+    {
+        List().OnStateEntered(connection, state);
+    }
+    void OnStateLeft(std::int32_t connection, const std::string& state, int ok) override
+    {
+        List().OnStateLeft(connection, state, ok);
+    }
+    bool OnConfirmContinue(std::int32_t connection, std::int32_t job, const std::string& state,
+                           const std::string& question) override
+    {
+        return List().OnConfirmContinue(connection, job, state, question);
+    }
+    void OnTransferError(std::int32_t connection, std::int32_t job, const std::string& state,
+                         const std::string& message) override
+    {
+        List().OnTransferError(connection, job, state, message);
+    }
+    void OnTransferAdded(std::int32_t job) override { List().OnTransferAdded(job); }
+    void OnTransferRemoved(std::int32_t job) override { List().OnTransferRemoved(job); }
+    void OnTransferFileProgress(std::int32_t job, const std::string& file, const std::string& status, int filesDone,
+                                int filesTotal, std::uint32_t done, std::uint32_t total) override
+    {
+        List().OnTransferFileProgress(job, file, status, filesDone, filesTotal, done, total);
+    }
+    void OnTransferStatusChanged(std::int32_t job, std::int32_t status) override
+    {
+        List().OnTransferStatusChanged(job, status);
+    }
+    void OnTransferComplete(std::int32_t connection, std::int32_t job) override
+    {
+        List().OnTransferComplete(connection, job);
+    }
+    void OnTransferAborted(std::int32_t connection, std::int32_t job) override
+    {
+        List().OnTransferAborted(connection, job);
+    }
+
+private:
+    // Made here, the list takes the latch's place (the manager tells an
+    // observer added while it tells the others only of later news).
+    CTransferManagerObserver& List() { return *m_frame.TransferStatus()->List(); }
+    CMainFrame& m_frame;
+};
+
 void CMainFrame::PostTransferMessage(const std::string& text, unsigned style)
 {
     // Each message is its own copy; a minimised window keeps it until it is
@@ -72,6 +148,38 @@ void CMainFrame::PostTransferMessage(const std::string& text, unsigned style)
         }
         TransferUi::Ask(m_application.UiPrompt(), text, style);
     });
+}
+
+void CMainFrame::DeferTransferStatus(Ravlin5::CVQDockingControlBar* pane)
+{
+    CTransferManager* manager = m_application.GetTransferManager();
+    pane->setWidget(new QWidget(pane));
+    if (!manager) return;
+    // The list is made when the pane is first shown, when the manager first
+    // has news (the latch stands in the list's place among its observers
+    // until then), when it is asked for, or after the first paint at the
+    // latest: the first window does not show it.
+    m_transferStatusLatch = std::make_shared<TransferStatusLatch>(*this);
+    manager->AddObserver(m_transferStatusLatch.get());
+    pane->SetContentMaker([this](QDockWidget* dock) {
+        if (CTransferManager* m = m_application.GetTransferManager(); m && m_transferStatusLatch)
+            m->RemoveObserver(m_transferStatusLatch.get());
+        QWidget* content = CreateTransferStatus(dock);
+        content->setMinimumSize(0, 0);
+        return content;
+    });
+    CallAfterFirstPaint([this] { MakeTransferStatus(); });
+}
+
+void CMainFrame::MakeTransferStatus()
+{
+    if (auto* pane = qobject_cast<Ravlin5::CVQDockingControlBar*>(Pane(ID_VIEW_TRANSFER_STATUS))) pane->MakeContent();
+}
+
+CTransferStatus* CMainFrame::TransferStatus()
+{
+    MakeTransferStatus();
+    return m_transferStatus;
 }
 
 QWidget* CMainFrame::CreateTransferStatus(QDockWidget* pane)
@@ -147,7 +255,7 @@ void CMainFrame::InstallTransferCommands()
     for (std::uint32_t id : {ID_TRANSFER_CANCEL_TRANSFER, ID_TRANSFER_CLEAR_TRANSFER,
                              ID_TRANSFER_CLEAR_ALL_COMPLETED_TRANSFERS})
         Handle(id, [this, id] {
-            if (m_transferStatus) m_transferStatus->List()->OnCommand(id);
+            if (CTransferStatus* status = TransferStatus()) status->List()->OnCommand(id);
         });
     Handle(ID_TRANSFER_CANCEL_ALL_PENDING, [this] {
         if (CTransferManager* m = m_application.GetTransferManager()) m->CancelAllPending();
@@ -163,6 +271,7 @@ void CMainFrame::UninstallTransferCommands()
     CTransferManager* manager = m_application.GetTransferManager();
     if (!manager) return;
     if (m_transferFollower) manager->RemoveObserver(m_transferFollower.get());
+    if (m_transferStatusLatch) manager->RemoveObserver(m_transferStatusLatch.get());
     manager->SetMessageSink({});
     manager->SetProjectOpener({});
     manager->SetPasswordPrompt({});

@@ -13,6 +13,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -53,6 +56,16 @@ void PrepareImageReader()
     QImageWriter(&encoded, "png").write(pixel);
     encoded.seek(0);
     QImageReader(&encoded).read();
+}
+
+// Qt's font database, and the fallback families of the font, which the
+// database keeps for every thread: the font's first use on the main thread
+// (the toolbars' first text) then finds both and loads only its engine,
+// which each thread loads for itself.
+void PrepareFontDatabase(const QFont& font)
+{
+    const QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+    (void)QFontMetricsF(font, &device).horizontalAdvance(QStringLiteral("A"));
 }
 
 // Runs the work on a new thread (off the main thread's CPU, which it would
@@ -116,7 +129,17 @@ void CStartupPreparation::ReleasePrefaultedHeap()
 void CStartupPreparation::PrepareImageReading()
 {
     if (m_imagesWorker.joinable() || QCoreApplication::instance() == nullptr) return;
-    m_imagesWorker = StartWorker(PrepareImageReader);
+    // With a window system, its font database is loaded next, once the
+    // font configuration it shares is.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        m_imagesWorker = StartWorker(PrepareImageReader);
+        return;
+    }
+    m_imagesWorker = StartWorker([configuration = m_configurationReady, font = QGuiApplication::font()] {
+        PrepareImageReader();
+        if (configuration.valid()) configuration.wait();
+        PrepareFontDatabase(font);
+    });
 }
 
 void CStartupPreparation::LimitFillThreads()

@@ -16,7 +16,10 @@
 //   shares;
 // - once the Qt application exists, Qt's image reader loads its format
 //   plugins (it asks each of them about the first image it reads, the
-//   style's first icon), so that the first icon drawn does not wait for it.
+//   style's first icon), so that the first icon drawn does not wait for it;
+//   with a window system, its font database is then loaded, with the
+//   fallback families of the application's font, once the font
+//   configuration is;
 // - the removal of the working folders that ended copies left behind runs
 //   on a worker of its own (it waits on the disk), which start-up does not
 //   wait for; it is waited for when the program ends.
@@ -100,5 +103,5 @@ private:
     std::unique_ptr<Q8Apps::ReaderLibraryHold> m_catalogueXml;
     CSystemFontInfoList m_installedFonts;
     std::promise<void> m_configurationLoaded;
-    std::future<void> m_configurationReady = m_configurationLoaded.get_future();
+    std::shared_future<void> m_configurationReady = m_configurationLoaded.get_future().share();
 };

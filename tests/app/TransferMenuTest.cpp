@@ -15,6 +15,7 @@
 #include "platform/settings/CSettingsStore.h"
 #include "support/ScopedTempFolder.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/transfer/CConnectionSettingsDialog.h"
 #include "ui/transfer/CTransferConnectDialog.h"
 #include "ui/transfer/CTransferDialog.h"
@@ -26,6 +27,8 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -601,5 +604,108 @@ TEST_F(TransferMenuTest, AConnectionToAPortWhereNothingListensShowsOneClearMessa
         SpinUntil([] { return false; }, 100);
         ASSERT_EQ(prompt.messages.size(), 1u);
         EXPECT_EQ(prompt.messages[0].text, row.shown);
+    }
+}
+
+// The Transfer Status list is made when the manager first has news for
+// it, before that news, which it takes: the queued job is listed and the
+// pane shows itself.
+TEST_F(TransferMenuTest, TheStatusListIsMadeByTheManagersFirstNewsAndTakesIt)
+{
+    AppTest::ProgramFixture<>::Start(false);
+    manager = app->GetTransferManager();
+    ASSERT_NE(manager, nullptr);
+    auto* pane = qobject_cast<Ravlin5::CVQDockingControlBar*>(frame->Pane(ID_VIEW_TRANSFER_STATUS));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->HasContentToMake()) << "the frame was painted before the test";
+    EXPECT_FALSE(pane->isVisible());
+    STransferJob job;
+    job.name = "Lobby";
+    job.kind = STransferJob::kReceiveProject;
+    job.path = folder.File("Received.ZU5");
+    job.flags = STransferJob::kClearWhenDone;
+    const std::int32_t id = manager->AddTransfer(job);
+    ASSERT_NE(id, 0);
+    EXPECT_FALSE(pane->HasContentToMake());
+    EXPECT_TRUE(pane->isVisible());
+    CTransferStatusListCtrl* list = frame->TransferStatus()->List();
+    ASSERT_EQ(list->Model().rowCount(), 1);
+    EXPECT_EQ(list->Model().Rows()[0].job, id);
+    EXPECT_EQ(pane->widget(), frame->TransferStatus());
+    // Later news goes to the list once.
+    manager->CancelAllPending();
+    SpinUntil([&] { return !manager->HasPendingTransfers(); }, 5000);
+    EXPECT_LE(list->Model().rowCount(), 1);
+}
+
+// A Transfer Status pane whose list is made when the pane is first shown
+// is laid out and drawn as one whose list was made with the frame.
+TEST(TransferStatusPaneTest, MadeWhenFirstShownItLooksAsOneMadeWithTheFrame)
+{
+    struct Shown {
+        QRect pane, content;
+        std::vector<int> widths;
+        QImage picture;
+    };
+    const auto show = [](bool madeFirst) {
+        Shown shown;
+        ScopedTempFolder folder;
+        CSettingsStore store(folder.File("settings"));
+        ScriptedPrompt prompt;
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        EXPECT_TRUE(app.InitInstance({"ravlin5"}));
+        CMainFrame* frame = app.GetMainFrame();
+        auto* pane = qobject_cast<Ravlin5::CVQDockingControlBar*>(frame->Pane(ID_VIEW_TRANSFER_STATUS));
+        EXPECT_NE(pane, nullptr);
+        if (pane != nullptr) {
+            EXPECT_TRUE(pane->HasContentToMake());
+            if (madeFirst) EXPECT_NE(frame->TransferStatus(), nullptr);
+            EXPECT_EQ(pane->HasContentToMake(), !madeFirst);
+            frame->Command(ID_VIEW_TRANSFER_STATUS)->trigger();
+            EXPECT_FALSE(pane->HasContentToMake());
+            SpinUntil([&] { return pane->isVisible() && frame->TransferStatus()->List()->isVisible(); }, 5000);
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+            shown.pane = pane->geometry();
+            shown.content = pane->widget()->geometry();
+            for (int i = 0; i < 4; ++i) shown.widths.push_back(frame->TransferStatus()->List()->columnWidth(i));
+            shown.picture = pane->grab().toImage();
+        }
+        app.ExitInstance();
+        return shown;
+    };
+    const Shown first = show(true);
+    const Shown later = show(false);
+    ASSERT_FALSE(first.picture.isNull());
+    EXPECT_FALSE(first.pane.isEmpty());
+    EXPECT_EQ(later.pane, first.pane);
+    EXPECT_EQ(later.content, first.content);
+    EXPECT_EQ(later.widths, first.widths);
+    EXPECT_TRUE(later.picture == first.picture);
+}
+
+// A pane that was shown when the program ended is shown again at the next
+// start with its list, made as the saved placement shows it.
+TEST(TransferStatusPaneTest, ShownAtTheLastEndItIsShownWithItsListAtTheNextStart)
+{
+    ScopedTempFolder folder;
+    CSettingsStore store(folder.File("settings"));
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "the next start" : "the first start");
+        ScriptedPrompt prompt;
+        CRavlin5 app(store, nullptr);
+        app.SetUiPrompt(&prompt);
+        ASSERT_TRUE(app.InitInstance({"ravlin5"}));
+        CMainFrame* frame = app.GetMainFrame();
+        auto* pane = qobject_cast<Ravlin5::CVQDockingControlBar*>(frame->Pane(ID_VIEW_TRANSFER_STATUS));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->isVisible(), shownBefore);
+        EXPECT_EQ(pane->HasContentToMake(), !shownBefore);
+        if (!shownBefore) frame->Command(ID_VIEW_TRANSFER_STATUS)->trigger();
+        EXPECT_EQ(pane->widget(), frame->TransferStatus());
+        EXPECT_TRUE(frame->TransferStatus()->List()->isVisible());
+        // Closed as File > Exit closes it: the placement is saved.
+        EXPECT_TRUE(frame->close());
+        app.ExitInstance();
     }
 }
