@@ -288,6 +288,15 @@ CQ8Command* CQ8Command::LastSubCommand()
 
 void CQ8Command::ReverseSubCommands() { m_subCommands.reverse(); }
 
+void CQ8Command::ReverseReplayedBackwardsSteps()
+{
+    std::vector<SubList::iterator> marked;
+    for (auto it = m_subCommands.begin(); it != m_subCommands.end(); ++it)
+        if ((*it)->IsReplayedBackwards()) marked.push_back(it);
+    for (std::size_t i = 0, j = marked.size(); i + 1 < j; ++i, --j) marked[i]->swap(*marked[j - 1]);
+    m_position = m_subCommands.begin();
+}
+
 HRESULT CQ8Command::MoveSubCommandsTo(CQ8Command* other)
 {
     if (!IsComposite() || !other || other == this) return E_INVALIDARG;
@@ -388,15 +397,25 @@ void CQ8Command::RebuildCompositeUndo()
     SubList steps;
     steps.splice(steps.end(), undo->m_subCommands);
     undo->m_position = undo->m_subCommands.end();
+    undo->m_undoable = VARIANT_FALSE;
+    auto copy = std::make_unique<CQ8Command>();
+    *copy = *undo;
+    steps.push_back(std::move(copy));
+    // The steps marked to run backwards make again what refers to the things
+    // the other steps bring back (the bitmap entries of a removed image):
+    // they run after all of the others, still latest recorded first.
+    SubList backwards;
+    for (auto it = steps.begin(); it != steps.end();) {
+        const auto next = std::next(it);
+        if ((*it)->IsReplayedBackwards()) backwards.splice(backwards.end(), steps, it);
+        it = next;
+    }
+    steps.splice(steps.end(), backwards);
+
     std::unique_ptr<CQ8Command> root = std::move(steps.front());
     steps.pop_front();
     root->m_parent = nullptr;
     for (auto& s : steps) root->AddSubCommand(std::move(s));
-
-    undo->m_undoable = VARIANT_FALSE;
-    auto copy = std::make_unique<CQ8Command>();
-    *copy = *undo;
-    root->AddSubCommand(std::move(copy));
     root->m_parent = nullptr;
     root->m_position = root->m_subCommands.begin();
 

@@ -76,6 +76,17 @@ public:
     void AdvanceSubCommand();
     CQ8Command* LastSubCommand();
     void ReverseSubCommands();
+    // An undo step made by one of several changes that each move the items
+    // after them (a cleared bitmap entry leaves its state): such steps only
+    // restore the items' order when they run in the reverse of the order
+    // they were recorded in, while the other steps of a record run as
+    // recorded. ReverseReplayedBackwardsSteps reverses the marked direct
+    // sub-commands among the places they hold; the others keep theirs.
+    // RebuildCompositeUndo, which runs every step backwards, runs the marked
+    // ones after all of the others.
+    void MarkReplayedBackwards() { Extras().replayedBackwards = true; }
+    bool IsReplayedBackwards() const { return m_extras && m_extras->replayedBackwards; }
+    void ReverseReplayedBackwardsSteps();
     HRESULT MoveSubCommandsTo(CQ8Command* other);
     void DeleteSubCommands();
     // Hands the sub-commands (unlinked from this command) to the caller and
@@ -304,6 +315,7 @@ private:
         std::int32_t dataMappingId = 0;
         std::int32_t dropGroupId = 0;
         std::int32_t eventActionIndex = 0;
+        bool replayedBackwards = false;  // see MarkReplayedBackwards
         std::string text;
         std::unique_ptr<VARIANT> valueList;
         std::unique_ptr<VARIANT> secondValueList;

@@ -243,7 +243,10 @@ HRESULT CQ7DocManager::Execute(CQ8Command* command)
             FlattenToTwoLevels(root->Memento()->UndoCommand());
             FlattenToTwoLevels(root->Memento()->RedoCommand());
         }
-        if (rebuild) root->RebuildCompositeUndo();
+        if (rebuild)
+            root->RebuildCompositeUndo();  // the steps run backwards, the marked ones among them
+        else if (root->Memento() && root->Memento()->UndoCommand())
+            root->Memento()->UndoCommand()->ReverseReplayedBackwardsSteps();
         if (root->Memento() && root->PanelID() > 0) PushUndo(root, root->PanelID());
         ClearCommandPointers(root);
         if (result != S_OK) {

@@ -178,8 +178,14 @@ HRESULT CQ7Image::DetachReferences(std::int32_t* changed)
                 // Only the way back is kept: the redo of the deletion detaches
                 // the image again, and a second clearing by index would take
                 // the entry that has moved up into the cleared one's place.
-                if (CQXMemento* memento = command->Memento())
+                // Each clearing moves the entries after it up, so the entries
+                // made again come back in their order only when the last
+                // one cleared is made first.
+                if (CQXMemento* memento = command->Memento()) {
                     std::unique_ptr<CQ8Command> dropped(memento->ReleaseRedoCommand());
+                    if (CQ8Command* undo = memento->UndoCommand(); undo && undo->Action() == CA_Create)
+                        undo->MarkReplayedBackwards();
+                }
                 FoldAndQueueGeneratedCommand(m_panel, executing, std::move(command));
             }
             std::string mask;

@@ -472,6 +472,81 @@ TEST_F(ResourceManagerTest, UndoingTheDeletionOfAUsedImageBringsBackItsEntries)
     EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
 }
 
+// Every clearing of one command moves the entries after it up, so the
+// entries come back in their order only when the undo makes the last one
+// cleared first: an image shown twice in a state among others, and two
+// images deleted at once that share a state, each come back as they were
+// after Undo, Redo and Undo, and after the project is saved and reopened.
+TEST_F(ResourceManagerTest, UndoingADeletionThatClearsSeveralEntriesOfAStateKeepsTheirOrder)
+{
+    const std::string logo = Png("logo.png", 4), photo = Png("photo.png", 5);
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({logo, photo}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    using Names = std::vector<std::string>;
+    const std::vector<Names> shown = {{"logo.png", "photo.png", "logo.png", "photo.png"}, {"logo.png", "photo.png"}};
+    std::vector<std::int32_t> buttons;
+    for (const Names& names : shown) {
+        CQ8Command create(CA_Create, CT_Button, VARIANT(), VARIANT(), panelId, pageId, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        ASSERT_EQ(vc->ProcessCommand(&create, CViewController::kModeNormal), S_OK);
+        buttons.push_back(create.ButtonID());
+        for (const std::string& name : names) {
+            CQ8Command entry(CA_Create, CT_BitmapEntry, VARIANT::I4(kPropBitmapBitmap), VARIANT::Bstr(name), panelId,
+                             pageId, buttons.back(), 1, 0, 0, 0, 0, 0, 0, 0, 0);
+            ASSERT_EQ(vc->ProcessCommand(&entry, CViewController::kModeNormal), S_OK);
+        }
+    }
+    const auto states = [&] {
+        std::vector<Names> all;
+        for (std::int32_t button : buttons) all.push_back(StateBitmaps(dm, panelId, pageId, button, 1));
+        return all;
+    };
+    ASSERT_EQ(states(), shown);
+
+    app->GetPreferences()->SetInUseWarning(false);
+    struct Case {
+        std::vector<int> rows;  // of the images page, sorted by name
+        std::vector<Names> left;
+    };
+    const Case cases[] = {
+        {{0}, {{"photo.png", "photo.png"}, {"photo.png"}}},
+        {{0, 1}, {{}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        InManager([&](CResManagerDlg& dialog) {
+            CListCtrlEx& list = *dialog.ImagesPage()->List();
+            ASSERT_EQ(Rows(list), (Names{"logo.png", "photo.png"}));
+            for (int row : c.rows) list.SelectRow(row, true);
+            dialog.RunCommand(CResManagerDlg::kDelete);
+        });
+        EXPECT_EQ(states(), c.left);
+        ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+        EXPECT_EQ(ProjectImages(), (Names{"logo.png", "photo.png"}));
+        EXPECT_EQ(states(), shown);
+        ASSERT_TRUE(frame->RunCommand(ID_EDIT_REDO));
+        EXPECT_EQ(states(), c.left);
+        ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
+        ASSERT_EQ(states(), shown);
+    }
+
+    const std::string saved = folder.File("restored.ZU5");
+    app->SetSaveFileChooser([&](const std::string&) { return saved; });
+    ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE_AS));
+    app->ExitInstance();
+    app = std::make_unique<CRavlin5>(store, nullptr);
+    app->SetUiPrompt(&prompt);
+    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
+    frame = app->GetMainFrame();
+    vc = app->GetViewController();
+    dm = app->GetDocManager();
+    ASSERT_TRUE(app->OpenProjectFromShell(saved));
+    panelId = vc->GetOpenPanelIDs().front();
+    ASSERT_EQ(vc->OpenPage(CTargID(panelId, pageId, 0), nullptr), S_OK);
+    EXPECT_EQ(ProjectImages(), (Names{"logo.png", "photo.png"}));
+    EXPECT_EQ(states(), shown);
+}
+
 // A print (CMYK) JPEG is stored as it is: the manager previews it in colour.
 TEST_F(ResourceManagerTest, AFourInkJpegImportedAsItIsPreviewsInColour)
 {

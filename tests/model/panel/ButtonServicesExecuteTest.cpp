@@ -494,6 +494,69 @@ TEST_F(ButtonServicesExecuteTest, BitmapEntryCommandsUndoAndRedo)
     }
 }
 
+// Removing dynamic images that a state shows clears its entries, each
+// clearing moving the entries after it up. Undo makes them again in their
+// order both when one image goes by itself and when several go as the steps
+// of one command (whose undo runs its steps backwards); Redo clears them again.
+TEST_F(ButtonServicesExecuteTest, UndoingTheRemovalOfShownDynamicImagesKeepsTheEntryOrder)
+{
+    std::map<std::string, std::int32_t> images;
+    for (const char* name : {"Cam", "Door"}) {
+        auto c = MakeCommand(CT_DynamicImage, CA_Create, panelId, 0, 0, 0, kPropDynamicName, VARIANT::Bstr(name));
+        ASSERT_EQ(S_OK, manager.Execute(c.get()));
+        ASSERT_EQ(0, Result(*c));
+        c->GetDynamicResourceID(&images[name]);
+    }
+    const std::int32_t id = MakeButton(false);
+    const std::string cam = "\x04" "Cam", door = "\x04" "Door";
+    const std::vector<std::string> shown = {cam, door, cam, door};
+    for (const std::string& name : shown) {
+        auto c = Command(CT_BitmapEntry, CA_Create, 0x501, VARIANT::Bstr(name), id, 1);
+        ASSERT_EQ(S_OK, manager.Execute(c.get()));
+    }
+    auto entries = [&] {
+        std::vector<std::string> names;
+        CQ7State* s = nullptr;
+        if (Button(id)->GetState(1, &s) != S_OK) return names;
+        for (std::int32_t i = 1; i <= s->BitmapEntryCount(); ++i) {
+            std::string name;
+            s->GetBitmapEntryName(i, &name);
+            names.push_back(name);
+        }
+        return names;
+    };
+    ASSERT_EQ(shown, entries());
+    struct Row {
+        const char* name;
+        std::vector<std::string> removed;
+        std::vector<std::string> left;
+    };
+    const std::vector<Row> rows = {
+        {"one image", {"Cam"}, {door, door}},
+        {"two images as the steps of one command", {"Cam", "Door"}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<CQ8Command> remove;
+        for (const std::string& name : row.removed) {
+            auto step = MakeCommand(CT_DynamicImage, CA_Destroy, panelId);
+            step->SetDynamicResourceID(images[name]);
+            if (!remove)
+                remove = std::move(step);
+            else
+                ASSERT_EQ(S_OK, remove->AddSubCommand(std::move(step)));
+        }
+        ASSERT_EQ(S_OK, manager.Execute(remove.get()));
+        EXPECT_EQ(row.left, entries());
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(shown, entries());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(row.left, entries());
+        ASSERT_EQ(S_OK, Undo());
+        ASSERT_EQ(shown, entries());
+    }
+}
+
 TEST_F(ButtonServicesExecuteTest, StateReplaceOnThePageOwnStateUndoesAndRedoes)
 {
     const std::int32_t id = MakeButton(false);
