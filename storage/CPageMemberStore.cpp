@@ -3,6 +3,7 @@
 #include "model/core/CQ7DataModelItem.h"
 #include "model/core/ModelTrace.h"
 #include "model/core/PropertyIds.h"
+#include "model/core/TextCompare.h"
 #include "model/panel/CQ7Panel.h"
 #include "model/panel/CQ7PopupPage.h"
 #include "platform/file/FilePaths.h"
@@ -121,13 +122,15 @@ HRESULT CPageMemberStore::ReadMember(CQ7Panel* panel, const std::string& name, c
                        __LINE__);
             return hr == S_OK ? S_FALSE : hr;
         }
-        // The page keeps the member file it is listed with (the name
-        // followed by ".xml" as a rule, but a rename or an older file can
-        // list another); only a listed file that cannot name a member gives
-        // way to one the name gives.
+        // The name followed by ".xml" as a rule, also when the list writes
+        // it in other letter case. A rename or an older file can list
+        // another member: the page keeps that one, and only a listed file
+        // that cannot name a member gives way to one the name gives.
         const std::string& listed = entry->EntryFile();
-        object->SetFileName(
-            VARIANT::Bstr(IsPlainName(listed) ? listed : panel->PageMemberFileName(name, listed)));
+        std::string file = name + ".xml";
+        if (!TextCompare::EqualsNoCase(listed, file))
+            file = IsPlainName(listed) ? listed : panel->PageMemberFileName(name, listed);
+        object->SetFileName(VARIANT::Bstr(file));
         *out = std::move(object);
         return S_OK;
     } catch (const std::exception&) {

@@ -603,18 +603,26 @@ HRESULT CQ7Panel::OpenPageObject(CQ8Command* command, bool popup)
     CQ7Page* object = popup ? popupPage : page;
     object->SetPanel(this);
     if (!TextCompare::EqualsNoCase(object->FileName(), listedFile)) {
-        // The list follows the member file the object names itself (a
-        // listed file that cannot name a member gives way); the member of
-        // the listed file leaves the project on the next save, unless a page
-        // still uses it.
+        // The object and the list agree on one member file: the listed one
+        // unless it cannot name a member, and never one another page lists.
+        // The member of a listed file given up leaves the project on the
+        // next save, unless a page still uses it.
+        const std::string file = PageMemberFileName(object->Name(), listedFile);
+        if (file != object->FileName()) object->SetFileName(VARIANT::Bstr(file));
         CPageFileList* entry = nullptr;
-        if ((popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK) {
+        if (!TextCompare::EqualsNoCase(file, listedFile) &&
+            (popup ? FindPopupPageFileEntry(text, &entry) : FindPageFileEntry(text, &entry)) == S_OK && entry) {
             const std::string oldFile = TextCompare::ToLower(entry->EntryFile());
-            m_idLists.ReplaceListedFile(popup, oldFile, TextCompare::ToLower(object->FileName()));
-            entry->SetFile(VARIANT::Bstr(object->FileName()));
+            const std::string newFile = TextCompare::ToLower(file);
+            m_idLists.ReplaceListedFile(popup, oldFile, newFile);
+            entry->SetFile(VARIANT::Bstr(file));
             std::int16_t inArchive = 0;
             entry->GetInArchive(&inArchive);
-            if (inArchive == -1) (popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles()).push_back(oldFile);
+            std::vector<std::string>& removed = popup ? m_idLists.RemovedPopupFiles() : m_idLists.RemovedPageFiles();
+            if (inArchive == -1 && std::find(removed.begin(), removed.end(), oldFile) == removed.end())
+                removed.push_back(oldFile);
+            for (auto* list : {&m_idLists.RemovedPageFiles(), &m_idLists.RemovedPopupFiles()})
+                list->erase(std::remove(list->begin(), list->end(), newFile), list->end());
         }
     }
     if (popup) {

@@ -2,7 +2,9 @@
 // or line break; such names are refused when typed now): the page keeps
 // its name through an open, a delete or rename and its undo, and a save,
 // and comes back with its name and its buttons when the file is opened
-// again; no other page's member is written over on the way.
+// again; no other page's member is written over on the way. A project of
+// names as typed keeps its page members and page list through the same
+// roads.
 #include "ProjectStorageFixture.h"
 
 #include "RawArchive.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -429,6 +433,161 @@ TEST_F(OldPageNameTest, ANumberedMemberKeepsToThePanelTypesFileNameLimit)
     EXPECT_EQ("Hall (3).xml", added->EntryFile());
     for (const std::string& member : ListedMembers(panel)) EXPECT_LE(member.size(), 8u + 4u) << member;
     SaveAndCompare(panel, file);
+}
+
+TEST_F(OldPageNameTest, AProjectOfTypedNamesKeepsItsPageMembersAndListOnEveryRoad)
+{
+    // Pages and popup pages named as typed, in mixed case: read by any road
+    // and saved again, the project names the same page members and writes
+    // the same page list, byte for byte, as its first save did. Where the
+    // list writes two of the member files in other letter case, each page
+    // read keeps its name followed by ".xml", and the members and list stay
+    // the same but for letter case.
+    CQ7Panel* first = NewProject();
+    const std::vector<std::pair<std::string, bool>> pages = {
+        {"Home", false},     {"foyer", false},    {"Main Hall", false}, {"AUDIO zone", false},
+        {"Video-2", false},  {"Menu", true},      {"volume Up", true},  {"KEYPAD 3", true},
+    };
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        AddPage(first, pages[i].first, static_cast<std::int32_t>(i % 3 + 1), pages[i].second);
+    const std::string file = Path("typed.ZU5");
+    ASSERT_EQ(S_OK, PanelCommand(CA_Save, first->GetPanelID(), file));
+    ASSERT_EQ(S_OK, PanelCommand(CA_Close, first->GetPanelID()));
+    const std::vector<std::uint8_t> saved = RawArchiveLayout::ReadAll(file);
+
+    // The page members, name and text, and the page lists the project
+    // member writes (the rest of it holds the date of the save); the member
+    // names and the lists folded to lower case when asked.
+    auto golden = [&](bool folded = false) {
+        auto fold = [&](std::string text) {
+            if (folded)
+                std::transform(text.begin(), text.end(), text.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        };
+        MemberTexts out;
+        for (const auto& [member, text] : Members(file)) {
+            if (member.size() > 4 && member.compare(member.size() - 4, 4, ".xml") == 0) out[fold(member)] = text;
+            if (member != "prj.xma") continue;
+            const std::size_t from = text.find("<pageList");
+            const std::size_t to = text.rfind("</pageList>");
+            out[member] = fold(from == std::string::npos || to == std::string::npos ? text : text.substr(from, to - from));
+        }
+        return out;
+    };
+    ASSERT_EQ(golden().size(), pages.size() + 1);
+    for (const auto& [name, popup] : pages) EXPECT_EQ(golden().count(name + ".xml"), 1u) << name;
+
+    std::string prj = Members(file).at("prj.xma");
+    for (const auto& [from, to] : {std::pair{"<file>Home.xml</file>", "<file>home.xml</file>"},
+                                   std::pair{"<file>Menu.xml</file>", "<file>menu.xml</file>"}}) {
+        const std::size_t at = prj.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        prj.replace(at, std::strlen(from), to);
+    }
+    {
+        CFSFile f;
+        ASSERT_TRUE(f.Open(file, kEdit));
+        ASSERT_TRUE(f.AddData("prj.xma", reinterpret_cast<const std::uint8_t*>(prj.data()), prj.size()));
+    }
+    const std::vector<std::uint8_t> lowered = RawArchiveLayout::ReadAll(file);
+
+    auto load = [&](CQ7Panel* p, bool popup, const std::string& name) {
+        if (popup)
+            ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
+        else
+            ASSERT_NE(nullptr, ShownPage(p, name));
+    };
+    struct Road {
+        const char* what;
+        std::function<void(CQ7Panel*, bool popup, const std::string& name, std::int32_t id)> run;
+    };
+    const std::vector<Road> roads = {
+        {"saved as read", [](CQ7Panel*, bool, const std::string&, std::int32_t) {}},
+        {"opened by its command",
+         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t) {
+             ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId,
+                                 VARIANT::Bstr(name)));
+         }},
+        {"shown",
+         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
+             load(p, popup, name);
+             // Its member file is its name followed by ".xml", in whatever
+             // letter case the list writes it.
+             CQ7Page* page = nullptr;
+             if (popup) {
+                 CQ7PopupPage* found = nullptr;
+                 p->GetPopupPage(id, &found);
+                 page = found;
+             } else {
+                 p->GetPage(id, &page);
+             }
+             ASSERT_NE(nullptr, page);
+             EXPECT_EQ(name + ".xml", page->FileName());
+         }},
+        {"renamed and named back by undo",
+         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
+             load(p, popup, name);
+             ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
+                                 VARIANT::Bstr(name + " Two")));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+         }},
+        {"renamed unread and named back by undo",
+         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
+             ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
+                                 VARIANT::Bstr(name + " Two")));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+         }},
+        {"deleted and brought back by undo",
+         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
+             load(p, popup, name);
+             ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+         }},
+        {"deleted unread and brought back by undo",
+         [&](CQ7Panel* p, bool popup, const std::string&, std::int32_t id) {
+             ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
+             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+         }},
+    };
+    // The project as read, before any road.
+    auto readBack = [&]() {
+        CQ7Panel* again = Open(file);
+        EXPECT_NE(nullptr, again);
+        if (!again) return MemberTexts();
+        EXPECT_TRUE(again->GetDamagedMembers().empty());
+        const MemberTexts pagesRead = Pages(again);
+        EXPECT_EQ(S_OK, PanelCommand(CA_Close, again->GetPanelID()));
+        return pagesRead;
+    };
+    for (const auto* project : {&saved, &lowered}) {
+        const bool asSaved = project == &saved;
+        SCOPED_TRACE(asSaved ? "as saved" : "listed in other letter case");
+        RawArchiveLayout::WriteAll(file, *project);
+        const MemberTexts expected = golden(!asSaved);
+        const MemberTexts expectedPages = readBack();
+        for (const Road& road : roads) {
+            SCOPED_TRACE(road.what);
+            RawArchiveLayout::WriteAll(file, *project);
+            CQ7Panel* panel = Open(file);
+            ASSERT_NE(nullptr, panel);
+            for (const auto& [name, popup] : pages) {
+                SCOPED_TRACE(name);
+                CPageFileList* entry = Entry(panel, popup, name);
+                ASSERT_NE(nullptr, entry);
+                road.run(panel, popup, name, entry->EntryPageID());
+                if (HasFatalFailure()) return;
+                ASSERT_NE(nullptr, Entry(panel, popup, name));
+            }
+            ASSERT_EQ(S_OK, PanelCommand(CA_Save, panel->GetPanelID(), file));
+            ASSERT_EQ(S_OK, PanelCommand(CA_Close, panel->GetPanelID()));
+            // A list in other letter case may be written as the member is
+            // named or the other way round (the roads differ there): those
+            // names are compared without regard to case.
+            EXPECT_EQ(expected, golden(!asSaved));
+            EXPECT_EQ(expectedPages, readBack());
+        }
+    }
 }
 
 }  // namespace
