@@ -8,6 +8,7 @@
 
 #include "app/CRavlin5.h"
 #include "app/CResultsSlots.h"
+#include "ui/common/NativePathText.h"
 #include "model/command/CommandTypes.h"
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
@@ -67,7 +68,7 @@ bool CMainFrame::OnFileClose()
         const std::string job = TextProperty(*dm, kPropPanelJobName, panelId);
         const std::string file = TextProperty(*dm, kPropPanelFileName, panelId);
         IUiPrompt* prompt = m_application.UiPrompt();
-        const std::string text = "Save changes to " + job + " (" + file + ")?";
+        const std::string text = "Save changes to " + job + " (" + NativePathToCp1252(file) + ")?";
         const unsigned style = MB_YESNOCANCEL | MB_ICONWARNING;
         const int answer = prompt != nullptr ? prompt->ShowMessage(text, style, {}) : ShowUserMessage(text, style);
         if (answer == IDCANCEL) return false;

@@ -31,6 +31,7 @@
 #include "platform/instance/ProjectPathCheck.h"
 #include "platform/settings/CSettingsStore.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/NativePathText.h"
 #include "ui/common/controls/CMagnifier.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/common/controls/COutputBar.h"
@@ -420,7 +421,7 @@ void CMainFrame::UpdateRecentFiles()
     }
     const std::vector<std::string>& files = m_application.GetRecentFiles();
     for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(CRavlin5::kRecentFileCount); ++i) {
-        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_fileMenu);
+        auto* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(NativePathToQt(files[i])), m_fileMenu);
         const auto id = first + static_cast<std::uint32_t>(i);
         m_fileMenu->insertAction(m_recentSeparator, action);
         connect(action, &QAction::triggered, this, [this, id] {
@@ -933,15 +934,17 @@ void CMainFrame::OnUpdateFrameTitle()
         setWindowTitle(QStringLiteral("Ravlin5"));
         return;
     }
-    std::string text;
+    // The file name is native bytes; the marks after it are the program's text.
+    QString name;
     VARIANT value;
     if (dm->GetProperty(kPropPanelFileName, &value, panelId, 0, 0, 0, -1, 0) == S_OK && value.vt() == VT_BSTR)
-        text = value.bstrVal();
+        name = NativePathToQt(value.bstrVal());
+    std::string text;
     VARIANT dirty;
     if (dm->GetProperty(kPropPanelDirty, &dirty, panelId, 0, 0, 0, -1, 0) == S_OK && IsSet(dirty)) text += " *";
     VARIANT_BOOL locked = VARIANT_FALSE;
     if (dm->GetLockEdits(panelId, &locked) == S_OK && locked != VARIANT_FALSE) text += " [Locked]";
-    setWindowTitle(QStringLiteral("Ravlin5 - ") + ToQt(text));
+    setWindowTitle(QStringLiteral("Ravlin5 - ") + name + ToQt(text));
 }
 
 void CMainFrame::ShowPageFrame(const CTargID& page)
@@ -1030,7 +1033,7 @@ bool CMainFrame::CanClose()
                 job = v.bstrVal();
             if (dm->GetProperty(kPropPanelFileName, &v, panelId, 0, 0, 0, -1, 0) == S_OK && v.vt() == VT_BSTR)
                 file = v.bstrVal();
-            const int answer = ask("Save changes to " + job + " (" + file + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
+            const int answer = ask("Save changes to " + job + " (" + NativePathToCp1252(file) + ")?", MB_YESNOCANCEL | MB_ICONWARNING);
             if (answer == IDCANCEL) return false;
             if (answer == IDNO) continue;
             // The project's own file when it can be written, else a name the user picks.
@@ -1383,7 +1386,7 @@ bool CMainFrame::SavePanel(std::string path, std::int32_t panelId, bool replace)
                     continue;
                 if (Lower(panelPath(other)) == Lower(path)) {
                     char text[1024];
-                    std::snprintf(text, sizeof text, kInUseText, path.c_str());
+                    std::snprintf(text, sizeof text, kInUseText, NativePathToCp1252(path).c_str());
                     if (IUiPrompt* prompt = m_application.UiPrompt()) prompt->ShowMessage(text, MB_OK, {});
                     return false;
                 }

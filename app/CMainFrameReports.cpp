@@ -8,6 +8,7 @@
 #include "model/core/CUserPrompt.h"
 #include "model/core/PropertyIds.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "ui/common/NativePathText.h"
 #include "ui/shell/CStatusReportDlg.h"
 #include "ui/viewctl/IUiPrompt.h"
 
@@ -92,7 +93,7 @@ void CMainFrame::WriteProgrammersReport(std::int32_t kind)
     }
     if (result != S_OK) {
         // The previous file of that name stays as it was.
-        ShowResultsMessage("The programmer's report could not be written to\n" + path + ".", MB_OK | MB_ICONERROR);
+        ShowResultsMessage("The programmer's report could not be written to\n" + NativePathToCp1252(path) + ".", MB_OK | MB_ICONERROR);
         return;
     }
     // The desktop's viewer opens the file by its URL; no command line is

@@ -18,6 +18,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "platform/TextCodec.h"
 #include "transfer/CTransferManager.h"
+#include "ui/common/NativePathText.h"
 #include "ui/common/controls/CVQDockingControlBar.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/transfer/CTransferConnectDialog.h"
@@ -231,7 +232,7 @@ void CMainFrame::InstallTransferCommands()
     });
     manager->SetProjectOpener([this](const std::string& path) {
         const HRESULT result = OpenProjectFile(path);
-        if (FAILED(result) || result == 1) PostTransferMessage("The received project could not be opened:\n" + path, MB_ICONERROR);
+        if (FAILED(result) || result == 1) PostTransferMessage("The received project could not be opened:\n" + NativePathToCp1252(path), MB_ICONERROR);
         m_application.AddToRecentFiles(path);
     });
     manager->SetPasswordPrompt([this](const std::string& connection, std::string* password) {
@@ -363,7 +364,7 @@ void CMainFrame::OnTransferSendFile()
     if (result == S_OK) result = static_cast<HRESULT>(own);
     const std::int32_t panelId = open.PanelID();
     if (FAILED(result) || result == 1 || panelId <= 0) {
-        TransferUi::Ask(m_application.UiPrompt(), "Unable to open the file to transfer:\n" + path,
+        TransferUi::Ask(m_application.UiPrompt(), "Unable to open the file to transfer:\n" + NativePathToCp1252(path),
                         MB_OK | MB_ICONERROR);
         return;
     }

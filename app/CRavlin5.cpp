@@ -16,6 +16,7 @@
 #include "app/CMainDispatcherLink.h"
 #include "app/CVersionInformation.h"
 #include "app/ProjectFileNames.h"
+#include "ui/common/NativePathText.h"
 #include "comm/clTrace.h"
 #include "model/clipboard/Clipboard.h"
 #include "model/clipboard/IClipboard.h"
@@ -941,11 +942,10 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
         } else {
             const QString filter = QString::fromStdString(ProjectFileFilter(openDialog, offerAllSupported))
                                        .replace(QLatin1Char('\n'), QStringLiteral(";;"));
-            QString folder = QString::fromStdString(m_projectFolder);
-            // A save dialog starts on the proposed name.
+            QString folder = NativePathToQt(m_projectFolder);
+            // A save dialog starts on the proposed name (a native file name).
             if (!openDialog && !path->empty())
-                folder = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) +
-                         QString::fromStdString(TextCodec::Cp1252ToUtf8(*path));
+                folder = (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + NativePathToQt(*path);
             const QString caption = QString::fromStdString(TextCodec::Cp1252ToUtf8(title));
             QWidget* parent = m_mainFrame.get();
             QString picked;
@@ -959,10 +959,10 @@ bool CRavlin5::PromptForProjectFileName(std::string* path, const std::string& ti
                 if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
                     picked = dialog.selectedFiles().front();
             }
-            chosen = picked.toStdString();
+            chosen = QtToNativePath(picked);
         }
         if (chosen.empty()) return false;
-        m_projectFolder = QFileInfo(QString::fromStdString(chosen)).absolutePath().toStdString();
+        m_projectFolder = QtToNativePath(QFileInfo(NativePathToQt(chosen)).absolutePath());
         const std::string refusal = CheckProjectFileName(chosen, openDialog);
         if (refusal.empty()) {
             *path = chosen;

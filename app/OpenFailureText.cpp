@@ -1,6 +1,7 @@
 #include "app/OpenFailureText.h"
 
 #include "model/core/CMemberDamage.h"
+#include "ui/common/NativePathText.h"
 #include "ui/viewctl/UserMessages.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr HRESULT kInvalidFile = MakeHResult(0xF0000800u);
 std::string OpenFailureText(HRESULT code, const std::string& path, const std::string& reason)
 {
     std::string text = GetErrorMessageText(code);
-    text += "\n\nFile: " + path;
+    text += "\n\nFile: " + NativePathToCp1252(path);
     if (!reason.empty()) text += "\nReason: " + reason + ".";
     return text;
 }
@@ -41,5 +42,5 @@ std::string SavedWithDamageText(const std::string& path, const std::vector<CMemb
 {
     return "The panel file was saved. The parts of it that could not be read were kept as they were, "
            "unchanged.\n\nFile: " +
-           path + "\nReason: " + DamagedMembersText(damaged) + ".";
+           NativePathToCp1252(path) + "\nReason: " + DamagedMembersText(damaged) + ".";
 }

@@ -13,6 +13,7 @@
 struct CMemberDamage;
 
 // The code's message followed by "File: <path>" and, when known, "Reason: <reason>."
+// The path is native; the text is Windows-1252 as every prompt's.
 std::string OpenFailureText(HRESULT code, const std::string& path, const std::string& reason);
 // The code and the reason of a path that failed its checks before any open.
 HRESULT OpenFailureCode(ProjectPathCheck check);

@@ -103,6 +103,22 @@ std::string Utf8ToCp1252(const std::string& text)
     return out;
 }
 
+bool Utf8ToCp1252Exactly(const std::string& text, std::string* out)
+{
+    const std::u32string points = Utf8ToUtf32(text);
+    // A malformed sequence became U+FFFD, which does not give the same bytes back.
+    if (Utf32ToUtf8(points) != text) return false;
+    std::string converted;
+    converted.reserve(points.size());
+    for (char32_t cp : points) {
+        unsigned char b;
+        if (!CodePointToCp1252(cp, b)) return false;
+        converted.push_back(static_cast<char>(b));
+    }
+    if (out) *out = std::move(converted);
+    return true;
+}
+
 std::u16string Cp1252ToUtf16(const std::string& text)
 {
     std::u16string out;

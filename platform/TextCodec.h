@@ -13,6 +13,9 @@ std::string Cp1252ToUtf8(const std::string& text);
 // UTF-8 to Windows-1252; characters the code page cannot hold become '?'.
 // Malformed UTF-8 sequences become '?' too.
 std::string Utf8ToCp1252(const std::string& text);
+// UTF-8 to Windows-1252 only when nothing is lost: false (and *out left as
+// it was) for malformed UTF-8 or a character the code page cannot hold.
+bool Utf8ToCp1252Exactly(const std::string& text, std::string* out);
 
 std::u16string Cp1252ToUtf16(const std::string& text);
 std::string Utf16ToCp1252(const std::u16string& text);

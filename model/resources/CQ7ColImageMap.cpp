@@ -305,15 +305,18 @@ HRESULT CQ7ColImageMap::ImportOne(CQ8Command* command, const std::string& source
     if (!m_panel || m_panel->GetImageFolder(&folder) != S_OK || folder.empty())
         return E_FAIL;
     const bool undoable = command->IsUndoable();
+    // A file without a given name is one from the disk: its name becomes the
+    // resource name; a given name is one the project already had.
+    const bool named = static_cast<std::size_t>(index) < targets.size();
     std::string base, extension;
-    SplitResourceFileName(source, &base, &extension);
+    SplitResourceFileName(named ? ResourceFileNameOf(source) : ResourceNameOfImportedFile(source), &base, &extension);
     const std::string lowerExtension = LowerResourceKey(extension);
     const bool storeAsIs =
         lowerExtension == ".jpg" || lowerExtension == ".png" || (lowerExtension == ".tmp" && !undoable);
 
     if (storeAsIs) {
-        std::string targetName = ResourceFileNameOf(source);
-        if (static_cast<std::size_t>(index) < targets.size())
+        std::string targetName = base + extension;
+        if (named)
             targetName = targets[static_cast<std::size_t>(index)];
         std::string targetBase, targetExtension;
         SplitResourceFileName(targetName, &targetBase, &targetExtension);
@@ -393,9 +396,12 @@ HRESULT CQ7ColImageMap::ImportImages(CQ8Command* command)
     if (command->IsUndoable()) {
         // The redo imports to the names the files are stored under.
         std::vector<std::string> predicted;
-        for (const std::string& source : sources) {
+        const std::size_t given = TargetNamesOf(*command).size();
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const std::string& source = sources[i];
             std::string base, extension;
-            SplitResourceFileName(source, &base, &extension);
+            SplitResourceFileName(i < given ? ResourceFileNameOf(source) : ResourceNameOfImportedFile(source), &base,
+                                  &extension);
             const std::string lower = LowerResourceKey(extension);
             const bool asIs = lower == ".jpg" || lower == ".png";
             predicted.push_back(base + (asIs ? extension : (convertToPng ? ".png" : ".jpg")));

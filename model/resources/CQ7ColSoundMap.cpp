@@ -225,7 +225,9 @@ HRESULT CQ7ColSoundMap::ImportOne(CQ8Command* command, const std::string& source
     if (lower != ".wav" && lower != ".mp3" && !(lower == ".tmp" && !undoable))
         return RC_NotASoundFile;
 
-    std::string targetName = ResourceFileNameOf(source);
+    // A file without a given name is one from the disk: its name becomes the
+    // resource name; a given name is one the project already had.
+    std::string targetName = ResourceNameOfImportedFile(source);
     if (static_cast<std::size_t>(index) < targets.size())
         targetName = targets[static_cast<std::size_t>(index)];
     std::string targetPath;
@@ -285,8 +287,9 @@ HRESULT CQ7ColSoundMap::ImportSounds(CQ8Command* command)
     }
     if (command->IsUndoable()) {
         std::vector<std::string> names;
-        for (const std::string& source : sources)
-            names.push_back(ResourceFileNameOf(source));
+        const std::size_t given = TargetNamesOf(*command).size();
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            names.push_back(i < given ? ResourceFileNameOf(sources[i]) : ResourceNameOfImportedFile(sources[i]));
         AttachImportUndoRecord(command, m_panel, "Import Sound(s)", names);
     }
     CQ8Command* undo = TemporaryPathReceiver(command);

@@ -8,6 +8,7 @@
 #include "model/resources/CQ7ColSoundMap.h"
 #include "model/resources/IQ7ResourceHost.h"
 #include "model/resources/QXDMUtil.h"
+#include "platform/TextCodec.h"
 
 #include <new>
 #include <unistd.h>
@@ -16,6 +17,13 @@ std::string ResourceFileNameOf(const std::string& path)
 {
     const std::size_t sep = path.find_last_of("/\\");
     return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string ResourceNameOfImportedFile(const std::string& path)
+{
+    std::string name = ResourceFileNameOf(path);
+    TextCodec::Utf8ToCp1252Exactly(name, &name);
+    return name;
 }
 
 void SplitResourceFileName(const std::string& path, std::string* name, std::string* extension)
@@ -268,7 +276,7 @@ HRESULT BuildResourceImportCommandList(const CQ7ColImageMap& images, const CQ7Co
         std::vector<std::string> imports;
         std::vector<std::string> replacements;
         for (const std::string& file : files) {
-            if (checkDuplicates == VARIANT_TRUE && InProject(images, sounds, kind, ResourceFileNameOf(file)))
+            if (checkDuplicates == VARIANT_TRUE && InProject(images, sounds, kind, ResourceNameOfImportedFile(file)))
                 replacements.push_back(file);
             else
                 imports.push_back(file);
@@ -281,7 +289,7 @@ HRESULT BuildResourceImportCommandList(const CQ7ColImageMap& images, const CQ7Co
         for (const std::string& file : replacements) {
             auto command = MakeResourceCommand(CA_Replace, kind, panelId);
             command->SetValueList(VARIANT::Bstr(file));
-            command->SetSecondValueList(VARIANT::Bstr(ResourceFileNameOf(file)));
+            command->SetSecondValueList(VARIANT::Bstr(ResourceNameOfImportedFile(file)));
             commands->push_back(std::move(command));
         }
     } catch (const std::bad_alloc&) {

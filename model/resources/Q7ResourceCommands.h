@@ -23,6 +23,12 @@ std::string ResourceFileNameOf(const std::string& path);
 // extension, and the extension with its dot (empty when there is no dot).
 // Either out may be null.
 void SplitResourceFileName(const std::string& path, std::string* name, std::string* extension);
+// The resource name a file from the disk is imported under. The path is the
+// system's own bytes (UTF-8), resource names are Windows-1252: a file name
+// that is well-formed UTF-8 and whose characters the code page all holds is
+// converted; any other keeps its bytes (so a name already in Windows-1252,
+// which beyond ASCII is seldom well-formed UTF-8, stays as it is).
+std::string ResourceNameOfImportedFile(const std::string& path);
 
 // The BSTR elements of a VT_ARRAY | VT_BSTR value; false for anything else.
 bool GetBstrArray(const VARIANT* list, std::vector<std::string>* out);

@@ -20,6 +20,35 @@ TEST(TextCodecTest, Cp1252RoundTripsThroughUtf8)
     EXPECT_EQ(TextCodec::Utf8ToCp1252("\xC0\xAF"), "?");
 }
 
+TEST(TextCodecTest, ExactConversionConvertsOnlyWithoutLoss)
+{
+    std::string all;
+    for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
+    std::string out;
+    ASSERT_TRUE(TextCodec::Utf8ToCp1252Exactly(TextCodec::Cp1252ToUtf8(all), &out));
+    EXPECT_EQ(out, all);
+    struct Case {
+        const char* text;
+        bool converts;
+        const char* result;  // what *out holds afterwards (it starts as "kept")
+    };
+    const Case cases[] = {
+        {"plain.png", true, "plain.png"},
+        {"Caf\xC3\xA9 \xE2\x82\xAC", true, "Caf\xE9 \x80"},
+        {"\xE4\xB8\xAD", false, "kept"},          // no byte in the code page
+        {"Caf\xE9", false, "kept"},                 // already Windows-1252: not UTF-8
+        {"a\xC3", false, "kept"},                   // cut short
+        {"\xC0\xAF", false, "kept"},               // overlong
+        {"\xED\xA0\x80", false, "kept"},          // a surrogate
+        {"\xEF\xBF\xBD", false, "kept"},          // the replacement character itself
+    };
+    for (const Case& c : cases) {
+        std::string kept = "kept";
+        EXPECT_EQ(TextCodec::Utf8ToCp1252Exactly(c.text, &kept), c.converts) << c.text;
+        EXPECT_EQ(kept, c.result) << c.text;
+    }
+}
+
 TEST(TraceTest, LongMessagesStayInsideTheBuffer)
 {
     std::string huge(10000, 'x');

@@ -7,6 +7,7 @@
 #include "model/docmanager/CQ7DocManager.h"
 #include "model/resources/CQ7PPF.h"
 #include "ui/common/CContextHelp.h"
+#include "ui/common/NativePathText.h"
 #include "ui/dialogs/CIRPage.h"
 #include "ui/dialogs/CPanelCommandChain.h"
 #include "ui/dialogs/CPanelRevisionPage.h"
@@ -204,7 +205,7 @@ HRESULT CPanelPropertySheet::LoadPanelProperties()
     std::string folder, file;
     text(kPropPanelProjectDirectory, &folder);
     text(kPropPanelFileName, &file);
-    info.fileName = folder + file;
+    info.fileName = NativePathToCp1252(folder + file);
 
     CSetupPage::Fields& setup = m_setup->GetFields();
     number(kPropPanelScreenWidth, &setup.width, false);

@@ -233,7 +233,7 @@ bool CImportDlg::OnFileNameOK()
             bool tooLong = false;
             for (const std::string& path : paths) {
                 std::string base;
-                SplitResourceFileName(ResourceFileNameOf(Local(QString::fromStdString(path))), &base, nullptr);
+                SplitResourceFileName(ResourceNameOfImportedFile(path), &base, nullptr);
                 tooLong = tooLong || base.size() > static_cast<std::size_t>(limit.iVal());
             }
             if (tooLong) {
@@ -249,7 +249,7 @@ bool CImportDlg::OnFileNameOK()
         const std::string folder = m_services.PanelText(m_panelId, kPropMapResourceLocation);
         for (const std::string& path : paths) {
             std::string resource;
-            if (!ResourcePathIn(folder, ResourceFileNameOf(path), &resource)) continue;
+            if (!ResourcePathIn(folder, ResourceNameOfImportedFile(path), &resource)) continue;
             if (!dm->HasResourceFile(m_panelId, resource)) continue;
             if (m_services.Message(kEditLinkQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
             dm->RemoveResourceFile(m_panelId, resource);

@@ -12,6 +12,7 @@
 #include "platform/file/CFile.h"
 #include "platform/file/CFileException.h"
 #include "platform/file/FilePaths.h"
+#include "ui/common/NativePathText.h"
 #include "ui/common/dialogs/CChoosedirDlg.h"
 #include "ui/common/dialogs/CFileExistsDlg.h"
 #include "ui/common/dialogs/CMessageDlg.h"
@@ -264,7 +265,7 @@ std::unique_ptr<CQ8Command> CResPropertyPage::Import(std::int32_t kind)
 std::string CResPropertyPage::ExpectedImportName(const std::string& path, bool soundMode)
 {
     std::string base, extension;
-    SplitResourceFileName(ResourceFileNameOf(path), &base, &extension);
+    SplitResourceFileName(ResourceNameOfImportedFile(path), &base, &extension);
     if (soundMode || IsImageExtension(extension)) return base + extension;
     // The import stores pictures of other types as PNG files.
     return base + ".png";
@@ -292,7 +293,7 @@ std::unique_ptr<CQ8Command> CResPropertyPage::RunImport(const CResourceServices&
         // A file name that could not stand inside the project's folder is
         // refused before the model sees it.
         if (!IsPlainName(ResourceFileNameOf(path))) {
-            refused += "\n" + ResourceFileNameOf(path);
+            refused += "\n" + NativePathToCp1252(ResourceFileNameOf(path));
             continue;
         }
         paths.push_back(path);
@@ -327,7 +328,7 @@ std::unique_ptr<CQ8Command> CResPropertyPage::RunImport(const CResourceServices&
     for (std::size_t i = 0; i < array.ElementCount() && i < expected.size(); ++i) {
         const std::string name = i < given.size() ? given[i] : std::string();
         if (array.At(i).lVal() != 0) {
-            failed += "\n" + (name.empty() ? ResourceFileNameOf(paths[i]) : name);
+            failed += "\n" + (name.empty() ? NativePathToCp1252(ResourceFileNameOf(paths[i])) : name);
             continue;
         }
         ++imported;
