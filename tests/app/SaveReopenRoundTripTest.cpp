@@ -21,6 +21,7 @@
 #include <QTabWidget>
 
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,30 +32,43 @@ namespace {
 using namespace AppTest;
 
 constexpr std::int32_t kPropBitmap = 0x501;
-// The gradient colours of a state: a state read without them is given its
-// fill colour and white by the reader, so they are not what the save keeps.
-constexpr std::int32_t kPropGradientColor = 0x40c;
 
+// The whole value: text, every digit of a fraction, every array element.
+// A type this cannot print fails the test, so two values that differ never
+// print alike.
 std::string ValueText(const VARIANT& v)
 {
     std::ostringstream o;
     o << "vt" << v.vt() << ":";
     std::int64_t n = 0;
-    if (v.vt() == VT_BSTR)
+    if (v.IsArray()) {
+        const SAFEARRAY* a = v.parray();
+        if (!a) return o.str() + "null";
+        o << "[";
+        for (const SAFEARRAYBOUND& b : a->Bounds()) o << b.lLbound << "+" << b.cElements << " ";
+        for (std::size_t i = 0; i < a->ElementCount(); ++i) o << (i ? "," : "") << ValueText(a->At(i));
+        o << "]";
+    } else if (v.vt() == VT_BSTR) {
         o << '"' << v.bstrVal() << '"';
-    else if (v.GetInteger(n))
+    } else if (v.vt() == VT_R4 || v.vt() == VT_R8) {
+        o << std::hexfloat << (v.vt() == VT_R4 ? static_cast<double>(v.fltVal()) : v.dblVal());
+    } else if (v.GetInteger(n)) {
         o << n;
-    else if (v.IsArray())
-        o << "[" << v.parray()->ElementCount() << "]";
+    } else if (v.vt() != VT_EMPTY && v.vt() != VT_NULL) {
+        ADD_FAILURE() << "a value of type " << v.vt() << " the snapshot cannot print";
+    }
     return o.str();
 }
 
-void Describe(const CQ7DataModelItem& item, std::ostringstream& o, int depth)
+// The gradient colours of a state (the parent, with one child per colour):
+// a state read without them is given its fill colour and white by the
+// reader, so they are not what a save keeps; an undo must give them back.
+void Describe(const CQ7DataModelItem& item, std::ostringstream& o, int depth, bool withGradient)
 {
-    if (item.PropertyId() == kPropGradientColor || item.PropertyId() == kPropStateFillGradientColors) return;
+    if (!withGradient && item.PropertyId() == kPropStateFillGradientColors) return;
     o << std::string(static_cast<std::size_t>(depth) * 2, ' ') << std::hex << item.PropertyId() << std::dec << ' '
       << ValueText(item.Value()) << '\n';
-    for (std::int32_t i = 0; i < item.ChildCount(); ++i) Describe(*item.ChildAt(i), o, depth + 1);
+    for (std::int32_t i = 0; i < item.ChildCount(); ++i) Describe(*item.ChildAt(i), o, depth + 1, withGradient);
 }
 
 // A short PCM wave file.
@@ -175,22 +189,42 @@ protected:
         QCoreApplication::processEvents();
         return hr;
     }
+    // The edits, then the actions committed to the button's press and to the page's show.
+    std::vector<std::pair<std::string, std::function<void()>>> Steps()
+    {
+        std::vector<std::pair<std::string, std::function<void()>>> steps;
+        for (const Edit& e : Edits()) steps.emplace_back(e.what, [this, e] { ASSERT_EQ(Apply(e), S_OK) << e.what; });
+        steps.emplace_back("button press actions", [this] {
+            Ravlin5::CActionEntryList press;
+            press.push_back(Command("PLAY", 3));
+            press.push_back(Flip(3, "Level"));  // show popup
+            press.push_back(Flip(6, "Audio"));  // hide popup group
+            press.push_back(Command("STOP,\"x\"<y>", 2));
+            Commit(button, kPropEventButtonPress, press);
+        });
+        steps.emplace_back("page show actions", [this] {
+            Ravlin5::CActionEntryList shown;
+            shown.push_back(Command("WAKE", 1));
+            Commit(0, kPropEventShowPage, shown);
+        });
+        return steps;
+    }
     // The page with its own state and its buttons, and the popup page with its buttons.
-    std::string Objects()
+    std::string Objects(bool withGradient)
     {
         std::ostringstream o;
         for (const std::int32_t holder : {pageId, popup}) {
             vc->LoadPageData(panelId, holder);
             CQ7DataModelItem page(kPropPagePage);
             o << "holder " << holder << " " << dm->WriteObjectData(&page, panelId, holder, 0, 0) << '\n';
-            Describe(page, o, 1);
+            Describe(page, o, 1, withGradient);
             CQ7DataModelItem own(kPropStateState);
             o << "own state " << dm->WriteObjectData(&own, panelId, holder, 0, 1) << '\n';
-            Describe(own, o, 1);
+            Describe(own, o, 1, withGradient);
             for (const std::int32_t b : {holder == pageId ? button : popupButton}) {
                 CQ7DataModelItem item(kPropButtonButton);
                 o << "button " << b << " " << dm->WriteObjectData(&item, panelId, holder, b, 0) << '\n';
-                Describe(item, o, 1);
+                Describe(item, o, 1, withGradient);
             }
         }
         for (const auto& [holder, b] : std::vector<std::pair<std::int32_t, std::int32_t>>{{pageId, button}, {pageId, 0}})
@@ -198,7 +232,7 @@ protected:
                 std::unique_ptr<CQ7DataModelItem> item;
                 dm->WriteEventData(panelId, &item, Q8DataModel::EventPropertyIdToIndex(event), holder, b, 0);
                 o << "event " << holder << "/" << b << " " << std::hex << event << std::dec << '\n';
-                if (item) Describe(*item, o, 1);
+                if (item) Describe(*item, o, 1, withGradient);
             }
         return o.str();
     }
@@ -236,21 +270,18 @@ protected:
 
 TEST_F(SaveReopenRoundTripTest, EveryEditComesBackAfterSaveAsAndReopen)
 {
-    for (const Edit& e : Edits()) ASSERT_EQ(Apply(e), S_OK) << e.what;
-    {
-        Ravlin5::CActionEntryList press;
-        press.push_back(Command("PLAY", 3));
-        press.push_back(Flip(3, "Level"));  // show popup
-        press.push_back(Flip(6, "Audio"));  // hide popup group
-        press.push_back(Command("STOP,\"x\"<y>", 2));
-        Commit(button, kPropEventButtonPress, press);
-        Ravlin5::CActionEntryList shown;
-        shown.push_back(Command("WAKE", 1));
-        Commit(0, kPropEventShowPage, shown);
+    for (const auto& [what, run] : Steps()) {
+        run();
+        ASSERT_FALSE(HasFatalFailure()) << what;
     }
-    const std::string before = Objects();
-    ASSERT_NE(before.find("\"Audio\""), std::string::npos);
-    ASSERT_NE(before.find("PLAY"), std::string::npos);
+    const std::string before = Objects(false);
+    // Each kind of edit took its value (state 2 was removed, so state 3 is now the second).
+    for (const std::string line : {"  41c vt8:\"Zone 1 & \"more\", <x>\"", "  41c vt8:\"Zone 3 & \"more\", <x>\""})
+        EXPECT_NE(before.find(line), std::string::npos) << line << "\n" << before;
+    EXPECT_EQ(before.find("Zone 2"), std::string::npos) << before;
+    for (const std::string text : {"\"Level\"", "\"Audio\"", "\"beep.wav\"", "\"logo.png\"", "\"#102030FF\"",
+                                   "\"Sound level\"", "PLAY", "STOP,\"x\"<y>", "WAKE"})
+        EXPECT_NE(before.find(text), std::string::npos) << text << "\n" << before;
 
     std::string path = folder.File("Lobby copy.ZU5");
     app->SetSaveFileChooser([&](const std::string&) { return path; });
@@ -262,28 +293,40 @@ TEST_F(SaveReopenRoundTripTest, EveryEditComesBackAfterSaveAsAndReopen)
     for (const auto& m : prompt.messages) ADD_FAILURE() << m.text;
     ASSERT_EQ(vc->GetOpenPanelIDs().size(), 1u);
     panelId = vc->GetOpenPanelIDs().front();
-    EXPECT_EQ(Objects(), before);
+    EXPECT_EQ(Objects(false), before);
 }
 
 TEST_F(SaveReopenRoundTripTest, UndoAndRedoOfEachEditGiveBackTheObjectsAsTheyWere)
 {
-    std::vector<std::string> snapshots{Objects()};
+    // Each snapshot with and without the gradient colours.
+    auto snapshot = [this] { return std::pair{Objects(true), Objects(false)}; };
+    std::vector<std::pair<std::string, std::string>> snapshots{snapshot()};
     std::vector<std::string> names;
-    for (const Edit& e : Edits()) {
-        ASSERT_EQ(Apply(e), S_OK) << e.what;
-        snapshots.push_back(Objects());
-        names.push_back(e.what);
-        ASSERT_NE(snapshots.back(), snapshots[snapshots.size() - 2]) << e.what << " changed nothing";
+    for (const auto& [what, run] : Steps()) {
+        run();
+        ASSERT_FALSE(HasFatalFailure()) << what;
+        snapshots.push_back(snapshot());
+        names.push_back(what);
+        ASSERT_NE(snapshots.back().first, snapshots[snapshots.size() - 2].first) << what << " changed nothing";
     }
+    // A removed state comes back as its saved record is read, and that record
+    // leaves out the gradient colours of a solid fill (the reader gives it its
+    // fill colour and white, as after a reopen), and the undo and redo records
+    // made after carry them on: from that undo on the snapshots are compared
+    // without them.
+    bool withGradient = true;
     for (std::size_t i = names.size(); i > 0; --i) {
         ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
         QCoreApplication::processEvents();
-        ASSERT_EQ(Objects(), snapshots[i - 1]) << "undo of " << names[i - 1];
+        if (names[i - 1] == "remove state 2") withGradient = false;
+        ASSERT_EQ(Objects(withGradient), withGradient ? snapshots[i - 1].first : snapshots[i - 1].second)
+            << "undo of " << names[i - 1];
     }
     for (std::size_t i = 0; i < names.size(); ++i) {
         ASSERT_TRUE(frame->RunCommand(ID_EDIT_REDO));
         QCoreApplication::processEvents();
-        ASSERT_EQ(Objects(), snapshots[i + 1]) << "redo of " << names[i];
+        ASSERT_EQ(Objects(withGradient), withGradient ? snapshots[i + 1].first : snapshots[i + 1].second)
+            << "redo of " << names[i];
     }
 }
 
