@@ -294,9 +294,6 @@ void CQ8Command::ReverseReplayedBackwardsSteps()
     std::vector<SubList::iterator> marked;
     for (auto it = m_subCommands.begin(); it != m_subCommands.end(); ++it)
         if ((*it)->IsReplayedBackwards()) marked.push_back(it);
-    // The marks are spent here: a record that is merged or rebuilt later
-    // must not turn them round again.
-    for (const auto& it : marked) (*it)->m_extras->replayedBackwards = false;
     if (marked.size() < 2) return;
     for (std::size_t i = 0, j = marked.size(); i + 1 < j; ++i, --j) marked[i]->swap(*marked[j - 1]);
     m_position = m_subCommands.begin();
@@ -415,7 +412,6 @@ void CQ8Command::RebuildCompositeUndo()
         if ((*it)->IsReplayedBackwards()) backwards.splice(backwards.end(), steps, it);
         it = next;
     }
-    for (const auto& b : backwards) b->m_extras->replayedBackwards = false;
     steps.splice(steps.end(), backwards);
 
     std::unique_ptr<CQ8Command> root = std::move(steps.front());
