@@ -564,6 +564,12 @@ HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
             m_type = newType;
             if (CQXMemento* memento = destroy->Memento()) {
                 if (firstStep && memento->UndoCommand()) memento->UndoCommand()->SetName(typeName);
+                // The states are destroyed from the last one down: they come
+                // back in their places when the first one destroyed is made
+                // last, also when several buttons change as the steps of one
+                // command (whose undo runs its steps backwards, these last).
+                if (CQ8Command* undo = memento->UndoCommand(); undo && undo->Action() == CA_Insert)
+                    undo->MarkReplayedBackwards();
                 memento->SetRedoCommand(nullptr);
             }
             firstStep = false;
@@ -577,7 +583,12 @@ HRESULT CQ7Button::ChangeTypeAndStates(const VARIANT& value)
         if (executing) {
             if (CQXMemento* memento = executing->Memento()) {
                 if (memento->RedoCommand()) memento->RedoCommand()->SetName(typeName);
-                if (memento->UndoCommand()) memento->UndoCommand()->ReverseSubCommands();
+                // The execution reverses the marked steps once more, so that
+                // a plain record keeps the order it has here.
+                if (memento->UndoCommand()) {
+                    memento->UndoCommand()->ReverseSubCommands();
+                    memento->UndoCommand()->ReverseReplayedBackwardsSteps();
+                }
             }
         }
     } else if (hr == S_OK && m_stateCount < 2 && !OneStateType(newType)) {

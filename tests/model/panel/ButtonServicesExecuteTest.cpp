@@ -730,6 +730,68 @@ TEST_F(ButtonServicesExecuteTest, TypeChangeDropsStatesAndOneUndoBringsThemBack)
     ASSERT_NO_FATAL_FAILURE(UndoAndRedo(before, after, [&] { return ButtonTree(id); }));
 }
 
+// The states a type does not have are destroyed from the last one down; the
+// undo brings each back at its own number with its own text and colours, for
+// one button and for several changed as the steps of one command (as the
+// properties pane sends them), through Undo, Redo and Undo again.
+TEST_F(ButtonServicesExecuteTest, UndoingATypeChangeBringsTheDroppedStatesBackInTheirPlaces)
+{
+    const auto makeButton = [&] {
+        const std::int32_t id = MakeButton(true);
+        for (std::int32_t n = 3; n <= 5; ++n) {
+            auto create = Command(CT_State, CA_Create, kPropStateState, VARIANT(), id);
+            EXPECT_EQ(S_OK, manager.Execute(create.get()));
+            Label(id, n, n);
+        }
+        for (std::int32_t n = 1; n <= 5; ++n) {
+            const std::string digit(1, static_cast<char>('0' + n));
+            for (const auto& [property, value] :
+                 {std::pair{kPropStateText, "state " + digit}, std::pair{kPropStateFillColor, "#1020304" + digit},
+                  std::pair{kPropStateTextColor, "#5060708" + digit}}) {
+                auto set = Command(CT_State, CA_SetValue, property, VARIANT::Bstr(value), id, n);
+                EXPECT_EQ(S_OK, manager.Execute(set.get()));
+                EXPECT_EQ(0, Result(*set));
+            }
+        }
+        EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5}), Labels(id));
+        return id;
+    };
+    struct Row {
+        const char* what;
+        std::int32_t buttons;
+    };
+    const Row rows[] = {{"one button", 1}, {"two buttons as the steps of one command", 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::int32_t> ids;
+        for (std::int32_t i = 0; i < row.buttons; ++i) ids.push_back(makeButton());
+        const auto trees = [&] {
+            std::vector<std::string> all;
+            for (std::int32_t id : ids) all.push_back(ButtonTree(id) + "\n" + std::to_string(Button(id)->StateCount()));
+            return all;
+        };
+        const std::vector<std::string> before = trees();
+        std::unique_ptr<CQ8Command> change;
+        for (std::int32_t id : ids) {
+            auto step = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(0), id);  // to general
+            if (!change)
+                change = std::move(step);
+            else
+                ASSERT_EQ(S_OK, change->AddSubCommand(std::move(step)));
+        }
+        ASSERT_EQ(S_OK, manager.Execute(change.get()));
+        for (std::int32_t id : ids) EXPECT_EQ((std::vector<std::int32_t>{1, 2}), Labels(id));
+        const std::vector<std::string> after = trees();
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, trees());
+        ASSERT_EQ(S_OK, Redo());
+        EXPECT_EQ(after, trees());
+        ASSERT_EQ(S_OK, Undo());
+        EXPECT_EQ(before, trees());
+        for (std::int32_t id : ids) EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5}), Labels(id));
+    }
+}
+
 TEST_F(ButtonServicesExecuteTest, StateCountRunsItsCreatesAndDestroysAsOneUndoStep)
 {
     const std::int32_t id = MakeButton(true);
