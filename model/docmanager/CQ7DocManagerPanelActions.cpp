@@ -12,6 +12,7 @@
 #include "model/panel/CQ7Panel.h"
 #include "model/resources/CQ7PPF.h"
 #include "model/resources/CQ7Resolutions.h"
+#include "platform/TextCodec.h"
 #include "platform/Trace.h"
 #include "platform/file/FilePaths.h"
 #include "platform/workdir/CWorkFolder.h"
@@ -267,7 +268,9 @@ HRESULT CQ7PanelActions::Create(PanelActionCall& call)
     if (item) {
         if (item->PropertyId() == kPropPanelJobName && item->Value().vt() == VT_BSTR && !item->Value().bstrVal().empty()) {
             result = created->SetJobName(item->Value());
-            created->SetFileName(VARIANT::Bstr(item->Value().bstrVal() + ".ZU5"));
+            // The file name is a native name (UTF-8), the job name the
+            // program's Windows-1252 text.
+            created->SetFileName(VARIANT::Bstr(TextCodec::Cp1252ToUtf8(item->Value().bstrVal()) + ".ZU5"));
         }
     } else {
         VARIANT name = VARIANT::Bstr(created->Name());

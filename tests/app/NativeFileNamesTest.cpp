@@ -120,6 +120,42 @@ TEST_F(NativeFileNamesTest, SaveAsUnderANonAsciiFolderShowsTheNameAndReopensFrom
     }
 }
 
+// A project not saved yet is named after its job, which is Windows-1252
+// text; its file name is a native name like every other: the title, the
+// close question and the name offered to the save chooser show "Küche.ZU5",
+// and saving under the offered name keeps it on the disk.
+TEST_F(NativeFileNamesTest, ANewProjectsFileNameIsItsJobNameAsANativeName)
+{
+    Start(false);
+    prompt.newProjectJob = "K\xFC" "che";
+    ASSERT_TRUE(app->OnFileNew());
+    panelId = vc->GetOpenPanelIDs().front();
+    pageId = vc->GetIndicated(0).PageID();
+    EXPECT_EQ(FileName(), "K\xC3\xBC" "che.ZU5");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Ravlin5 - K\u00FCche.ZU5"));
+
+    // Save As, cancelled in the chooser, then Close with Yes.
+    std::vector<std::string> offered;
+    std::string answer;
+    app->SetSaveFileChooser([&](const std::string& proposal) {
+        offered.push_back(proposal);
+        return answer;
+    });
+    frame->RunCommand(kSaveAs);
+    EXPECT_EQ(FileName(), "K\xC3\xBC" "che.ZU5");
+    CreateButton();
+    prompt.answers.push_back(IDYES);
+    ASSERT_FALSE(offered.empty());
+    answer = folder.File(offered.front());
+    ASSERT_TRUE(frame->OnFileClose());
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.messages.front().text, "Save changes to K\xFC" "che (K\xFC" "che.ZU5)?");
+    EXPECT_EQ(offered, (std::vector<std::string>{"K\xC3\xBC" "che.ZU5", "K\xC3\xBC" "che.ZU5"}));
+    struct stat st {};
+    EXPECT_EQ(::stat(folder.File("K\xC3\xBC" "che.ZU5").c_str(), &st), 0) << "the file keeps its native name";
+    EXPECT_TRUE(vc->GetOpenPanelIDs().empty());
+}
+
 TEST_F(NativeFileNamesTest, AFailedOpenNamesThePathInThePromptsCodePage)
 {
     // "Büro/Ωmega.ZU5": ü has a Windows-1252 byte, Ω has none and becomes '?'.

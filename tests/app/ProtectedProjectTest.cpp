@@ -28,6 +28,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 using RavlinTestSupport::ScopedTempFolder;
@@ -62,7 +64,7 @@ protected:
     ~ProtectedProjectTest() override { app->ExitInstance(); }
 
     // A saved, closed project protected in the mode with the password.
-    std::string Protected(std::int16_t mode, const std::string& password)
+    std::string Protected(std::int16_t mode, const std::string& password, std::string path = {})
     {
         const std::vector<CNewProjectChoice> choices = app->GetNewProjectChoices();
         EXPECT_FALSE(choices.empty());
@@ -76,7 +78,7 @@ protected:
         const std::int32_t panel = vc->GetOpenPanelIDs().front();
         Set(panel, kPropPanelProtection, VARIANT::I2(mode));
         Set(panel, kPropPanelProtectionPassword, VARIANT::Bstr(password));
-        std::string path = folder.File("vault" + std::to_string(mode) + ".ZU5");
+        if (path.empty()) path = folder.File("vault" + std::to_string(mode) + ".ZU5");
         EXPECT_TRUE(frame->SaveToPath(&path, panel));
         CQ8Command close(CA_Close, CT_Panel, VARIANT(), VARIANT(), panel, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         EXPECT_EQ(vc->ProcessCommand(&close, CViewController::kModeNormal), S_OK);
@@ -244,6 +246,29 @@ TEST_F(ProtectedProjectTest, AnEmptyPasswordIsTakenOnlyFromAnEmptyEntry)
     EXPECT_EQ(frame->RequestOpenProjectFile(path), S_OK);
     EXPECT_TRUE(steps.empty());
     EXPECT_EQ(OpenedLocked(), 0);
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+}
+
+// The file name in the prompt is a native name: a project saved as
+// "Küche.ZU5" under "Büro" is named as such, not as its UTF-8 bytes read as
+// Windows-1252.
+TEST_F(ProtectedProjectTest, ThePromptNamesANonAsciiFileByItsCharacters)
+{
+    const std::string office = folder.File("B\xC3\xBCro");
+    ASSERT_EQ(::mkdir(office.c_str(), 0700), 0);
+    const std::string path = Protected(1, "Secret", office + "/K\xC3\xBC" "che.ZU5");
+    QString message;
+    steps = {[&](QWidget* modal) {
+        CProtectedPanelDialog* prompt = Prompt(modal);
+        if (prompt == nullptr) return false;
+        message = prompt->MessageLabel()->text();
+        prompt->reject();
+        return true;
+    }};
+    EXPECT_EQ(frame->RequestOpenProjectFile(path), 1);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(message, QStringLiteral("Project Vault (K\u00FCche.ZU5) has been locked against write access."
+                                      "  Enter password for full access rights."));
     EXPECT_TRUE(unexpected.empty()) << unexpected.front();
 }
 

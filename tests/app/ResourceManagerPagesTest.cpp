@@ -749,6 +749,48 @@ TEST_F(ResourceManagerPagesTest, SelectResourceIsTheDialogOfThePropertyRows)
     EXPECT_EQ(row.GetMappingValue().bstrVal(), "");
 }
 
+// The dialog's Import selects what it brought in by the name the project
+// gave it: "\xC3\x83\xC2\xA9.png" on the disk ("\u00C3\u00A9.png") becomes the
+// Windows-1252 bytes C3 A9, which must not be converted a second time.
+TEST_F(ResourceManagerPagesTest, SelectResourceImportSelectsTheImportedNameAsTheProjectStoresIt)
+{
+    const std::string disk = "\xC3\x83\xC2\xA9.png", stored = "\xC3\xA9.png";
+    ASSERT_TRUE(ImageFileFixtures::WritePng(folder.File(disk), 5, 3, 3, std::vector<std::uint8_t>(5 * 3 * 3, 90)));
+    ASSERT_TRUE(ImageFileFixtures::WritePng(folder.File("a.png"), 4, 4, 3, std::vector<std::uint8_t>(4 * 4 * 3, 40)));
+    std::unique_ptr<CQ8Command> import;
+    ASSERT_EQ(dm->CreateImportCommand({folder.File("a.png")}, CT_Image, VARIANT_FALSE, &import, panelId), S_OK);
+    ASSERT_EQ(vc->ProcessCommand(import.get(), CViewController::kModeNormal), S_OK);
+    std::unique_ptr<IResourceSelection> selection = MakeResourceSelection(panelId, frame);
+    ASSERT_NE(dynamic_cast<CResourceSelectionDlg*>(selection.get()), nullptr);
+    selection->SetResourceType(IResourceSelection::kImages, false);
+    selection->AddSelectedName("a.png", 0);
+    bool answered = false, imported = false;
+    std::vector<std::string> rows, selected;
+    AnswerNext<CResourceSelectionDlg>(
+        [&](CResourceSelectionDlg& d) {
+            AnswerNext<CImportDlg>(
+                [&](CImportDlg& importer) {
+                    importer.setDirectory(QString::fromStdString(folder.Path()));
+                    importer.selectFile(QLatin1Char('"') + QString::fromUtf8(disk.c_str()) + QLatin1Char('"'));
+                    importer.accept();
+                },
+                &imported);
+            d.ImportButton()->click();
+            CListCtrlEx& list = *d.ResourceList();
+            rows = Column(list, 0);
+            for (int row : list.GetSelectedRows()) selected.push_back(list.GetRowText(row, 0));
+            d.accept();
+        },
+        &answered);
+    EXPECT_TRUE(selection->Run());
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(imported);
+    for (const std::string& m : Messages()) ADD_FAILURE() << m;
+    EXPECT_EQ(rows, (std::vector<std::string>{"(None)", "a.png", stored}));
+    EXPECT_EQ(selected, std::vector<std::string>{stored});
+    EXPECT_EQ(selection->GetSelectedName(0), stored);
+}
+
 TEST_F(ResourceManagerPagesTest, DeletingADynamicImageAButtonShowsAsksFirst)
 {
     CQ8Command create(CA_Create, CT_DynamicImage, VARIANT::I4(kPropDynamicName), VARIANT::Bstr("Door"), panelId, 0, 0,

@@ -342,6 +342,31 @@ TEST_F(ResourceManagerTest, ABitmapComesInAsPngAndATargaWithoutAReaderIsReported
     });
 }
 
+// A file that fails to come in is named in the error box by its file name
+// alone, in the box's Windows-1252 text: "Caf\u00E9.bmp", not the folder and
+// the name's UTF-8 bytes.
+TEST_F(ResourceManagerTest, AFailedImportNamesTheFileInThePromptsCodePage)
+{
+    ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("Caf\xC3\xA9.bmp"), "no picture"));
+    Png("ok.png", 3);
+    InManager([&](CResManagerDlg& dialog) {
+        bool answered = false;
+        AnswerNext<CImportDlg>(
+            [this](CImportDlg& importer) {
+                importer.setDirectory(QString::fromStdString(folder.Path()));
+                importer.selectFile(QStringLiteral("\"Caf\u00E9.bmp\" \"ok.png\""));
+                importer.accept();
+            },
+            &answered);
+        prompt.messages.clear();
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(ProjectImages(), std::vector<std::string>{"ok.png"});
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.messages.front().text, std::string(CResPropertyPage::kInvalidImages) + "\n\nCaf\xE9.bmp");
+    });
+}
+
 TEST_F(ResourceManagerTest, DoubleClickPreviewsAndTheDialogRemembersItsSettings)
 {
     const std::string photo = Png("photo.png", 12);

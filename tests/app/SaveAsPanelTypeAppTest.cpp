@@ -214,3 +214,33 @@ TEST_F(SaveAsPanelTypeAppTest, F1InTheDialogShowsItsHelpTopicThroughTheMainWindo
         EXPECT_EQ(frame->GetContextHelpId(), 0u) << "the main window's own id is back";
     }));
 }
+
+// The file field holds a native path: a project under "Büro/Küche.ZU5" shows
+// as its characters, a name typed with accents is written with them, and a
+// refusal names the path in its Windows-1252 text.
+TEST_F(SaveAsPanelTypeAppTest, TheFileFieldShowsAndTakesNonAsciiNamesAsTheirCharacters)
+{
+    Start();
+    const std::string office = folder.File("B\xC3\xBCro");
+    ASSERT_EQ(0, ::mkdir(office.c_str(), 0700));
+    const std::string original = office + "/K\xC3\xBC" "che.ZU5";
+    SaveProject(original);
+    std::string shown, refusal;
+    ASSERT_TRUE(WithDialog([&](CSaveAsPanelTypeDlg& dialog) {
+        shown = dialog.FileEdit()->text().toStdString();
+        Ravlin5::CResolutionSlider* slider = dialog.Resolutions();
+        slider->setValue(slider->FindShownResolution(1024, 600, ""));
+        prompt.messages.clear();
+        dialog.SaveButton()->click();
+        if (!prompt.messages.empty()) refusal = prompt.messages.back().text;
+        dialog.FileEdit()->setText(QString::fromUtf8(office.c_str()) + QStringLiteral("/K\u00FCche gro\u00DF"));
+        dialog.SaveButton()->click();
+    }));
+    EXPECT_EQ(original, shown);
+    EXPECT_EQ(0u, refusal.find("The project file \n\n\t" + folder.File("B\xFCro/K\xFC" "che.ZU5") + "\n\nis currently open"))
+        << refusal;
+    const std::string converted = office + "/K\xC3\xBC" "che gro\xC3\x9F.ZU5";
+    EXPECT_NE("<missing>", FileBytes(converted));
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(converted, app->GetRecentFiles().front());
+}

@@ -264,8 +264,13 @@ std::unique_ptr<CQ8Command> CResPropertyPage::Import(std::int32_t kind)
 
 std::string CResPropertyPage::ExpectedImportName(const std::string& path, bool soundMode)
 {
+    return ImportedResourceName(ResourceNameOfImportedFile(path), soundMode);
+}
+
+std::string CResPropertyPage::ImportedResourceName(const std::string& name, bool soundMode)
+{
     std::string base, extension;
-    SplitResourceFileName(ResourceNameOfImportedFile(path), &base, &extension);
+    SplitResourceFileName(name, &base, &extension);
     if (soundMode || IsImageExtension(extension)) return base + extension;
     // The import stores pictures of other types as PNG files.
     return base + ".png";
@@ -328,7 +333,8 @@ std::unique_ptr<CQ8Command> CResPropertyPage::RunImport(const CResourceServices&
     for (std::size_t i = 0; i < array.ElementCount() && i < expected.size(); ++i) {
         const std::string name = i < given.size() ? given[i] : std::string();
         if (array.At(i).lVal() != 0) {
-            failed += "\n" + (name.empty() ? NativePathToCp1252(ResourceFileNameOf(paths[i])) : name);
+            // A failed entry still holds the file's native path.
+            failed += "\n" + NativePathToCp1252(ResourceFileNameOf(paths[i]));
             continue;
         }
         ++imported;

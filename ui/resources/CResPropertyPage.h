@@ -122,6 +122,9 @@ public:
                                                  std::int32_t panelId, std::int32_t kind);
     // The name a file is expected to get in the project.
     static std::string ExpectedImportName(const std::string& path, bool soundMode);
+    // The same for a name already in the project's code page: only the
+    // extension is mapped, the text is kept.
+    static std::string ImportedResourceName(const std::string& name, bool soundMode);
 
 protected:
     bool StepHistory(bool undo);

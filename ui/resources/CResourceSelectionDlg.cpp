@@ -400,7 +400,7 @@ void CResourceSelectionDlg::Import()
         if (!statuses.IsArray() || statuses.parray() == nullptr || !GetBstrArray(&list, &names)) return;
         for (std::size_t i = 0; i < statuses.parray()->ElementCount() && i < names.size() && first.empty(); ++i)
             if (statuses.parray()->At(i).lVal() >= 0)
-                first = CResPropertyPage::ExpectedImportName(names[i], m_kind == kSounds);
+                first = CResPropertyPage::ImportedResourceName(names[i], m_kind == kSounds);
     };
     note(*command);
     command->ForEachSubCommand(note);

@@ -43,8 +43,8 @@ private:
 struct CProtectedProjectQuestion {
     std::int32_t panelId = 0;
     std::int32_t protectionLevel = 0;  // 1 locked against writing, 2 against all access
-    std::string jobName;
-    std::string fileName;
+    std::string jobName;   // the program's Windows-1252 text
+    std::string fileName;  // a native name or path (the system's bytes)
 };
 
 struct CMissingResourcesAnswer {

@@ -1,6 +1,7 @@
 #include "ui/common/dialogs/CProtectedPanelDialog.h"
 
 #include "platform/TextCodec.h"
+#include "ui/common/NativePathText.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,7 +37,7 @@ CProtectedPanelDialog::CProtectedPanelDialog(const CProtectedProjectQuestion& qu
     layout->addWidget(picture, 0, 0, Qt::AlignTop);
     const bool lockedAll = question.protectionLevel == 2;
     m_message = new QLabel(QString::fromLatin1(lockedAll ? kLockedAll : kLockedWrite)
-                               .arg(ToQt(question.jobName), ToQt(question.fileName)),
+                               .arg(ToQt(question.jobName), NativePathToQt(question.fileName)),
                            this);
     m_message->setObjectName(QStringLiteral("Message"));
     m_message->setWordWrap(true);

@@ -1,6 +1,7 @@
 #include "ui/common/dialogs/CSaveAsPanelTypeDlg.h"
 
 #include "ui/common/CContextHelp.h"
+#include "ui/common/NativePathText.h"
 
 #include "model/command/Q8Command.h"
 #include "model/core/CUserPrompt.h"
@@ -49,7 +50,6 @@ namespace {
 bool g_aspectRatioChecked = true;
 
 QString ToQt(const std::string& text) { return QString::fromStdString(TextCodec::Cp1252ToUtf8(text)); }
-std::string FromQt(const QString& text) { return TextCodec::Utf8ToCp1252(text.toStdString()); }
 
 std::string Format(const char* pattern, const std::string& value)
 {
@@ -255,7 +255,7 @@ void CSaveAsPanelTypeDlg::ReadSource()
             path += v.bstrVal();
         }
     }
-    m_file->setText(ToQt(path));
+    m_file->setText(NativePathToQt(path));
     if (read(kPropPanelScreenWidth, &v) && v.vt() == VT_I2) m_sourceWidth = v.iVal();
     if (read(kPropPanelScreenHeight, &v) && v.vt() == VT_I2) m_sourceHeight = v.iVal();
     if (m_sourceHeight != 0) m_sourceRatio = static_cast<double>(m_sourceWidth) / m_sourceHeight;
@@ -380,8 +380,8 @@ void CSaveAsPanelTypeDlg::OnSliderMoved()
 void CSaveAsPanelTypeDlg::OnBrowse()
 {
     if (!promptForFileName) return;
-    std::string path = FromQt(m_file->text());
-    if (promptForFileName(&path)) m_file->setText(ToQt(path));
+    std::string path = QtToNativePath(m_file->text());
+    if (promptForFileName(&path)) m_file->setText(NativePathToQt(path));
 }
 
 void CSaveAsPanelTypeDlg::LoadPicture()
@@ -417,18 +417,19 @@ void CSaveAsPanelTypeDlg::Warn(const std::string& text) const { ShowUserMessage(
 
 bool CSaveAsPanelTypeDlg::CheckPath(std::string* out)
 {
-    std::string path = FromQt(m_file->text());
+    // The field holds a native path; the warnings name it in their Windows-1252 text.
+    std::string path = QtToNativePath(m_file->text());
     const std::size_t n = std::char_traits<char>::length(kExtension);
     if (path.size() < n || !TextCompare::EqualsNoCase(path.substr(path.size() - n), kExtension)) {
         path += kExtension;
-        m_file->setText(ToQt(path));
+        m_file->setText(NativePathToQt(path));
     }
     const bool plainText = path.size() < PATH_MAX &&
                            std::none_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
     struct stat info {};
     if (plainText && ::stat(path.c_str(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
-            Warn(Format(kIsFolder, path));
+            Warn(Format(kIsFolder, NativePathToCp1252(path)));
             return false;
         }
         // Only a plain file is replaced by a project.
@@ -438,16 +439,16 @@ bool CSaveAsPanelTypeDlg::CheckPath(std::string* out)
         }
         // No write permission for anyone counts as read-only, also for a user the system lets write.
         if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0) {
-            Warn(Format(kReadOnly, path));
+            Warn(Format(kReadOnly, NativePathToCp1252(path)));
             return false;
         }
         IDocumentPanel* open = nullptr;
         if (m_context.docManager && m_context.docManager->FindPanelByFileName(VARIANT::Bstr(path), &open) == S_OK &&
             open && open->GetPanelID() > 0) {
-            Warn(Format(kInUse, path));
+            Warn(Format(kInUse, NativePathToCp1252(path)));
             return false;
         }
-        if (ShowUserMessage(Format(kOverwrite, path), MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
+        if (ShowUserMessage(Format(kOverwrite, NativePathToCp1252(path)), MB_OKCANCEL | MB_ICONWARNING) != IDOK) return false;
         *out = path;
         return true;
     }
@@ -459,11 +460,11 @@ bool CSaveAsPanelTypeDlg::CheckPath(std::string* out)
     const std::string folder = path.substr(0, slash);
     const std::string file = path.substr(slash + 1);
     if (!plainText || !ValidateNameText(file, "project path and filename")) {
-        Warn(Format(kInvalidName, path));
+        Warn(Format(kInvalidName, NativePathToCp1252(path)));
         return false;
     }
     if (!PromptCreateDirectory(folder.empty() ? std::string("/") : folder)) {
-        Warn(Format(kInvalidFolder, folder));
+        Warn(Format(kInvalidFolder, NativePathToCp1252(folder)));
         return false;
     }
     *out = path;
