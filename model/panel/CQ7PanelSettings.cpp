@@ -6,6 +6,7 @@
 #include "model/core/PropertyIds.h"
 #include "model/core/TextCompare.h"
 #include "model/resources/CQ7PPF.h"
+#include "platform/TextCodec.h"
 
 namespace {
 
@@ -156,7 +157,8 @@ void CQ7PanelSettings::GenerateFileName()
     for (char& c : text)
         if (std::char_traits<char>::find(kFileNameForbidden, 10, c)) c = '_';
     if (text.size() > kMaxGeneratedLength) text.resize(kMaxGeneratedLength);
-    if (!text.empty()) text += ".ZU5";
+    // The parts are the panel's own text; the file name is a native path.
+    if (!text.empty()) text = TextCodec::Cp1252ToUtf8(text) + ".ZU5";
     m_fileName = text;
 }
 
@@ -394,7 +396,7 @@ HRESULT CQ7PanelSettings::SetGeneratedFilenames(const VARIANT& value)
         GenerateFileName();
     } else {
         const std::string& jobName = m_host.SettingsJobName();
-        m_fileName = jobName.empty() ? std::string() : jobName + ".ZU5";
+        m_fileName = jobName.empty() ? std::string() : TextCodec::Cp1252ToUtf8(jobName) + ".ZU5";
     }
     return S_OK;
 }

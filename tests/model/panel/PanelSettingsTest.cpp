@@ -100,6 +100,13 @@ TEST(PanelSettings, TheHostGivesTheJobNameAndCountsTheFeatures)
     EXPECT_EQ(settings.FileName(), "D_7,Lobby.ZU5");
     ASSERT_EQ(settings.SetGeneratedFilenames(VARIANT::Bool(false)), S_OK);
     EXPECT_EQ(settings.FileName(), "Lobby.ZU5");
+    // The job name is the panel's text, the file name a native path.
+    host.jobName = "K\xFC" "che";
+    ASSERT_EQ(settings.SetGeneratedFilenames(VARIANT::Bool(true)), S_OK);
+    EXPECT_EQ(settings.FileName(), "D_7,K\xC3\xBC" "che.ZU5");
+    ASSERT_EQ(settings.SetGeneratedFilenames(VARIANT::Bool(false)), S_OK);
+    EXPECT_EQ(settings.FileName(), "K\xC3\xBC" "che.ZU5");
+    host.jobName = "Lobby";
 
     // Feature 1 follows the idle page, feature 5 the power-up list.
     settings.SetIdlePage(VARIANT::Bstr("Idle"));
