@@ -17,6 +17,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <set>
 
 using namespace ProjectStorageTest;
@@ -30,28 +31,7 @@ protected:
     void SetUp() override
     {
         ProjectStorageFixture::SetUp();
-        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
-    }
-
-    std::string Path(const std::string& name) { return projects + "/" + name; }
-
-    CQ7Panel* Open(const std::string& file)
-    {
-        std::int32_t id = 0;
-        EXPECT_EQ(S_OK, PanelCommand(CA_Open, 0, file, &id));
-        return Panel(id);
-    }
-
-    HRESULT Step(CQ7Panel* panel, std::int32_t action)
-    {
-        CQ8Command c;
-        c.SetType(CT_Panel);
-        c.SetAction(action);
-        c.SetPanelID(panel->GetPanelID());
-        c.SetUndoable(VARIANT_FALSE);
-        return manager->Execute(&c);
+        EnableUndo();
     }
 
     static CPageFileList* Entry(CQ7Panel* panel, bool popup, const std::string& name)
@@ -82,6 +62,38 @@ protected:
         std::int32_t result = 0;
         c.GetResult(&result);
         return hr != S_OK ? hr : result;
+    }
+
+    // The page read into memory, as when it is shown (a popup page: opened).
+    void Load(CQ7Panel* p, bool popup, const std::string& name)
+    {
+        if (popup)
+            ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
+        else
+            ASSERT_NE(nullptr, ShownPage(p, name));
+    }
+
+    // A road a listed page (popup page) of the open project takes before the
+    // project is saved again, by the page's name and id.
+    struct Road {
+        const char* what;
+        std::function<void(CQ7Panel*, bool popup, const std::string& name, std::int32_t id)> run;
+    };
+
+    // The first roads of every table: the page saved as it was read, and the
+    // page opened by its command; then the table's own.
+    std::vector<Road> Roads(std::vector<Road> more)
+    {
+        std::vector<Road> roads = {
+            {"saved as read", [](CQ7Panel*, bool, const std::string&, std::int32_t) {}},
+            {"opened by its command",
+             [this](CQ7Panel* p, bool popup, const std::string& name, std::int32_t) {
+                 ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId,
+                                     VARIANT::Bstr(name)));
+             }},
+        };
+        roads.insert(roads.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        return roads;
     }
 
     // A saved project of the pages "Main" and "Hall" and the popup page
@@ -175,55 +187,37 @@ TEST_F(OldPageNameTest, APageNamedWithAControlCharacterSavesAndReopensAfterEvery
     ASSERT_EQ(expected.count("popup Me\nnu"), 1u);
     ASSERT_EQ(S_OK, PanelCommand(CA_Close, first->GetPanelID()));
 
-    // The page read into memory, as when it is shown (a popup page: opened).
-    auto load = [&](CQ7Panel* p, bool popup, const std::string& name) {
-        if (popup) {
-            EXPECT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
-        } else {
-            EXPECT_NE(nullptr, ShownPage(p, name));
-        }
-    };
-    struct Road {
-        const char* what;
-        std::function<void(CQ7Panel*, bool popup, const std::string& name, std::int32_t id)> run;
-    };
-    const std::vector<Road> roads = {
-        {"saved as read", [](CQ7Panel*, bool, const std::string&, std::int32_t) {}},
-        {"opened by its command",
-         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t) {
-             ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId,
-                                 VARIANT::Bstr(name)));
-         }},
+    const std::vector<Road> roads = Roads({
         {"deleted and brought back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             load(p, popup, name);
+             Load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"deleted unread and brought back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"deleted, undone, redone and undone again",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
-             ASSERT_EQ(S_OK, Step(p, CA_Redo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Redo));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"renamed and named back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             load(p, popup, name);
+             Load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
                                  VARIANT::Bstr(popup ? "Menu Two" : "Hall Two")));
              ASSERT_EQ(nullptr, Entry(p, popup, name));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
-    };
+    });
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
         RawArchiveLayout::WriteAll(file, old);
@@ -264,7 +258,7 @@ TEST_F(OldPageNameTest, APageRenamedAfterTheMemberOfAnotherGetsAMemberOfItsOwn)
         ASSERT_NE(nullptr, hall);
         if (undone) {
             ASSERT_EQ(S_OK, Run(panel, false, CA_Destroy, hall->EntryPageID()));
-            ASSERT_EQ(S_OK, Step(panel, CA_Undo));
+            ASSERT_EQ(S_OK, PanelStep(panel, CA_Undo));
             ASSERT_NE(nullptr, Entry(panel, false, "Ha\tll"));
         }
         CPageFileList* main = Entry(panel, false, "Main");
@@ -313,7 +307,7 @@ TEST_F(OldPageNameTest, APageAddedUnderANameWhoseMemberIsTakenGetsAMemberOfItsOw
              ASSERT_NE(nullptr, ShownPage(p, "Ha\tll"));
              ASSERT_EQ(S_OK, Run(p, false, CA_SetValue, Entry(p, false, "Ha\tll")->EntryPageID(), kPropPageNameId,
                                  VARIANT::Bstr("Hall Two")));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
              ASSERT_EQ("Hall Two.xml", Entry(p, false, "Ha\tll")->EntryFile());
          },
          "Hall Two", "Hall Two"},
@@ -322,7 +316,7 @@ TEST_F(OldPageNameTest, APageAddedUnderANameWhoseMemberIsTakenGetsAMemberOfItsOw
              ASSERT_EQ(S_OK, Run(p, true, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr("Me\nnu")));
              ASSERT_EQ(S_OK, Run(p, true, CA_SetValue, Entry(p, true, "Me\nnu")->EntryPageID(), kPropPopupNameId,
                                  VARIANT::Bstr("Menu Two")));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
              ASSERT_EQ("Menu Two.xml", Entry(p, true, "Me\nnu")->EntryFile());
          },
          "Menu Two", "Menu Two"},
@@ -389,7 +383,7 @@ TEST_F(OldPageNameTest, APageListedWithAMemberOtherThanItsNameKeepsThatMember)
              ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr(name)));
              ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, Entry(p, popup, name)->EntryPageID(),
                                  popup ? kPropPopupNameId : kPropPageNameId, VARIANT::Bstr("Lobby " + name)));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
     };
     for (const Road& road : roads) {
@@ -492,26 +486,10 @@ TEST_F(OldPageNameTest, AProjectOfTypedNamesKeepsItsPageMembersAndListOnEveryRoa
     }
     const std::vector<std::uint8_t> lowered = RawArchiveLayout::ReadAll(file);
 
-    auto load = [&](CQ7Panel* p, bool popup, const std::string& name) {
-        if (popup)
-            ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, kPropPopupNameId, VARIANT::Bstr(name)));
-        else
-            ASSERT_NE(nullptr, ShownPage(p, name));
-    };
-    struct Road {
-        const char* what;
-        std::function<void(CQ7Panel*, bool popup, const std::string& name, std::int32_t id)> run;
-    };
-    const std::vector<Road> roads = {
-        {"saved as read", [](CQ7Panel*, bool, const std::string&, std::int32_t) {}},
-        {"opened by its command",
-         [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t) {
-             ASSERT_EQ(S_OK, Run(p, popup, CA_Open, 0, popup ? kPropPopupNameId : kPropPageNameId,
-                                 VARIANT::Bstr(name)));
-         }},
+    const std::vector<Road> roads = Roads({
         {"shown",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             load(p, popup, name);
+             Load(p, popup, name);
              // Its member file is its name followed by ".xml", in whatever
              // letter case the list writes it.
              CQ7Page* page = nullptr;
@@ -527,29 +505,29 @@ TEST_F(OldPageNameTest, AProjectOfTypedNamesKeepsItsPageMembersAndListOnEveryRoa
          }},
         {"renamed and named back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             load(p, popup, name);
+             Load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
                                  VARIANT::Bstr(name + " Two")));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"renamed unread and named back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
              ASSERT_EQ(S_OK, Run(p, popup, CA_SetValue, id, popup ? kPropPopupNameId : kPropPageNameId,
                                  VARIANT::Bstr(name + " Two")));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"deleted and brought back by undo",
          [&](CQ7Panel* p, bool popup, const std::string& name, std::int32_t id) {
-             load(p, popup, name);
+             Load(p, popup, name);
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
         {"deleted unread and brought back by undo",
          [&](CQ7Panel* p, bool popup, const std::string&, std::int32_t id) {
              ASSERT_EQ(S_OK, Run(p, popup, CA_Destroy, id));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          }},
-    };
+    });
     // The project as read, before any road.
     auto readBack = [&]() {
         CQ7Panel* again = Open(file);

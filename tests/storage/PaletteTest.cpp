@@ -101,9 +101,7 @@ protected:
     {
         PanelInfoFixture::SetUp();
         manager->SetTransport(&controller);
-        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+        EnableUndo();
         panel = NewPanel();
         ASSERT_NE(panel, nullptr);
         const std::string folder = tmp.Path();
@@ -145,15 +143,7 @@ protected:
         c.GetResult(&result);
         return result;
     }
-    HRESULT Step(std::int32_t action)
-    {
-        CQ8Command c;
-        c.SetType(CT_Panel);
-        c.SetAction(action);
-        c.SetPanelID(panel->GetPanelID());
-        c.SetUndoable(VARIANT_FALSE);
-        return manager->Execute(&c);
-    }
+    HRESULT Step(std::int32_t action) { return PanelStep(panel, action); }
     std::int32_t Records() const { return panel->UndoHistory().GetRecordCount(); }
     std::vector<std::int32_t> Ids()
     {

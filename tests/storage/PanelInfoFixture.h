@@ -81,6 +81,26 @@ protected:
         return dynamic_cast<CQ7Panel*>(found);
     }
 
+    // Undo on, with redo, for up to 100 steps.
+    void EnableUndo()
+    {
+        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
+        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
+        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+    }
+
+    // One panel-level step that is not itself recorded for undo (an undo or
+    // a redo); Execute's result.
+    HRESULT PanelStep(CQ7Panel* panel, std::int32_t action)
+    {
+        CQ8Command c;
+        c.SetType(CT_Panel);
+        c.SetAction(action);
+        c.SetPanelID(panel->GetPanelID());
+        c.SetUndoable(VARIANT_FALSE);
+        return manager->Execute(&c);
+    }
+
     std::string Text(CQ7DataModelItem* tree)
     {
         VARIANT text;

@@ -99,6 +99,18 @@ protected:
         return hr != S_OK ? hr : result;
     }
 
+    // A file of that name in the projects folder.
+    std::string Path(const std::string& name) { return projects + "/" + name; }
+
+    // The project in that file, opened by the panel-open command; null when
+    // it does not open.
+    CQ7Panel* Open(const std::string& file)
+    {
+        std::int32_t id = 0;
+        EXPECT_EQ(S_OK, PanelCommand(CA_Open, 0, file, &id));
+        return Panel(id);
+    }
+
     // A new project of the fixture's panel type.
     CQ7Panel* NewProject(const std::string& job = "Lobby")
     {

@@ -23,30 +23,9 @@ protected:
     void SetUp() override
     {
         ProjectStorageFixture::SetUp();
-        manager->GetPreferences().SetUndoEnabled(VARIANT::Bool(true));
-        manager->GetPreferences().SetNoRedo(VARIANT::Bool(false));
-        manager->GetPreferences().SetUndoStackSize(VARIANT::I4(100));
+        EnableUndo();
         ASSERT_EQ(0, ::mkdir(tmp.File("first").c_str(), 0700));
         ASSERT_EQ(0, ::mkdir(tmp.File("second").c_str(), 0700));
-    }
-
-    std::string Path(const std::string& name) { return projects + "/" + name; }
-
-    CQ7Panel* Open(const std::string& file)
-    {
-        std::int32_t id = 0;
-        EXPECT_EQ(S_OK, PanelCommand(CA_Open, 0, file, &id));
-        return Panel(id);
-    }
-
-    HRESULT Step(CQ7Panel* panel, std::int32_t action)
-    {
-        CQ8Command c;
-        c.SetType(CT_Panel);
-        c.SetAction(action);
-        c.SetPanelID(panel->GetPanelID());
-        c.SetUndoable(VARIANT_FALSE);
-        return manager->Execute(&c);
     }
 
     // A source file of that kind and name in the folder, with bytes of its own.
@@ -139,7 +118,7 @@ TEST_F(ResourceRenameTest, EveryResourceKeepsItsOwnBytesAfterARenameAndAFileOfTh
          [this](CQ7Panel*& p, bool sound, const std::string& ext, const std::string&,
             const std::string&) {
              ASSERT_EQ(S_OK, Rename(p, sound, "A" + ext, "B" + ext));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          },
          [](bool, const std::string& ext) { return std::map<std::string, int>{{"A" + ext, 1}}; }},
         {"renamed, saved, named back by undo",
@@ -147,7 +126,7 @@ TEST_F(ResourceRenameTest, EveryResourceKeepsItsOwnBytesAfterARenameAndAFileOfTh
             const std::string& file) {
              ASSERT_EQ(S_OK, Rename(p, sound, "A" + ext, "B" + ext));
              ASSERT_EQ(S_OK, PanelCommand(CA_Save, p->GetPanelID(), file));
-             ASSERT_EQ(S_OK, Step(p, CA_Undo));
+             ASSERT_EQ(S_OK, PanelStep(p, CA_Undo));
          },
          [](bool, const std::string& ext) { return std::map<std::string, int>{{"A" + ext, 1}}; }},
         {"renamed, saved and opened again, then a file of the old name imported",
