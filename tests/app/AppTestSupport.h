@@ -4,7 +4,10 @@
 
 #include "ui/viewctl/IUiPrompt.h"
 
+#include <cstdint>
+#include <cstring>
 #include <deque>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -51,5 +54,26 @@ public:
 
 // The folder of the run's private settings file and runtime folder.
 const std::string& TestRoot();
+
+// A short PCM wave file: mono, 16 bits, 8000 samples a second.
+inline void WriteWave(const std::string& path, std::uint32_t samples = 400)
+{
+    std::string data(44 + samples * 2, '\0');
+    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&data[at], &v, 4); };
+    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&data[at], &v, 2); };
+    std::memcpy(&data[0], "RIFF", 4);
+    put32(4, static_cast<std::uint32_t>(data.size() - 8));
+    std::memcpy(&data[8], "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);      // PCM
+    put16(22, 1);      // mono
+    put32(24, 8000);   // samples per second
+    put32(28, 16000);  // bytes per second
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&data[36], "data", 4);
+    put32(40, samples * 2);
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 }  // namespace AppTest

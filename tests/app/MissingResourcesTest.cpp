@@ -34,27 +34,7 @@ constexpr std::int32_t kPropStateSound = 0x425;
 constexpr std::int32_t kPropBitmap = 0x501;
 constexpr std::int32_t kPropBitmapCount = 1048;
 
-// A short PCM wave file.
-void WriteWave(const std::string& path)
-{
-    const std::uint32_t samples = 800;
-    std::string data(44 + samples * 2, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&data[at], &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&data[at], &v, 2); };
-    std::memcpy(&data[0], "RIFF", 4);
-    put32(4, static_cast<std::uint32_t>(data.size() - 8));
-    std::memcpy(&data[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);      // PCM
-    put16(22, 1);      // mono
-    put32(24, 8000);   // samples per second
-    put32(28, 16000);  // bytes per second
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&data[36], "data", 4);
-    put32(40, samples * 2);
-    std::ofstream(path, std::ios::binary) << data;
-}
+using AppTest::WriteWave;
 
 class MissingResourcesTest : public ::testing::Test {
 protected:
@@ -118,7 +98,7 @@ protected:
         panel = vc->GetOpenPanelIDs().front();
         page = vc->GetIndicated(0).PageID();
         EXPECT_TRUE(ImageFileFixtures::WritePng(folder.File("logo.png"), 4, 4, 3, std::vector<std::uint8_t>(48, 200)));
-        WriteWave(folder.File("beep.wav"));
+        WriteWave(folder.File("beep.wav"), 800);
         if (withImage) Import(folder.File("logo.png"), CT_Image);
         Import(folder.File("beep.wav"), CT_Sound);
         button = Run(CA_Create, CT_Button, VARIANT(), VARIANT(), page);

@@ -26,26 +26,7 @@ namespace {
 // File > Save As, Edit > Undo and Redo.
 constexpr std::uint32_t kSaveAs = 57604, kUndo = 57643, kRedo = 57644;
 
-void WriteWave(const std::string& path)
-{
-    const std::uint32_t samples = 400;
-    std::string data(44 + samples * 2, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&data[at], &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&data[at], &v, 2); };
-    std::memcpy(&data[0], "RIFF", 4);
-    put32(4, static_cast<std::uint32_t>(data.size() - 8));
-    std::memcpy(&data[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);      // PCM
-    put16(22, 1);      // mono
-    put32(24, 8000);   // samples per second
-    put32(28, 16000);  // bytes per second
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&data[36], "data", 4);
-    put32(40, samples * 2);
-    std::ofstream(path, std::ios::binary) << data;
-}
+using AppTest::WriteWave;
 
 class NativeFileNamesTest : public AppTest::ProgramFixture<> {
 protected:

@@ -3,6 +3,7 @@
 // import dialog and selects it, Rename keeps the file type, and deleting an
 // image that a button uses asks first: Cancel deletes nothing, OK with
 // "Don't show me this again." deletes it and switches the warning off.
+#include "ProgramFixture.h"
 #include "AppTestSupport.h"
 #include "app/CMainFrame.h"
 #include "app/CRavlin5.h"
@@ -79,22 +80,9 @@ void AnswerNext(std::function<void(Dialog&)> answer, bool* answered)
     });
 }
 
-class ResourceManagerTest : public ::testing::Test {
+class ResourceManagerTest : public AppTest::ProgramFixture<RenamingPrompt> {
 protected:
-    ResourceManagerTest() : store(folder.File("settings"))
-    {
-        app = std::make_unique<CRavlin5>(store, nullptr);
-        app->SetUiPrompt(&prompt);
-        EXPECT_TRUE(app->InitInstance({"ravlin5"}));
-        frame = app->GetMainFrame();
-        vc = app->GetViewController();
-        dm = app->GetDocManager();
-        prompt.newProjectJob = "Lobby";
-        EXPECT_TRUE(app->OnFileNew());
-        panelId = vc->GetOpenPanelIDs().front();
-        pageId = vc->GetIndicated(0).PageID();
-    }
-    ~ResourceManagerTest() override { app->ExitInstance(); }
+    void SetUp() override { Start(); }
 
     std::string Png(const std::string& name, int side)
     {
@@ -135,21 +123,40 @@ protected:
         EXPECT_TRUE(ran);
         EXPECT_EQ(frame->ResourceManager(), nullptr);
     }
+    // The manager's Import, with the files of the test's folder the import
+    // dialog's file box names (each quoted, space between).
+    void ImportFromFolder(CResManagerDlg& dialog, const QString& files)
+    {
+        bool answered = false;
+        AnswerNext<CImportDlg>(
+            [this, files](CImportDlg& importer) {
+                importer.setDirectory(QString::fromStdString(folder.Path()));
+                importer.selectFile(files);
+                importer.accept();
+            },
+            &answered);
+        dialog.RunCommand(CResManagerDlg::kImport);
+        EXPECT_TRUE(answered);
+    }
+    // Saves the project under a new name, starts the program again and opens
+    // the saved file from the shell, on the page that was current.
+    void SaveAndReopen()
+    {
+        const std::string saved = folder.File("restored.ZU5");
+        app->SetSaveFileChooser([saved](const std::string&) { return saved; });
+        ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE_AS));
+        Stop();
+        ASSERT_NO_FATAL_FAILURE(Start(false));
+        ASSERT_TRUE(app->OpenProjectFromShell(saved));
+        panelId = vc->GetOpenPanelIDs().front();
+        ASSERT_EQ(vc->OpenPage(CTargID(panelId, pageId, 0), nullptr), S_OK);
+    }
     static std::vector<std::string> Rows(CListCtrlEx& list, int column = 0)
     {
         std::vector<std::string> rows;
         for (int i = 0; i < list.GetItemCount(); ++i) rows.push_back(list.GetRowText(i, column));
         return rows;
     }
-
-    ScopedTempFolder folder;
-    CSettingsStore store;
-    RenamingPrompt prompt;
-    std::unique_ptr<CRavlin5> app;
-    CMainFrame* frame = nullptr;
-    CViewController* vc = nullptr;
-    CQ7DocManager* dm = nullptr;
-    std::int32_t panelId = 0, pageId = 0;
 };
 
 TEST_F(ResourceManagerTest, ImportRenameAndTheInUseQuestionThroughTheMainWindow)
@@ -323,16 +330,7 @@ TEST_F(ResourceManagerTest, ABitmapComesInAsPngAndATargaWithoutAReaderIsReported
     ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("pic.tga"), targa));
     InManager([&](CResManagerDlg& dialog) {
         CListCtrlEx& list = *dialog.ImagesPage()->List();
-        bool answered = false;
-        AnswerNext<CImportDlg>(
-            [this](CImportDlg& importer) {
-                importer.setDirectory(QString::fromStdString(folder.Path()));
-                importer.selectFile(QStringLiteral("\"pic.bmp\" \"pic.tga\""));
-                importer.accept();
-            },
-            &answered);
-        dialog.RunCommand(CResManagerDlg::kImport);
-        EXPECT_TRUE(answered);
+        ImportFromFolder(dialog, QStringLiteral("\"pic.bmp\" \"pic.tga\""));
         EXPECT_EQ(Rows(list), std::vector<std::string>{"pic.png"});
         EXPECT_EQ(list.GetRowText(0, 2), "7x3");
         EXPECT_EQ(list.GetSelectedRows(), std::vector<int>{0});
@@ -350,17 +348,8 @@ TEST_F(ResourceManagerTest, AFailedImportNamesTheFileInThePromptsCodePage)
     ASSERT_TRUE(RavlinTestSupport::WriteTextFile(folder.File("Caf\xC3\xA9.bmp"), "no picture"));
     Png("ok.png", 3);
     InManager([&](CResManagerDlg& dialog) {
-        bool answered = false;
-        AnswerNext<CImportDlg>(
-            [this](CImportDlg& importer) {
-                importer.setDirectory(QString::fromStdString(folder.Path()));
-                importer.selectFile(QStringLiteral("\"Caf\u00E9.bmp\" \"ok.png\""));
-                importer.accept();
-            },
-            &answered);
         prompt.messages.clear();
-        dialog.RunCommand(CResManagerDlg::kImport);
-        EXPECT_TRUE(answered);
+        ImportFromFolder(dialog, QStringLiteral("\"Caf\u00E9.bmp\" \"ok.png\""));
         EXPECT_EQ(ProjectImages(), std::vector<std::string>{"ok.png"});
         ASSERT_EQ(prompt.messages.size(), 1u);
         EXPECT_EQ(prompt.messages.front().text, std::string(CResPropertyPage::kInvalidImages) + "\n\nCaf\xE9.bmp");
@@ -480,19 +469,7 @@ TEST_F(ResourceManagerTest, UndoingTheDeletionOfAUsedImageBringsBackItsEntries)
     ASSERT_TRUE(frame->RunCommand(ID_EDIT_UNDO));
 
     // Saved and opened again, the project has both images and all entries.
-    const std::string saved = folder.File("restored.ZU5");
-    app->SetSaveFileChooser([&](const std::string&) { return saved; });
-    ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE_AS));
-    app->ExitInstance();
-    app = std::make_unique<CRavlin5>(store, nullptr);
-    app->SetUiPrompt(&prompt);
-    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
-    frame = app->GetMainFrame();
-    vc = app->GetViewController();
-    dm = app->GetDocManager();
-    ASSERT_TRUE(app->OpenProjectFromShell(saved));
-    panelId = vc->GetOpenPanelIDs().front();
-    ASSERT_EQ(vc->OpenPage(CTargID(panelId, pageId, 0), nullptr), S_OK);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
     EXPECT_EQ(ProjectImages(), (std::vector<std::string>{"logo.png", "photo.png"}));
     EXPECT_EQ(StateBitmaps(dm, panelId, pageId, button, 1), all);
 }
@@ -555,19 +532,7 @@ TEST_F(ResourceManagerTest, UndoingADeletionThatClearsSeveralEntriesOfAStateKeep
         ASSERT_EQ(states(), shown);
     }
 
-    const std::string saved = folder.File("restored.ZU5");
-    app->SetSaveFileChooser([&](const std::string&) { return saved; });
-    ASSERT_TRUE(frame->RunCommand(ID_FILE_SAVE_AS));
-    app->ExitInstance();
-    app = std::make_unique<CRavlin5>(store, nullptr);
-    app->SetUiPrompt(&prompt);
-    ASSERT_TRUE(app->InitInstance({"ravlin5"}));
-    frame = app->GetMainFrame();
-    vc = app->GetViewController();
-    dm = app->GetDocManager();
-    ASSERT_TRUE(app->OpenProjectFromShell(saved));
-    panelId = vc->GetOpenPanelIDs().front();
-    ASSERT_EQ(vc->OpenPage(CTargID(panelId, pageId, 0), nullptr), S_OK);
+    ASSERT_NO_FATAL_FAILURE(SaveAndReopen());
     EXPECT_EQ(ProjectImages(), (Names{"logo.png", "photo.png"}));
     EXPECT_EQ(states(), shown);
 }

@@ -71,28 +71,6 @@ void Describe(const CQ7DataModelItem& item, std::ostringstream& o, int depth, bo
     for (std::int32_t i = 0; i < item.ChildCount(); ++i) Describe(*item.ChildAt(i), o, depth + 1, withGradient);
 }
 
-// A short PCM wave file.
-void WriteWave(const std::string& path)
-{
-    const std::uint32_t samples = 400;
-    std::string data(44 + samples * 2, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&data[at], &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&data[at], &v, 2); };
-    std::memcpy(&data[0], "RIFF", 4);
-    put32(4, static_cast<std::uint32_t>(data.size() - 8));
-    std::memcpy(&data[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 8000);
-    put32(28, 16000);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&data[36], "data", 4);
-    put32(40, samples * 2);
-    std::ofstream(path, std::ios::binary) << data;
-}
-
 struct Edit {
     std::string what;
     std::int32_t type, page, button, state, property;
