@@ -80,10 +80,11 @@ inline bool WriteDeepPng(const std::string& path, int width, int height, int col
 // How a JPEG's scans are coded.
 enum class JpegCoding { Baseline, Progressive, Arithmetic };
 
-// Red, green, blue (3 channels) or grey (1), top row first.
-inline bool WriteJpeg(const std::string& path, int width, int height, int channels,
-                      const std::vector<std::uint8_t>& pixels, int quality = 95,
-                      JpegCoding coding = JpegCoding::Baseline)
+// Writes the rows (channels bytes a pixel, top row first) given in that
+// colour space; the settings are made after the library's defaults.
+template <class Settings>
+inline bool CompressJpeg(const std::string& path, int width, int height, int channels, J_COLOR_SPACE colourSpace,
+                         const std::vector<std::uint8_t>& pixels, Settings settings)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -96,16 +97,13 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int channe
     cinfo.image_width = static_cast<JDIMENSION>(width);
     cinfo.image_height = static_cast<JDIMENSION>(height);
     cinfo.input_components = channels;
-    cinfo.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = colourSpace;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (coding == JpegCoding::Progressive)
-        jpeg_simple_progression(&cinfo);
-    if (coding == JpegCoding::Arithmetic)
-        cinfo.arith_code = TRUE;
+    settings(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(cinfo.next_scanline) * width * channels]);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(&pixels[static_cast<std::size_t>(cinfo.next_scanline) * width * channels]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -114,37 +112,32 @@ inline bool WriteJpeg(const std::string& path, int width, int height, int channe
     return true;
 }
 
+// Red, green, blue (3 channels) or grey (1), top row first.
+inline bool WriteJpeg(const std::string& path, int width, int height, int channels,
+                      const std::vector<std::uint8_t>& pixels, int quality = 95,
+                      JpegCoding coding = JpegCoding::Baseline)
+{
+    return CompressJpeg(path, width, height, channels, channels == 1 ? JCS_GRAYSCALE : JCS_RGB, pixels,
+                        [&](jpeg_compress_struct& cinfo) {
+                            jpeg_set_quality(&cinfo, quality, TRUE);
+                            if (coding == JpegCoding::Progressive)
+                                jpeg_simple_progression(&cinfo);
+                            if (coding == JpegCoding::Arithmetic)
+                                cinfo.arith_code = TRUE;
+                        });
+}
+
 // Four-channel print inks, four bytes (cyan, magenta, yellow, black) per
 // pixel, top row first, coded as CMYK or as YCCK; with the Adobe marker or
 // without it (then only CMYK can be told apart).
 inline bool WriteCmykJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& inks,
                           bool ycck, bool adobeMarker)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = static_cast<JDIMENSION>(width);
-    cinfo.image_height = static_cast<JDIMENSION>(height);
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
-    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&inks[static_cast<std::size_t>(cinfo.next_scanline) * width * 4]);
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-    return true;
+    return CompressJpeg(path, width, height, 4, JCS_CMYK, inks, [&](jpeg_compress_struct& cinfo) {
+        jpeg_set_quality(&cinfo, 95, TRUE);
+        jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+        cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+    });
 }
 
 struct GifColour {
