@@ -118,14 +118,7 @@ TEST_F(TransferClient, ADeviceNoticeTheMainThreadTakesAfterADisconnectAndAConnec
     m_controller->Link().Drain();
     m_observer.Clear();
     ASSERT_EQ(m_client.Disconnect(), S_OK);
-    const SConnectionSettings settings = Settings();
-    ASSERT_EQ(m_client.Connect(&settings), S_OK);
-    ASSERT_EQ(m_client.Open(), S_OK);
-    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("online 10001:1"); },
-                                            std::chrono::seconds(10)));
-    ASSERT_EQ(m_client.RequestDevicesOnline(), S_OK);
-    ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("list complete"); },
-                                            std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWaitForList());
     m_client.Window().PumpUntil([] { return false; }, std::chrono::milliseconds(300));
     EXPECT_EQ(m_observer.Events(), (std::vector<std::string>{"enter 2", "leave 2 1", "closed", "enter 1", "leave 1 1",
                                                              "online 10001:1", "enter 3", "device 10002",

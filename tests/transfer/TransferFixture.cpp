@@ -65,7 +65,7 @@ SConnectionSettings TransferFixture::Settings() const
     return settings;
 }
 
-void TransferFixture::ConnectAndList()
+void TransferFixture::ConnectAndWaitForList()
 {
     const SConnectionSettings settings = Settings();
     ASSERT_EQ(m_client.Connect(&settings), S_OK);
@@ -75,6 +75,11 @@ void TransferFixture::ConnectAndList()
     ASSERT_EQ(m_client.RequestDevicesOnline(), S_OK);
     ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("list complete"); },
                                             std::chrono::seconds(10)));
+}
+
+void TransferFixture::ConnectAndList()
+{
+    ASSERT_NO_FATAL_FAILURE(ConnectAndWaitForList());
     for (const SOnlineDevice& device : m_client.GetDevices())
         if (device.device == kPanelDevice) m_target = device;
     ASSERT_EQ(m_target.device, kPanelDevice);

@@ -129,8 +129,12 @@ protected:
     TransferFixture();
     ~TransferFixture() override;
 
-    // Connects, goes online and takes the device list.
+    // Connects, goes online and takes the device list; the panel device is
+    // the target, and the observer starts afresh.
     void ConnectAndList();
+    // Connects, opens, waits to be online and for the device list, as
+    // ConnectAndList does, without taking a target or clearing the observer.
+    void ConnectAndWaitForList();
     // The settings ConnectAndList connects with.
     virtual SConnectionSettings Settings() const;
     // Pumps the client until the transfer ended (completed or failed).
