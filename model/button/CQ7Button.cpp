@@ -660,7 +660,13 @@ HRESULT PreferenceFontFile(IQ7ButtonPanel* panel, const VARIANT& name, std::stri
 HRESULT CQ7Button::ApplyListViewDefaults(bool reading)
 {
     HRESULT last = S_OK;
-    if (!EqualsNoCase(m_borderStyle, "Single Line")) m_borderStyle = "Single Line";
+    if (!EqualsNoCase(m_borderStyle, "Single Line")) {
+        // A type change records the old style under its own command, so that
+        // its undo gives the style back and its redo sets the default again.
+        if (reading ||
+            SetGeneratedButtonCommand(kPropButtonBorderStyle, VARIANT::Bstr("Single Line"), m_command) != S_OK)
+            m_borderStyle = "Single Line";
+    }
     CQ7State* first = nullptr;
     CQ7State* second = nullptr;
     GetState(1, &first);

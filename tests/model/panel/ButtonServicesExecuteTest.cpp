@@ -759,8 +759,13 @@ TEST_F(ButtonServicesExecuteTest, UndoingATypeChangeBringsTheDroppedStatesBackIn
     struct Row {
         const char* what;
         std::int32_t buttons;
+        std::int16_t type;
     };
-    const Row rows[] = {{"one button", 1}, {"two buttons as the steps of one command", 2}};
+    // A list view also takes its defaults, among them the "Single Line" border style.
+    const Row rows[] = {{"one button to general", 1, 0},
+                        {"two buttons to general as the steps of one command", 2, 0},
+                        {"one button to list view", 1, 9},
+                        {"two buttons to list view as the steps of one command", 2, 9}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         std::vector<std::int32_t> ids;
@@ -771,9 +776,11 @@ TEST_F(ButtonServicesExecuteTest, UndoingATypeChangeBringsTheDroppedStatesBackIn
             return all;
         };
         const std::vector<std::string> before = trees();
+        std::vector<std::string> styles;
+        for (std::int32_t id : ids) styles.push_back(Button(id)->GetBorderStyleText());
         std::unique_ptr<CQ8Command> change;
         for (std::int32_t id : ids) {
-            auto step = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(0), id);  // to general
+            auto step = Command(CT_Button, CA_SetValue, 0x304, VARIANT::I2(row.type), id);
             if (!change)
                 change = std::move(step);
             else
@@ -781,9 +788,12 @@ TEST_F(ButtonServicesExecuteTest, UndoingATypeChangeBringsTheDroppedStatesBackIn
         }
         ASSERT_EQ(S_OK, manager.Execute(change.get()));
         for (std::int32_t id : ids) EXPECT_EQ((std::vector<std::int32_t>{1, 2}), Labels(id));
+        if (row.type == 9)
+            for (std::int32_t id : ids) EXPECT_EQ("Single Line", Button(id)->GetBorderStyleText());
         const std::vector<std::string> after = trees();
         ASSERT_EQ(S_OK, Undo());
         EXPECT_EQ(before, trees());
+        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(styles[i], Button(ids[i])->GetBorderStyleText());
         ASSERT_EQ(S_OK, Redo());
         EXPECT_EQ(after, trees());
         ASSERT_EQ(S_OK, Undo());
