@@ -447,6 +447,18 @@ bool CPrinting::PrintTo(const PrintSupport::SFunctions& print, QPrinter& printer
     return PrintSheets(printer, from, to, error);
 }
 
+namespace {
+
+// The print support's functions, or null with the reason in *error.
+const PrintSupport::SFunctions* LoadPrintSupport(std::string* error)
+{
+    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    if (print == nullptr && error != nullptr) *error = PrintSupport::Error();
+    return print;
+}
+
+}  // namespace
+
 QPrinter* CPrinting::Printer(const PrintSupport::SFunctions& print)
 {
     if (!m_printer) m_printer.reset(print.makePrinter(true));
@@ -455,11 +467,8 @@ QPrinter* CPrinting::Printer(const PrintSupport::SFunctions& print)
 
 bool CPrinting::DoPrintSetup(QWidget* parent, std::string* error)
 {
-    const PrintSupport::SFunctions* print = PrintSupport::Functions();
-    if (print == nullptr) {
-        if (error != nullptr) *error = PrintSupport::Error();
-        return false;
-    }
+    const PrintSupport::SFunctions* print = LoadPrintSupport(error);
+    if (print == nullptr) return false;
     return print->pageSetupDialog(*Printer(*print), parent);
 }
 
@@ -469,9 +478,8 @@ bool CPrinting::DoPrint(QWidget* parent, std::string* error)
         EndPrinting();
         return false;
     }
-    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    const PrintSupport::SFunctions* print = LoadPrintSupport(error);
     if (print == nullptr) {
-        if (error != nullptr) *error = PrintSupport::Error();
         EndPrinting();
         return false;
     }
@@ -490,9 +498,8 @@ bool CPrinting::DoPrintPreview(QWidget* parent, std::string* error)
         EndPrinting();
         return false;
     }
-    const PrintSupport::SFunctions* print = PrintSupport::Functions();
+    const PrintSupport::SFunctions* print = LoadPrintSupport(error);
     if (print == nullptr) {
-        if (error != nullptr) *error = PrintSupport::Error();
         EndPrinting();
         return false;
     }

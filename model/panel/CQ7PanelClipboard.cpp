@@ -139,11 +139,6 @@ HRESULT RunCopy(CQ7Panel& panel, CopyJob& job, VARIANT_BOOL toClipboard, CQ8Comm
     return hr;
 }
 
-bool HasControlCharacter(const std::string& name)
-{
-    return std::any_of(name.begin(), name.end(), IsControlCharacter);
-}
-
 // A wanted name with a control character could not name the page's member
 // of the project file either.
 bool HasForbiddenCharacter(const std::string& name)

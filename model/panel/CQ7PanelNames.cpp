@@ -75,7 +75,7 @@ bool CQ7Panel::IsFileNameInUse(const std::string& fileName) const
 std::string CQ7Panel::PageMemberFileName(const std::string& name, const std::string& own) const
 {
     std::string base = name;
-    if (std::any_of(base.begin(), base.end(), IsControlCharacter)) {
+    if (HasControlCharacter(base)) {
         if (!own.empty() && IsPlainName(own)) return own;
         std::erase_if(base, IsControlCharacter);
         if (base.empty()) base = "Page";

@@ -24,6 +24,13 @@ constexpr bool IsControlCharacter(char ch)
     return c < 0x20 || c == 0x7F;
 }
 
+inline bool HasControlCharacter(const std::string& text)
+{
+    for (char ch : text)
+        if (IsControlCharacter(ch)) return true;
+    return false;
+}
+
 // Makes one folder with the given mode (the process's umask applies) when it
 // is missing. 0 when a folder (or a link to one) stands at the path
 // afterwards; else the errno value, ENOTDIR when something else is there.

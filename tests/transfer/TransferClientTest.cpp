@@ -74,10 +74,8 @@ TEST_F(TransferClient, GoesOnlineAndListsTheDevicesInKeyOrderWithoutItself)
                                                              "list complete"}));
     // Arrivals and departures outside the list.
     m_observer.Clear();
-    CHCLPDeviceInfoResponseMsg arrival(10020, 1, 1, 1, 300, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0, 10001, 0, 1);
-    m_controller->Link().Inject(Bytes(arrival.GetPacket(), arrival.GetPacket() + arrival.GetPacketLength()));
-    CHCLPDeviceInfoResponseMsg departure(10020, 1, 1, 1, 0, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0, 10001, 0, 1);
-    m_controller->Link().Inject(Bytes(departure.GetPacket(), departure.GetPacket() + departure.GetPacketLength()));
+    m_controller->Link().Inject(DeviceInfo(10020, 300));
+    m_controller->Link().Inject(DeviceInfo(10020, 0));
     ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("offline 10020"); },
                                             std::chrono::seconds(10)));
     EXPECT_EQ(m_observer.Events(), (std::vector<std::string>{"device 10020", "offline 10020"}));
@@ -96,10 +94,8 @@ TEST_F(TransferClient, AnArrivalAndADepartureTheMainThreadTakesLateAreNotLost)
     ConnectAndList();
     // The main thread is away (a stalled process) while the reader hands over
     // both notices: each waits for it in vain, and still reaches the observer.
-    CHCLPDeviceInfoResponseMsg arrival(10020, 1, 1, 1, 300, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0, 10001, 0, 1);
-    m_controller->Link().Inject(Bytes(arrival.GetPacket(), arrival.GetPacket() + arrival.GetPacketLength()));
-    CHCLPDeviceInfoResponseMsg departure(10020, 1, 1, 1, 0, 0, "v", "New", "ORV", 3, 0, 0, 0, "", 0, 0, 10001, 0, 1);
-    m_controller->Link().Inject(Bytes(departure.GetPacket(), departure.GetPacket() + departure.GetPacketLength()));
+    m_controller->Link().Inject(DeviceInfo(10020, 300));
+    m_controller->Link().Inject(DeviceInfo(10020, 0));
     m_controller->Link().Drain();
     EXPECT_TRUE(m_observer.Events().empty());
     ASSERT_TRUE(m_client.Window().PumpUntil([this] { return m_observer.Has("offline 10020"); },

@@ -9,6 +9,7 @@
 #include "model/resources/CQ8DynamicDataList.h"
 #include "model/resources/QXDMUtil.h"
 #include "platform/TextCodec.h"
+#include "platform/file/FilePaths.h"
 #include "ui/common/CContextHelp.h"
 
 #include <QCheckBox>
@@ -44,13 +45,6 @@ std::string TrimTrailingSpace(const std::string& text)
 {
     const std::size_t last = text.find_last_not_of(" \t\r\n\v\f");
     return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
-
-bool HasControlCharacter(const std::string& text)
-{
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7F) return true;
-    return false;
 }
 
 }  // namespace

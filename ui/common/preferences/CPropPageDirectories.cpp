@@ -2,6 +2,7 @@
 
 #include "model/core/CUserPrompt.h"
 #include "model/docmanager/CQ7DocManager.h"
+#include "platform/file/FilePaths.h"
 #include "transfer/CTransferManager.h"
 #include "ui/common/preferences/CPreferences.h"
 #include "ui/viewctl/IUiPrompt.h"
@@ -41,13 +42,6 @@ bool IsFolder(const std::string& path)
     return std::filesystem::is_directory(path, ec);
 }
 
-bool HasControlCharacters(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
-}
 
 std::string TrimRight(std::string text)
 {
@@ -143,7 +137,7 @@ std::int32_t CPropPageDirectories::ValidateFolders()
         // A name with control characters, or one that names something other
         // than a folder, is never taken as a folder.
         const bool resolvedOk = CPreferences::ResolvePath(text, &resolved[i]);
-        if (resolvedOk && IsFolder(resolved[i]) && !HasControlCharacters(resolved[i])) {
+        if (resolvedOk && IsFolder(resolved[i]) && !HasControlCharacter(resolved[i])) {
             m_edits[i]->setText(QString::fromStdString(resolved[i]));
             m_valid[i] = true;
         } else {
